@@ -1,0 +1,25 @@
+// The recipe of the cube items: which emoji each item shows, and which items form each item set.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+namespace mw::pictures {
+
+struct RecipeItem {
+    std::string_view icon_name;  // lowercase ascii; also the picture's file name
+    char32_t codepoint;          // one emoji codepoint of the font
+};
+
+struct RecipeSet {
+    int id;
+    std::string_view name;
+    std::vector<std::string_view> items;  // icon names
+};
+
+// Items in file order: an item's value is its 1-based position here.
+const std::vector<RecipeItem>& RecipeItems();
+// Sets in file order. Their ids, names and sizes are relied on by the shape generator.
+const std::vector<RecipeSet>& RecipeSets();
+
+}  // namespace mw::pictures
