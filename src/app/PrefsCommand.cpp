@@ -1,0 +1,271 @@
+// The `marlowin prefs` developer command and the JSON form of the preference store.
+#include "app/PrefsCommand.h"
+
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PrefIntArray.h"
+#include "platform/prefs/PrefStore.h"
+
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <filesystem>
+#include <optional>
+#include <variant>
+
+namespace mw {
+namespace {
+
+constexpr std::array<std::string_view, 6> kIntArrayKeys = {
+    "UnlockedSkins", "CustomColorIds", "ChallengeClaimed", "CompleteLevel", "UnlockedLevels", "LevelHavePuzzle",
+};
+
+constexpr const char* kUsage =
+    "usage: prefs list | get KEY | set KEY int|float|string|int-array VALUE | delete KEY [--data-dir DIR]\n";
+
+// A value as the command shows it: the stored kind, except that a decodable string under an
+// int-array key is the array.
+struct Shown {
+    std::string kind;
+    std::variant<std::int32_t, float, std::string, std::vector<std::int32_t>> value;
+};
+
+Shown Show(const std::string& key, PrefStore::Kind kind, const PrefStore::Value& value) {
+    if (kind == PrefStore::Kind::String && IsIntArrayKey(key)) {
+        auto decoded = PrefIntArray::Decode(std::get<std::string>(value));
+        if (decoded.error == PrefIntArray::DecodeError::None) return {"int-array", std::move(decoded.values)};
+    }
+    switch (kind) {
+        case PrefStore::Kind::Int: return {"int", std::get<std::int32_t>(value)};
+        case PrefStore::Kind::Float: return {"float", std::get<float>(value)};
+        case PrefStore::Kind::String: return {"string", std::get<std::string>(value)};
+    }
+    return {"string", std::string()};
+}
+
+// nlohmann::json refuses to serialise text that is not UTF-8; stored strings may be anything.
+nlohmann::json JsonText(const std::string& text) {
+    nlohmann::json j = text;
+    try {
+        (void)j.dump();
+    } catch (const nlohmann::json::type_error&) {
+        j = nlohmann::json::parse(j.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace));
+    }
+    return j;
+}
+
+std::string FloatText(float v) {
+    std::array<char, 64> buf{};
+    const auto r = std::to_chars(buf.data(), buf.data() + buf.size(), v);
+    return std::string(buf.data(), r.ptr);
+}
+
+std::string ArrayText(const std::vector<std::int32_t>& values) {
+    std::string out;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) out += ',';
+        out += std::to_string(values[i]);
+    }
+    return out;
+}
+
+// `quoteStrings` for the listing, where a string with a line break must not look like two keys.
+std::string ValueText(const Shown& s, bool quoteStrings) {
+    return std::visit(
+        [&](const auto& v) -> std::string {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int32_t>) return std::to_string(v);
+            else if constexpr (std::is_same_v<T, float>) return FloatText(v);
+            else if constexpr (std::is_same_v<T, std::string>) return quoteStrings ? JsonText(v).dump() : v;
+            else return ArrayText(v);
+        },
+        s.value);
+}
+
+std::string Trim(std::string_view s) {
+    while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
+    while (!s.empty() && s.back() == ' ') s.remove_suffix(1);
+    return std::string(s);
+}
+
+std::optional<std::int32_t> ParseInt(std::string_view text) {
+    std::int32_t v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+std::optional<float> ParseFloat(std::string_view text) {
+    float v = 0;
+    const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    return v;
+}
+
+// "30,70" -> {30, 70}; the empty text is the empty array.
+std::optional<std::vector<std::int32_t>> ParseArray(std::string_view text) {
+    std::vector<std::int32_t> values;
+    if (Trim(text).empty()) return values;
+    std::size_t start = 0;
+    while (true) {
+        const std::size_t comma = text.find(',', start);
+        const auto item = ParseInt(Trim(text.substr(start, comma == std::string_view::npos ? comma : comma - start)));
+        if (!item) return std::nullopt;
+        values.push_back(*item);
+        if (comma == std::string_view::npos) return values;
+        start = comma + 1;
+    }
+}
+
+using NewValue = std::variant<std::int32_t, float, std::string, std::vector<std::int32_t>>;
+
+// The value of `set`, or nullopt with the reason on `err`.
+std::optional<NewValue> ParseValue(const std::string& kind, const std::string& text, std::ostream& err) {
+    if (kind == "int") {
+        if (auto v = ParseInt(text)) return NewValue{*v};
+        err << "prefs: \"" << text << "\" is not a 32-bit integer\n";
+    } else if (kind == "float") {
+        if (auto v = ParseFloat(text)) return NewValue{*v};
+        err << "prefs: \"" << text << "\" is not a number\n";
+    } else if (kind == "string") {
+        return NewValue{text};
+    } else if (kind == "int-array") {
+        if (auto v = ParseArray(text)) return NewValue{std::move(*v)};
+        err << "prefs: \"" << text << "\" is not a comma-separated list of 32-bit integers\n";
+    } else {
+        err << "prefs: unknown kind \"" << kind << "\" (int, float, string or int-array)\n";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool IsIntArrayKey(std::string_view key) {
+    for (const auto k : kIntArrayKeys)
+        if (k == key) return true;
+    return false;
+}
+
+nlohmann::json PrefsToJson(const PrefStore& store) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& e : store.List()) {
+        const Shown s = Show(e.key, e.kind, e.value);
+        nlohmann::json value = std::visit(
+            [](const auto& v) -> nlohmann::json {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, std::string>) return JsonText(v);
+                else return v;
+            },
+            s.value);
+        out[JsonText(e.key).get<std::string>()] = {{"kind", s.kind}, {"value", std::move(value)}};
+    }
+    return out;
+}
+
+int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    std::optional<std::filesystem::path> dataDir;
+    std::vector<std::string> words;
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        if (a == "--data-dir") {
+            if (i + 1 >= args.size()) {
+                err << "prefs: --data-dir needs a folder\n" << kUsage;
+                return 2;
+            }
+            dataDir = args[++i];
+        } else if (a.rfind("--data-dir=", 0) == 0) {
+            dataDir = a.substr(std::string_view("--data-dir=").size());
+        } else {
+            words.push_back(a);
+        }
+    }
+    if (dataDir && dataDir->empty()) {
+        err << "prefs: --data-dir needs a folder\n" << kUsage;
+        return 2;
+    }
+    if (words.empty()) {
+        err << "prefs: no sub-command\n" << kUsage;
+        return 2;
+    }
+
+    // Everything about the command line is checked before the store is touched, so that a wrong
+    // command changes nothing and creates nothing.
+    const std::string& sub = words[0];
+    const std::size_t expected = sub == "list" ? 1 : sub == "get" || sub == "delete" ? 2 : sub == "set" ? 4 : 0;
+    if (expected == 0) {
+        err << "prefs: unknown sub-command \"" << sub << "\"\n" << kUsage;
+        return 2;
+    }
+    if (words.size() != expected) {
+        err << "prefs " << sub << ": " << (words.size() < expected ? "missing argument" : "too many arguments")
+            << "\n" << kUsage;
+        return 2;
+    }
+    std::optional<NewValue> newValue;
+    if (sub == "set") {
+        newValue = ParseValue(words[2], words[3], err);
+        if (!newValue) return 2;
+    }
+
+    std::filesystem::path folder;
+    if (dataDir) {
+        folder = *dataDir;
+    } else {
+        std::string why;
+        folder = DefaultDataFolder(&why);
+        if (folder.empty()) {
+            err << "prefs: " << why << "; give one with --data-dir DIR\n";
+            return 1;
+        }
+    }
+    const auto store = PrefStore::Open(folder);
+    if (!store->IsPersistent()) {
+        // A store in memory would take the command and forget it at once.
+        err << "prefs: the preference store in " << folder.string() << " cannot be used (see the log above)\n";
+        return 1;
+    }
+
+    const std::string& key = words.size() > 1 ? words[1] : sub;
+    if (sub == "list") {
+        for (const auto& e : store->List()) {
+            const Shown s = Show(e.key, e.kind, e.value);
+            out << e.key << '\t' << s.kind << '\t' << ValueText(s, true) << '\n';
+        }
+        return 0;
+    }
+    if (sub == "get" || sub == "delete") {
+        if (!store->HasKey(key)) {
+            err << "prefs: no key \"" << key << "\" in " << store->FilePath().string() << "\n";
+            return 1;
+        }
+        if (sub == "delete") {
+            if (store->DeleteKey(key)) return 0;
+            err << "prefs: could not delete \"" << key << "\"\n";
+            return 1;
+        }
+        for (const auto& e : store->List()) {
+            if (e.key != key) continue;
+            out << ValueText(Show(e.key, e.kind, e.value), false) << '\n';
+            return 0;
+        }
+        err << "prefs: could not read \"" << key << "\"\n";
+        return 1;
+    }
+
+    // set
+    const bool ok = std::visit(
+        [&](const auto& v) {
+            using T = std::decay_t<decltype(v)>;
+            if constexpr (std::is_same_v<T, std::int32_t>) return store->SetInt(key, v);
+            else if constexpr (std::is_same_v<T, float>) return store->SetFloat(key, v);
+            else if constexpr (std::is_same_v<T, std::string>) return store->SetString(key, v);
+            else return PrefIntArray::SetIntArray(*store, key, v);
+        },
+        *newValue);
+    if (!ok) {
+        err << "prefs: could not write \"" << key << "\" (see the log above)\n";
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace mw

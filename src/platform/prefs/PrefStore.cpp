@@ -1,0 +1,485 @@
+// The preference store on SQLite: opening with recovery from a damaged file, reads, committed writes
+// and transaction scopes.
+#include "platform/prefs/PrefStore.h"
+
+#include "platform/core/Log.h"
+#include "platform/prefs/DataFolder.h"
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <ctime>
+#include <limits>
+#include <system_error>
+
+namespace mw {
+
+// One prepared statement, kept open for the life of the store.
+struct PrefStore::Statement {
+    sqlite3_stmt* stmt = nullptr;
+    ~Statement() { sqlite3_finalize(stmt); }
+};
+
+namespace {
+
+constexpr int kDefaultBusyTimeoutMs = 2000;
+
+// Puts a statement back to its unbound, unstepped state however the caller leaves.
+class StatementUse {
+public:
+    explicit StatementUse(sqlite3_stmt* s) : s_(s) {}
+    ~StatementUse() {
+        sqlite3_reset(s_);
+        sqlite3_clear_bindings(s_);
+    }
+    StatementUse(const StatementUse&) = delete;
+    StatementUse& operator=(const StatementUse&) = delete;
+
+private:
+    sqlite3_stmt* s_;
+};
+
+const char* KindText(PrefStore::Kind kind) {
+    switch (kind) {
+        case PrefStore::Kind::Int: return "int";
+        case PrefStore::Kind::Float: return "float";
+        case PrefStore::Kind::String: return "string";
+    }
+    return "string";
+}
+
+std::optional<PrefStore::Kind> KindFromText(const unsigned char* text) {
+    if (text == nullptr) return std::nullopt;
+    const std::string_view t(reinterpret_cast<const char*>(text));
+    if (t == "int") return PrefStore::Kind::Int;
+    if (t == "float") return PrefStore::Kind::Float;
+    if (t == "string") return PrefStore::Kind::String;
+    return std::nullopt;
+}
+
+// Reads columns (kind, value) starting at `col` of the current row. Rows whose value does not fit
+// their kind (only a hand edit of the file makes one) read as absent.
+std::optional<std::pair<PrefStore::Kind, PrefStore::Value>> ReadRow(sqlite3_stmt* s, int col) {
+    const auto kind = KindFromText(sqlite3_column_text(s, col));
+    if (!kind) return std::nullopt;
+    const int type = sqlite3_column_type(s, col + 1);
+    switch (*kind) {
+        case PrefStore::Kind::Int: {
+            if (type != SQLITE_INTEGER) return std::nullopt;
+            const sqlite3_int64 v = sqlite3_column_int64(s, col + 1);
+            if (v < std::numeric_limits<std::int32_t>::min() || v > std::numeric_limits<std::int32_t>::max())
+                return std::nullopt;
+            return std::pair{*kind, PrefStore::Value{static_cast<std::int32_t>(v)}};
+        }
+        case PrefStore::Kind::Float:
+            // SQLite keeps a NaN as NULL.
+            if (type == SQLITE_NULL)
+                return std::pair{*kind, PrefStore::Value{std::numeric_limits<float>::quiet_NaN()}};
+            if (type != SQLITE_FLOAT && type != SQLITE_INTEGER) return std::nullopt;
+            return std::pair{*kind, PrefStore::Value{static_cast<float>(sqlite3_column_double(s, col + 1))}};
+        case PrefStore::Kind::String: {
+            if (type != SQLITE_TEXT && type != SQLITE_BLOB) return std::nullopt;
+            const auto* p = static_cast<const char*>(sqlite3_column_blob(s, col + 1));
+            const int n = sqlite3_column_bytes(s, col + 1);
+            return std::pair{*kind, PrefStore::Value{std::string(p != nullptr ? p : "", static_cast<std::size_t>(n))}};
+        }
+    }
+    return std::nullopt;
+}
+
+std::string ErrorText(sqlite3* db, int rc) {
+    std::string text = sqlite3_errstr(rc);
+    if (db != nullptr) {
+        const char* msg = sqlite3_errmsg(db);
+        if (msg != nullptr && text != msg) text += std::string(": ") + msg;
+    }
+    return text;
+}
+
+bool IsTransient(int rc) {
+    // Conditions that say nothing about the file itself: moving a healthy store aside because the
+    // disk is full or another process holds a lock would make the player's progress vanish.
+    switch (rc & 0xFF) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+        case SQLITE_NOMEM:
+        case SQLITE_FULL:
+        case SQLITE_IOERR:
+        case SQLITE_INTERRUPT:
+            return true;
+        default:
+            return false;
+    }
+}
+
+std::string Timestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm tm{};
+    localtime_r(&now, &tm);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
+    return buf;
+}
+
+std::filesystem::path WithSuffix(const std::filesystem::path& p, const std::string& suffix) {
+    return std::filesystem::path(p.string() + suffix);
+}
+
+bool Exists(const std::filesystem::path& p) {
+    std::error_code ec;
+    return std::filesystem::symlink_status(p, ec).type() != std::filesystem::file_type::not_found && !ec;
+}
+
+// A name beside `file` that neither the main file nor its -wal/-shm companions would collide with.
+std::filesystem::path BrokenName(const std::filesystem::path& file) {
+    const std::string base = file.string() + ".broken-" + Timestamp();
+    for (int n = 0;; ++n) {
+        const std::filesystem::path candidate(n == 0 ? base : base + "-" + std::to_string(n));
+        if (!Exists(candidate) && !Exists(WithSuffix(candidate, "-wal")) && !Exists(WithSuffix(candidate, "-shm")))
+            return candidate;
+    }
+}
+
+// Moves the store and its companions. A -wal that stayed behind would be replayed into the fresh
+// store, so it is removed when it cannot be moved; failing that, the move counts as failed.
+bool MoveAside(const std::filesystem::path& file, const std::filesystem::path& broken, std::string& why) {
+    std::error_code ec;
+    if (Exists(file)) {
+        std::filesystem::rename(file, broken, ec);
+        if (ec) {
+            why = ec.message();
+            return false;
+        }
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const auto from = WithSuffix(file, suffix);
+        if (!Exists(from)) continue;
+        std::filesystem::rename(from, WithSuffix(broken, suffix), ec);
+        if (!ec) continue;
+        std::filesystem::remove(from, ec);
+        if (ec) {
+            why = "cannot move or remove " + from.string() + ": " + ec.message();
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
+const char* KindName(PrefStore::Kind kind) { return KindText(kind); }
+
+// Opens one database file and checks it; separate from PrefStore so that a half-checked connection
+// never becomes a store.
+class PrefStoreOpener {
+public:
+    struct Result {
+        std::unique_ptr<PrefStore> store;
+        int rc = SQLITE_OK;  // why it failed
+        std::string reason;
+    };
+
+    static Result Try(const std::filesystem::path& file) {
+        Result r;
+        sqlite3* db = nullptr;
+        const bool memory = file.empty();
+        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
+        int rc = sqlite3_open_v2(memory ? ":memory:" : file.c_str(), &db, flags, nullptr);
+        auto fail = [&](int code, std::string reason) {
+            r.rc = code;
+            r.reason = std::move(reason);
+            if (db != nullptr) sqlite3_close_v2(db);
+            return std::move(r);
+        };
+        if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
+        sqlite3_extended_result_codes(db, 1);
+        sqlite3_busy_timeout(db, kDefaultBusyTimeoutMs);
+        // Until the file has passed its check, closing must not fold the -wal into it: a file that is
+        // moved aside keeps its companions as they were found.
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+
+        if (!memory) {
+            // The store holds a few dozen short rows, so the full check costs next to nothing at
+            // launch and also catches what quick_check skips.
+            std::string check;
+            rc = FirstRow(db, "PRAGMA integrity_check", check);
+            if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
+            if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
+            if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file cannot be written");
+            // A sound database of some other program (or our table changed by hand) is refused before
+            // anything is written to it, so that it is moved aside exactly as it was.
+            std::string tables;
+            rc = FirstRow(db, "SELECT count(*) FROM sqlite_master", tables);
+            if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
+            if (tables != "0") {
+                sqlite3_stmt* probe = nullptr;
+                rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &probe, nullptr);
+                sqlite3_finalize(probe);
+                if (rc != SQLITE_OK) return fail(rc, "not a preference store: " + ErrorText(db, rc));
+            }
+
+            std::string mode;
+            rc = FirstRow(db, "PRAGMA journal_mode=WAL", mode);
+            if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
+            if (mode != "wal") Log::Warning("Preference store " + file.string() + " runs in journal mode " + mode);
+            rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
+        }
+        rc = sqlite3_exec(db,
+                          "CREATE TABLE IF NOT EXISTS prefs ("
+                          " key TEXT PRIMARY KEY NOT NULL,"
+                          " kind TEXT NOT NULL CHECK (kind IN ('int', 'float', 'string')),"
+                          " value) WITHOUT ROWID",
+                          nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
+
+        std::unique_ptr<PrefStore> store(new PrefStore(db, memory ? std::filesystem::path{} : file, !memory));
+        if (!store->Prepare()) {
+            // A database of some other program, or a table of ours changed by hand.
+            const int code = sqlite3_errcode(db);
+            r.rc = code == SQLITE_OK ? SQLITE_ERROR : code;
+            r.reason = "not a preference store: " + ErrorText(db, code);
+            store.reset();  // closes db
+            return r;
+        }
+        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        r.store = std::move(store);
+        return r;
+    }
+
+private:
+    // Steps `sql` and returns the first column of its first row in `out`.
+    static int FirstRow(sqlite3* db, const char* sql, std::string& out) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        if (rc != SQLITE_OK) {
+            sqlite3_finalize(s);
+            return rc;
+        }
+        rc = sqlite3_step(s);
+        if (rc == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(s, 0);
+            out = t != nullptr ? reinterpret_cast<const char*>(t) : "";
+            rc = SQLITE_OK;
+        } else if (rc == SQLITE_DONE) {
+            out.clear();
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(s);
+        return rc;
+    }
+};
+
+PrefStore::PrefStore(sqlite3* db, std::filesystem::path file, bool persistent)
+    : db_(db), file_(std::move(file)), persistent_(persistent) {}
+
+PrefStore::~PrefStore() {
+    get_.reset();
+    set_.reset();
+    delete_.reset();
+    list_.reset();
+    if (db_ != nullptr) sqlite3_close_v2(db_);
+}
+
+std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
+    auto r = PrefStoreOpener::Try({});
+    if (r.store) return std::move(r.store);
+    // Only an exhausted allocator gets here; a store without a database answers every read with
+    // its default and refuses every write, which is still better than no store.
+    Log::Error("Cannot create a preference store in memory: " + r.reason);
+    return std::unique_ptr<PrefStore>(new PrefStore(nullptr, {}, false));
+}
+
+std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder) {
+    const char* const kMemoryOnly = "; progress is kept in memory and will be lost when the game ends";
+    try {
+        std::string error;
+        if (!PrepareDataFolder(folder, error)) {
+            Log::Error("Preference store unavailable: " + error + kMemoryOnly);
+            return OpenInMemory();
+        }
+        const std::filesystem::path file = folder / kFileName;
+        auto r = PrefStoreOpener::Try(file);
+        if (r.store) return std::move(r.store);
+        if (IsTransient(r.rc)) {
+            Log::Error("Cannot open the preference store " + file.string() + " (" + r.reason + ")" + kMemoryOnly);
+            return OpenInMemory();
+        }
+        const std::filesystem::path broken = BrokenName(file);
+        std::string why;
+        if (!MoveAside(file, broken, why)) {
+            Log::Error("Preference store " + file.string() + " is damaged (" + r.reason + ") and cannot be moved to " +
+                       broken.string() + " (" + why + ")" + kMemoryOnly);
+            return OpenInMemory();
+        }
+        Log::Error("Preference store " + file.string() + " is damaged (" + r.reason + "); moved it to " +
+                   broken.string() + " and started a fresh one");
+        r = PrefStoreOpener::Try(file);
+        if (r.store) return std::move(r.store);
+        Log::Error("Cannot create a fresh preference store " + file.string() + " (" + r.reason + ")" + kMemoryOnly);
+        return OpenInMemory();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Cannot open the preference store: ") + e.what() + kMemoryOnly);
+        return OpenInMemory();
+    }
+}
+
+bool PrefStore::Prepare() {
+    auto prepare = [&](std::unique_ptr<Statement>& out, const char* sql) {
+        out = std::make_unique<Statement>();
+        return sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &out->stmt, nullptr) == SQLITE_OK;
+    };
+    return prepare(get_, "SELECT kind, value FROM prefs WHERE key = ?1") &&
+           prepare(set_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)") &&
+           prepare(delete_, "DELETE FROM prefs WHERE key = ?1") &&
+           prepare(list_, "SELECT key, kind, value FROM prefs ORDER BY key");
+}
+
+void PrefStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    if (db_ != nullptr) sqlite3_busy_timeout(db_, static_cast<int>(timeout.count()));
+}
+
+namespace {
+
+std::optional<std::pair<PrefStore::Kind, PrefStore::Value>> Lookup(sqlite3* db, sqlite3_stmt* get,
+                                                                   std::string_view key) {
+    if (get == nullptr) return std::nullopt;
+    StatementUse use(get);
+    sqlite3_bind_text(get, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(get);
+    if (rc == SQLITE_ROW) return ReadRow(get, 0);
+    if (rc != SQLITE_DONE) Log::Error("Preference read of " + std::string(key) + " failed: " + ErrorText(db, rc));
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
+    const auto row = Lookup(db_, get_ ? get_->stmt : nullptr, key);
+    if (!row || row->first != Kind::Int) return defaultValue;
+    return std::get<std::int32_t>(row->second);
+}
+
+float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
+    const auto row = Lookup(db_, get_ ? get_->stmt : nullptr, key);
+    if (!row || row->first != Kind::Float) return defaultValue;
+    return std::get<float>(row->second);
+}
+
+std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto row = Lookup(db_, get_ ? get_->stmt : nullptr, key);
+    if (!row || row->first != Kind::String) return std::string(defaultValue);
+    return std::move(std::get<std::string>(row->second));
+}
+
+bool PrefStore::HasKey(std::string_view key) const { return KindOf(key).has_value(); }
+
+std::optional<PrefStore::Kind> PrefStore::KindOf(std::string_view key) const {
+    const auto row = Lookup(db_, get_ ? get_->stmt : nullptr, key);
+    if (!row) return std::nullopt;
+    return row->first;
+}
+
+bool PrefStore::SetInt(std::string_view key, std::int32_t value) { return Write(key, Kind::Int, value); }
+bool PrefStore::SetFloat(std::string_view key, float value) { return Write(key, Kind::Float, value); }
+bool PrefStore::SetString(std::string_view key, std::string_view value) {
+    return Write(key, Kind::String, std::string(value));
+}
+
+bool PrefStore::Write(std::string_view key, Kind kind, const Value& value) {
+    if (!set_) {
+        Log::Error("Preference write of " + std::string(key) + " failed: the store has no database");
+        return false;
+    }
+    sqlite3_stmt* s = set_->stmt;
+    StatementUse use(s);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    sqlite3_bind_text(s, 2, KindText(kind), -1, SQLITE_STATIC);
+    switch (kind) {
+        case Kind::Int: sqlite3_bind_int(s, 3, std::get<std::int32_t>(value)); break;
+        case Kind::Float: sqlite3_bind_double(s, 3, static_cast<double>(std::get<float>(value))); break;
+        case Kind::String: {
+            const auto& text = std::get<std::string>(value);
+            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+            break;
+        }
+    }
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) return true;
+    Log::Error("Preference write of " + std::string(key) + " failed: " + ErrorText(db_, rc));
+    return false;
+}
+
+bool PrefStore::DeleteKey(std::string_view key) {
+    if (!delete_) return false;
+    sqlite3_stmt* s = delete_->stmt;
+    StatementUse use(s);
+    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
+    const int rc = sqlite3_step(s);
+    if (rc != SQLITE_DONE) {
+        Log::Error("Preference delete of " + std::string(key) + " failed: " + ErrorText(db_, rc));
+        return false;
+    }
+    return sqlite3_changes(db_) > 0;
+}
+
+std::vector<PrefStore::Entry> PrefStore::List() const {
+    std::vector<Entry> entries;
+    if (!list_) return entries;
+    sqlite3_stmt* s = list_->stmt;
+    StatementUse use(s);
+    int rc;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        const auto* k = static_cast<const char*>(sqlite3_column_blob(s, 0));
+        std::string key(k != nullptr ? k : "", static_cast<std::size_t>(sqlite3_column_bytes(s, 0)));
+        if (auto row = ReadRow(s, 1)) entries.push_back({std::move(key), row->first, std::move(row->second)});
+    }
+    if (rc != SQLITE_DONE) Log::Error("Listing the preferences failed: " + ErrorText(db_, rc));
+    return entries;
+}
+
+bool PrefStore::Exec(const char* sql, std::string_view what) {
+    if (db_ == nullptr) return false;
+    const int rc = sqlite3_exec(db_, sql, nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) return true;
+    Log::Error("Preference " + std::string(what) + " failed: " + ErrorText(db_, rc));
+    return false;
+}
+
+PrefStore::Transaction::Transaction(PrefStore& store) : store_(store), depth_(store.transactionDepth_ + 1) {
+    if (depth_ == 1)
+        active_ = store_.Exec("BEGIN IMMEDIATE", "transaction begin");
+    else
+        active_ = store_.Exec(("SAVEPOINT mw_sp" + std::to_string(depth_)).c_str(), "transaction begin");
+    if (active_) store_.transactionDepth_ = depth_;
+}
+
+PrefStore::Transaction::~Transaction() {
+    if (!active_) return;
+    store_.transactionDepth_ = depth_ - 1;
+    // SQLite may already have rolled everything back after an I/O error or a full disk.
+    if (sqlite3_get_autocommit(store_.db_)) return;
+    if (depth_ == 1) {
+        store_.Exec("ROLLBACK", "transaction rollback");
+    } else {
+        const std::string name = "mw_sp" + std::to_string(depth_);
+        store_.Exec(("ROLLBACK TO " + name).c_str(), "transaction rollback");
+        store_.Exec(("RELEASE " + name).c_str(), "transaction rollback");
+    }
+}
+
+bool PrefStore::Transaction::Commit() {
+    if (!active_) return false;
+    active_ = false;
+    store_.transactionDepth_ = depth_ - 1;
+    if (sqlite3_get_autocommit(store_.db_)) {
+        Log::Error("Preference transaction was rolled back by SQLite before its commit");
+        return false;
+    }
+    if (depth_ > 1) return store_.Exec(("RELEASE mw_sp" + std::to_string(depth_)).c_str(), "transaction commit");
+    if (store_.Exec("COMMIT", "transaction commit")) return true;
+    if (!sqlite3_get_autocommit(store_.db_)) store_.Exec("ROLLBACK", "transaction rollback");
+    return false;
+}
+
+}  // namespace mw

@@ -1,0 +1,113 @@
+// The player's preference store: int, float and string values under text keys, kept in one SQLite
+// file (prefs.sqlite) in the data folder. Every write is committed when it is made; writes that
+// belong together go in a Transaction. Opening never fails: a damaged file is moved aside and a fresh
+// store started, and an unusable folder falls back to a store in memory (IsPersistent() says which).
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace mw {
+
+class PrefStore {
+public:
+    enum class Kind { Int, Float, String };
+    using Value = std::variant<std::int32_t, float, std::string>;
+    struct Entry {
+        std::string key;
+        Kind kind;
+        Value value;
+    };
+
+    static constexpr const char* kFileName = "prefs.sqlite";
+
+    // Opens (creating when needed) `folder`/prefs.sqlite. Never throws; see the file comment.
+    static std::unique_ptr<PrefStore> Open(const std::filesystem::path& folder);
+    // A store that lasts as long as the object: tests, and the fallback of Open.
+    static std::unique_ptr<PrefStore> OpenInMemory();
+
+    ~PrefStore();
+    PrefStore(const PrefStore&) = delete;
+    PrefStore& operator=(const PrefStore&) = delete;
+
+    // False when the values live only in memory and are gone when the program ends.
+    bool IsPersistent() const { return persistent_; }
+    // The database file; empty for a store in memory.
+    const std::filesystem::path& FilePath() const { return file_; }
+
+    // Reads give `defaultValue` when the key is absent or holds another kind.
+    std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
+    float GetFloat(std::string_view key, float defaultValue = 0.0f) const;
+    std::string GetString(std::string_view key, std::string_view defaultValue = {}) const;
+
+    // False, with a log line, when SQLite refused the write; the previous value then stays.
+    // A write replaces whatever the key held, whatever its kind.
+    bool SetInt(std::string_view key, std::int32_t value);
+    bool SetFloat(std::string_view key, float value);
+    bool SetString(std::string_view key, std::string_view value);
+
+    bool HasKey(std::string_view key) const;
+    std::optional<Kind> KindOf(std::string_view key) const;
+    // For the developer command; the game itself never deletes a key. False when the key was absent
+    // or the delete failed.
+    bool DeleteKey(std::string_view key);
+    // Every stored key in key order.
+    std::vector<Entry> List() const;
+
+    // How long a write waits for another connection's lock before it gives up.
+    void SetBusyTimeout(std::chrono::milliseconds timeout);
+
+    // Groups writes so that they reach the file together or not at all. The outermost scope opens the
+    // SQLite transaction (BEGIN IMMEDIATE) and only its Commit() makes the writes durable; an inner
+    // scope is a savepoint, so an inner scope left without Commit() undoes only its own writes.
+    // Scopes must nest lexically, and the store must outlive them.
+    class Transaction {
+    public:
+        explicit Transaction(PrefStore& store);
+        ~Transaction();
+        Transaction(const Transaction&) = delete;
+        Transaction& operator=(const Transaction&) = delete;
+
+        // True when the scope's writes were committed (or, for an inner scope, released into the
+        // outer one). After a failed commit the writes have been rolled back.
+        bool Commit();
+        // False when the transaction could not be begun; writes then commit one by one.
+        bool Active() const { return active_; }
+
+    private:
+        PrefStore& store_;
+        int depth_ = 0;
+        bool active_ = false;
+    };
+
+private:
+    struct Statement;
+    PrefStore(sqlite3* db, std::filesystem::path file, bool persistent);
+
+    bool Prepare();
+    bool Write(std::string_view key, Kind kind, const Value& value);
+    // Runs `sql` with no result rows; logs and returns false on failure.
+    bool Exec(const char* sql, std::string_view what);
+
+    sqlite3* db_ = nullptr;
+    std::filesystem::path file_;
+    bool persistent_ = false;
+    int transactionDepth_ = 0;
+    std::unique_ptr<Statement> get_, set_, delete_, list_;
+
+    friend class PrefStoreOpener;
+};
+
+const char* KindName(PrefStore::Kind kind);
+
+}  // namespace mw
