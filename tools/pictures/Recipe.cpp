@@ -1,6 +1,6 @@
 // The cube item recipe. Pictures within a set differ in outline and main colour so that a player
 // can tell them apart on a small cube face (no two round orange fruits, no two similar faces).
-// Items are listed set by set; appending keeps the values of the items already shipped.
+// Items are listed set by set; new items go at the end so the values already shipped keep their pictures.
 #include "Recipe.h"
 
 namespace mw::pictures {
