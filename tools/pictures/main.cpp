@@ -70,6 +70,8 @@ std::vector<std::vector<int>> ResolveSets() {
     std::set<int> ids;
     for (const RecipeSet& set : RecipeSets()) {
         if (!ids.insert(set.id).second) throw std::runtime_error("item set id " + std::to_string(set.id) + " is used twice");
+        // An empty list would be written as an empty field, which the game's loader rejects.
+        if (set.items.empty()) throw std::runtime_error("item set '" + std::string(set.name) + "' has no items");
         std::vector<int> values;
         for (const std::string_view name : set.items) {
             const auto found = position.find(name);
