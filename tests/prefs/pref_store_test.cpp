@@ -286,6 +286,27 @@ TEST(PrefStore, SecondDamagedFileInTheSameSecondGetsItsOwnName) {
     EXPECT_NE(ReadFile(broken[0]), ReadFile(broken[1]));
 }
 
+// Another process holding the file is no sign of damage: moving a sound store aside for it would
+// make the player's progress disappear at the next launch.
+TEST(PrefStore, LockedStoreIsLeftInPlace) {
+    TempFolder dir;
+    ASSERT_TRUE(PrefStore::Open(dir.path())->SetInt("CurrentLevel", 12));
+    {
+        Peer holder(dir / "prefs.sqlite");
+        ASSERT_EQ(holder.Query("PRAGMA locking_mode=EXCLUSIVE"), "exclusive");
+        ASSERT_EQ(holder.Query("UPDATE prefs SET value = 13 WHERE key = 'CurrentLevel'"), "<none>");
+
+        mw::LogCapture log;
+        auto store = PrefStore::Open(dir.path());  // waits out the busy timeout, then gives up
+        EXPECT_FALSE(store->IsPersistent());
+        EXPECT_TRUE(log.Contains((dir / "prefs.sqlite").string()));
+        EXPECT_TRUE(BrokenFiles(dir.path()).empty());
+    }
+    auto store = PrefStore::Open(dir.path());
+    EXPECT_TRUE(store->IsPersistent());
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 13);
+}
+
 TEST(PrefStore, UnusableFolderFallsBackToMemoryAndSaysSo) {
     TempFolder dir;
     WriteFile(dir / "plain-file", "x");

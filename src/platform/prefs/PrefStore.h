@@ -2,6 +2,7 @@
 // file (prefs.sqlite) in the data folder. Every write is committed when it is made; writes that
 // belong together go in a Transaction. Opening never fails: a damaged file is moved aside and a fresh
 // store started, and an unusable folder falls back to a store in memory (IsPersistent() says which).
+// A store belongs to one thread (the game's main thread): its prepared statements are shared state.
 #pragma once
 
 #include <chrono>
