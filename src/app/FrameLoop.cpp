@@ -1,0 +1,34 @@
+// The frame as the program runs it.
+#include "app/FrameLoop.h"
+
+#include "platform/core/Backend.h"
+#include "platform/core/Scene.h"
+
+namespace mw {
+
+bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
+    if (finished_) return false;
+    backend_.ReadScreen(scene_.screen());
+    backend_.PollEvents(scene_);
+    if (quitCheck_ && quitCheck_()) scene_.RequestQuit();
+    if (scene_.quitRequested()) {
+        Finish();
+        return false;
+    }
+    if (inject) inject(scene_);
+    scene_.Frame(dt);
+    backend_.Present(scene_);
+    if (scene_.quitRequested()) {
+        Finish();
+        return false;
+    }
+    return true;
+}
+
+void FrameLoop::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    scene_.SendApplicationQuit();
+}
+
+}  // namespace mw

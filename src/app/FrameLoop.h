@@ -1,0 +1,40 @@
+// One frame of the program, the same for every kind of run: the backend's screen and events, the
+// scene's frame, the backend's present. It also owns the end of a run, so that OnApplicationQuit
+// reaches the behaviours exactly once however the run ends (a quit event, the game asking, the end
+// of a script, a signal).
+#pragma once
+
+#include <functional>
+
+namespace mw {
+
+class Backend;
+class Scene;
+
+class FrameLoop {
+public:
+    FrameLoop(Scene& scene, Backend& backend) : scene_(scene), backend_(backend) {}
+
+    // Runs one frame of `dt` seconds; `inject` (if any) feeds input after the backend's events and
+    // before the frame. False, without running a frame, once the run has ended; also false when the
+    // frame ended it (the game asked to quit).
+    bool Step(float dt, const std::function<void(Scene&)>& inject = {});
+
+    // Asked before every frame; true ends the run as a quit event would (a caught SIGINT).
+    void SetQuitCheck(std::function<bool()> check) { quitCheck_ = std::move(check); }
+
+    // Sends OnApplicationQuit unless it was sent; later Steps do nothing.
+    void Finish();
+    bool finished() const { return finished_; }
+
+    Scene& scene() { return scene_; }
+    Backend& backend() { return backend_; }
+
+private:
+    Scene& scene_;
+    Backend& backend_;
+    std::function<bool()> quitCheck_;
+    bool finished_ = false;
+};
+
+}  // namespace mw

@@ -1,0 +1,133 @@
+// Parsing the program's options.
+#include "app/Options.h"
+
+#include <array>
+#include <charconv>
+#include <string_view>
+
+namespace mw {
+namespace {
+
+constexpr int kMaxScreenSide = 16384;
+constexpr long kMaxFrames = 100'000'000;
+
+template <typename T>
+bool ParseWhole(std::string_view text, T& value) {
+    if (text.empty()) return false;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool ParseWindow(std::string_view text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string_view::npos) return false;
+    int w = 0;
+    int h = 0;
+    if (!ParseWhole(text.substr(0, x), w) || !ParseWhole(text.substr(x + 1), h)) return false;
+    if (w < 1 || h < 1 || w > kMaxScreenSide || h > kMaxScreenSide) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
+}  // namespace
+
+const char* UsageText() {
+    return "usage: marlowin [options]\n"
+           "       marlowin prefs list | get KEY | set KEY KIND VALUE | delete KEY [--data-dir DIR]\n"
+           "options:\n"
+           "  --headless          run without a window, sound or drawing\n"
+           "  --data-dir DIR      the player's data folder (created when missing)\n"
+           "  --content DIR       the game's content folder\n"
+           "  --seed N            seed of the random source (a whole number)\n"
+           "  --script FILE       run the automation script FILE, each frame 1/60 s\n"
+           "  --frames N          run N frames of 1/60 s as fast as possible, then quit\n"
+           "  --window WxH        the screen size in pixels (default 540x960)\n"
+           "  --log-level L       debug, info, warn, error or off\n"
+           "  --help              show this text\n"
+           "exit codes: 0 done, 1 the data or content folder is unusable, 2 a wrong command line or script\n";
+}
+
+bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
+    for (std::size_t i = 0; i < args.size(); ++i) {
+        std::string name = args[i];
+        std::optional<std::string> inlineValue;
+        if (const std::size_t eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
+            inlineValue = name.substr(eq + 1);
+            name.resize(eq);
+        }
+        const bool isFlag = name == "--headless" || name == "--help" || name == "-h";
+        if (isFlag) {
+            if (inlineValue) {
+                error = "option " + name + " takes no value";
+                return false;
+            }
+            if (name == "--headless") options.headless = true;
+            else options.help = true;
+            continue;
+        }
+        static constexpr std::array<std::string_view, 7> kValued = {
+            "--data-dir", "--content", "--seed", "--script", "--frames", "--window", "--log-level"};
+        bool known = false;
+        for (std::string_view k : kValued) known = known || k == name;
+        if (!known) {
+            error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected word '" + name + "'";
+            return false;
+        }
+        std::string value;
+        if (inlineValue) {
+            value = *inlineValue;
+        } else if (i + 1 < args.size()) {
+            value = args[++i];
+        } else {
+            error = "option " + name + " needs a value";
+            return false;
+        }
+
+        if (name == "--data-dir" || name == "--content" || name == "--script") {
+            if (value.empty()) {
+                error = "option " + name + " needs a value";
+                return false;
+            }
+            if (name == "--data-dir") options.dataDir = value;
+            else if (name == "--content") options.contentDir = value;
+            else options.script = value;
+        } else if (name == "--seed") {
+            std::uint64_t seed = 0;
+            if (!ParseWhole(value, seed)) {
+                error = "--seed wants a whole number from 0 to 18446744073709551615, not '" + value + "'";
+                return false;
+            }
+            options.seed = seed;
+        } else if (name == "--frames") {
+            long frames = 0;
+            if (!ParseWhole(value, frames) || frames < 0 || frames > kMaxFrames) {
+                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" + value + "'";
+                return false;
+            }
+            options.frames = frames;
+        } else if (name == "--window") {
+            if (!ParseWindow(value, options.width, options.height)) {
+                error = "--window wants WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxScreenSide) +
+                        " (such as 540x960), not '" + value + "'";
+                return false;
+            }
+        } else {  // --log-level
+            static constexpr std::array<std::string_view, 5> kLevels = {"debug", "info", "warn", "error", "off"};
+            bool ok = false;
+            for (std::string_view l : kLevels) ok = ok || l == value;
+            if (!ok) {
+                error = "--log-level wants debug, info, warn, error or off, not '" + value + "'";
+                return false;
+            }
+            options.logLevel = value;
+        }
+    }
+    if (!options.script.empty() && options.frames) {
+        error = "--frames and --script do not go together: the script says how many frames run";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mw

@@ -1,0 +1,124 @@
+// The program: from the command line to the end of the run.
+#include "app/Program.h"
+
+#include "app/Driver.h"
+#include "app/FrameLoop.h"
+#include "app/Options.h"
+#include "app/PrefsCommand.h"
+#include "app/QuitSignals.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/prefs/DataFolder.h"
+#include "platform/prefs/PrefStore.h"
+#include "scene/PlayScene.h"
+
+#include <filesystem>
+#include <memory>
+#include <random>
+
+namespace mw {
+namespace {
+
+constexpr double kRealTimeFrame = 1.0 / 60.0;
+
+int Fail(std::ostream& err, int code, const std::string& message) {
+    err << "marlowin: " << message << "\n";
+    return code;
+}
+
+// Follows the clock: frames of real time (the scene clamps long stalls), at most 60 a second.
+void RunRealTime(FrameLoop& loop, Backend& backend) {
+    double last = backend.Now() - kRealTimeFrame;
+    double next = backend.Now();
+    while (true) {
+        const double now = backend.Now();
+        if (!loop.Step(static_cast<float>(now - last))) return;
+        last = now;
+        next += kRealTimeFrame;
+        // After a stall, start pacing afresh instead of racing to catch up.
+        if (next < backend.Now()) next = backend.Now();
+        backend.WaitUntil(next);
+    }
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (!args.empty() && args.front() == "prefs")
+        return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+
+    Options options;
+    std::string error;
+    if (!ParseOptions(args, options, error)) {
+        err << "marlowin: " << error << "\n" << "try 'marlowin --help'\n";
+        return kExitUsage;
+    }
+    if (options.help) {
+        out << UsageText();
+        return kExitOk;
+    }
+    if (!options.logLevel.empty()) Log::SetLevel(options.logLevel);
+
+    std::error_code ec;
+    if (!std::filesystem::is_directory(options.contentDir, ec))
+        return Fail(err, kExitFailure, "the content folder " + options.contentDir + " is not a readable folder");
+
+    std::filesystem::path dataDir = options.dataDir;
+    if (dataDir.empty()) {
+        dataDir = DefaultDataFolder(&error);
+        if (dataDir.empty()) return Fail(err, kExitFailure, error + " (choose one with --data-dir)");
+    }
+    if (!PrepareDataFolder(dataDir, error)) return Fail(err, kExitFailure, error);
+    // The store outlives the scene: behaviours may still write while the scene is torn down.
+    std::unique_ptr<PrefStore> store = PrefStore::Open(dataDir);
+    if (!store->IsPersistent())
+        return Fail(err, kExitFailure,
+                    "cannot open the preference store in the data folder " + dataDir.string() +
+                        "; nothing would be kept (see the log)");
+
+    // No window backend is built yet: every run is headless.
+    if (!options.headless) Log::Info("no window backend in this build: running headless");
+    HeadlessBackend backend(options.width, options.height);
+
+    Scene scene;
+    scene.SetPrefs(store.get());
+    scene.SetDataDir(dataDir.string());
+    scene.SetContentDir(options.contentDir);
+    if (options.seed) {
+        scene.random().Seed(*options.seed);
+    } else if (options.script.empty() && !options.frames) {
+        // A real-time session plays differently every time; the seed is logged to replay it.
+        const std::uint64_t seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+        scene.random().Seed(seed);
+        Log::Infof("random seed {}", seed);
+    }
+    backend.ReadScreen(scene.screen());
+    Log::Infof("{} run, screen {}x{}, data folder {}", backend.name(), options.width, options.height, dataDir.string());
+
+    BuildPlayScene(scene);
+
+    QuitSignalGuard signals;
+    FrameLoop loop(scene, backend);
+    loop.SetQuitCheck([] { return QuitSignalGuard::Caught() != 0; });
+
+    int code = kExitOk;
+    if (!options.script.empty()) {
+        std::unique_ptr<Driver> driver = BuildDriver(loop);
+        const ScriptResult result = RunScriptFile(*driver, options.script);
+        if (result.exitCode != 0) {
+            err << "marlowin: " << result.error << "\n";
+            code = result.exitCode;
+        }
+    } else if (options.frames) {
+        for (long i = 0; i < *options.frames; ++i)
+            if (!loop.Step(Driver::kFrameSeconds)) break;
+    } else {
+        RunRealTime(loop, backend);
+    }
+    if (const int signal = QuitSignalGuard::Caught()) Log::Infof("quitting on signal {}", signal);
+    loop.Finish();
+    return code;
+}
+
+}  // namespace mw
