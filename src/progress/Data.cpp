@@ -1,0 +1,178 @@
+// Data: start-up of the player's progress (first launch and later launches), the list writes and
+// the puzzle-collection operations.
+#include "progress/Data.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/PrefIntArray.h"
+#include "platform/prefs/PrefStore.h"
+
+#include <algorithm>
+#include <optional>
+
+namespace mw {
+
+Data* Data::Instance = nullptr;
+
+namespace {
+
+constexpr int kPuzzleLevelFirst = 4;
+constexpr int kPuzzleLevelLast = 119;
+constexpr int kLevelButtons = 141;        // positions 0 ... 140 of the level selection
+constexpr int kPageStarts[] = {30, 70};   // first buttons of its second and third pages
+
+bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
+
+void Append(std::vector<int>& to, const std::vector<std::int32_t>& from) { to.insert(to.end(), from.begin(), from.end()); }
+
+// A stored text may be as long as anything else in the store; the log needs only its start.
+std::string Excerpt(const std::string& text) {
+    constexpr size_t kMax = 120;
+    return text.size() <= kMax ? text : text.substr(0, kMax) + "...";
+}
+
+}  // namespace
+
+void Data::Awake() {
+    if (Instance == nullptr) Instance = this;
+}
+
+void Data::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void Data::Start() {
+    PrefStore* store = scene().prefs();
+
+    if (store) Append(completeLevel, PrefIntArray::GetIntArray(*store, "CompleteLevel", 0, 0));
+
+    SetUpUnlockedLevels(store);
+
+    // GameController::ShowButtonUI() is called here once the feature-unlock hooks exist.
+
+    SetUpLevelHavePuzzle(store);
+
+    SetPuzzleData();
+}
+
+void Data::SetUpUnlockedLevels(PrefStore* store) {
+    if (store && store->GetInt("FirstTimeLevel", 0) != 0) {
+        Append(unlockedLevels, PrefIntArray::GetIntArray(*store, "UnlockedLevels"));
+        // Added on every launch, in memory only; they reach the store with the next write.
+        unlockedLevels.insert(unlockedLevels.end(), std::begin(kPageStarts), std::end(kPageStarts));
+        return;
+    }
+    const int maxLevel = store ? store->GetInt("MaxLevel", 0) : 0;
+    for (int i = 0; i <= maxLevel; ++i) unlockedLevels.push_back(i);
+    unlockedLevels.insert(unlockedLevels.end(), std::begin(kPageStarts), std::end(kPageStarts));
+    for (int i = 0; i < kLevelButtons; ++i) unlockedLevels.push_back(i);
+    if (!store) return;
+    // Marker and list together: a marker stored without its list would lock every level but two
+    // on the next launch.
+    PrefStore::Transaction transaction(*store);
+    store->SetInt("FirstTimeLevel", 1);
+    PrefIntArray::SetIntArray(*store, "UnlockedLevels", unlockedLevels);
+    transaction.Commit();
+}
+
+void Data::SetUpLevelHavePuzzle(PrefStore* store) {
+    if (store && store->GetInt("FirstTime", 0) != 0) {
+        Append(levelHavePuzzle, PrefIntArray::GetIntArray(*store, "LevelHavePuzzle"));
+        for (int id = kPuzzleLevelFirst; id <= kPuzzleLevelLast; ++id)
+            if (!Contains(levelHavePuzzle, id)) levelHavePuzzle.push_back(id);
+        return;
+    }
+    for (int id = kPuzzleLevelFirst; id <= kPuzzleLevelLast; ++id) levelHavePuzzle.push_back(id);
+    if (!store) return;
+    PrefStore::Transaction transaction(*store);
+    store->SetInt("FirstTime", 1);
+    PrefIntArray::SetIntArray(*store, "LevelHavePuzzle", levelHavePuzzle);
+    transaction.Commit();
+}
+
+void Data::AddCompleteLevel(int level) {
+    if (Contains(completeLevel, level)) return;
+    completeLevel.push_back(level);
+    if (PrefStore* store = scene().prefs()) PrefIntArray::SetIntArray(*store, "CompleteLevel", completeLevel);
+}
+
+void Data::AddUnlockedLevel(int v) {
+    unlockedLevels.push_back(v);
+    if (PrefStore* store = scene().prefs()) PrefIntArray::SetIntArray(*store, "UnlockedLevels", unlockedLevels);
+}
+
+void Data::SaveLevelHavePuzzle() {
+    PrefStore* store = scene().prefs();
+    if (!store) return;
+    PrefStore::Transaction transaction(*store);
+    PrefIntArray::SetIntArray(*store, "LevelHavePuzzle", levelHavePuzzle);
+    PrefIntArray::SetIntArray(*store, "UnlockedLevels", unlockedLevels);
+    transaction.Commit();
+}
+
+int Data::PuzzleCount() const {
+    return std::clamp(puzzleNum, 0, static_cast<int>(puzzleDatas.size()));
+}
+
+void Data::SetPuzzleData() {
+    PrefStore* store = scene().prefs();
+    puzzleDatas.clear();
+    for (int p = 0; p < puzzleNum; ++p) {
+        PuzzleData& puzzle = puzzleDatas.emplace_back();
+        if (!store) continue;
+        const std::string key = PuzzleKey(p);
+        const std::string text = store->GetString(key, "");
+        // The readable items are kept: dropping the whole text would let the next save overwrite
+        // fragments that are still good. The log keeps what was skipped.
+        if (const int skipped = puzzle.SetData(text); skipped > 0)
+            Log::Errorf("Skipped {} unreadable item(s) in {}: \"{}\"", skipped, key, Excerpt(text));
+    }
+}
+
+void Data::SavePuzzleData() {
+    PrefStore* store = scene().prefs();
+    if (!store) return;
+    PrefStore::Transaction transaction(*store);
+    for (int p = 0; p < PuzzleCount(); ++p) store->SetString(PuzzleKey(p), puzzleDatas[p].GetPuzzleData());
+    transaction.Commit();
+}
+
+bool Data::HavePuzzle() const {
+    for (int p = 0; p < PuzzleCount(); ++p)
+        if (!puzzleDatas[p].IsFilled()) return true;
+    return false;
+}
+
+int Data::GetPuzzleFragmentId() {
+    std::vector<int> open;
+    for (int p = 0; p < PuzzleCount(); ++p)
+        if (!puzzleDatas[p].IsFilled()) open.push_back(p);
+    if (open.empty()) return -1;
+    const int p = open[random().Range(static_cast<int>(open.size()))];
+    return p * 100 + puzzleDatas[p].GetFragment(random());
+}
+
+bool Data::HaveFragment(int puzzleId, int picId, int fragId) const {
+    if (puzzleId < 0 || puzzleId >= PuzzleCount()) return false;
+    return puzzleDatas[puzzleId].HaveFragment(picId, fragId);
+}
+
+void Data::AddPuzzleFragment(int fragmentId) {
+    const int p = fragmentId / 100;
+    const int picId = (fragmentId % 100) / 10;
+    const int fragId = fragmentId % 10;
+    if (fragmentId < 0 || p >= PuzzleCount() || picId >= PuzzleData::kPictures || fragId >= PuzzleData::kFragments) {
+        Log::Errorf("Fragment id {} is not in the puzzle collection", fragmentId);
+        return;
+    }
+    PuzzleData& puzzle = puzzleDatas[p];
+    const bool wasFilled = puzzle.IsFilled();
+    puzzle.AddFragment(picId, fragId);
+    if (!wasFilled && puzzle.IsFilled()) {
+        // GameController::UnlockSkill(p + 12) is called here once the skin unlock exists.
+    }
+    SavePuzzleData();
+}
+
+}  // namespace mw
