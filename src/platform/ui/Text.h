@@ -1,19 +1,32 @@
-// A text label of the user interface. The renderer draws it; the game sets its text and colour.
+// A text label of the user interface. The renderer draws it with the named font; the game sets its
+// text and colour.
 #pragma once
 
-#include "platform/core/Behaviour.h"
+#include "platform/ui/Graphic.h"
 
-#include <glm/vec4.hpp>
+#include <glm/vec2.hpp>
 
 #include <string>
 
 namespace mw {
 
-class Text : public Component {
+enum class TextAnchor {
+    UpperLeft, UpperCenter, UpperRight,
+    MiddleLeft, MiddleCenter, MiddleRight,
+    LowerLeft, LowerCenter, LowerRight,
+};
+
+class Text : public Graphic {
 public:
     std::string text;
-    glm::vec4 color{1, 1, 1, 1};
     int fontSize = 48;
+    TextAnchor alignment = TextAnchor::UpperLeft;
+    // A font resource name; empty for the game's default font.
+    std::string font;
+    float lineSpacing = 1.0f;
+
+    // Where in its rectangle a line starts, as fractions: (0, 1) upper left ... (1, 0) lower right.
+    static glm::vec2 AnchorFraction(TextAnchor anchor);
 };
 
 }  // namespace mw

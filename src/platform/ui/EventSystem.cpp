@@ -1,0 +1,190 @@
+#include "platform/ui/EventSystem.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/RectTransformUtility.h"
+
+#include <algorithm>
+
+namespace mw {
+
+namespace {
+
+// A canvas sorted on its own: a root, or a nested one that overrides its root's order.
+bool SortsOnItsOwn(Canvas* c) { return c->isRootCanvas() || c->overrideSorting; }
+
+// The button that takes a press on this object: the nearest live one at or above it.
+Button* HandlerOf(SceneObject* object) {
+    for (Transform* t = object->transform(); t; t = t->parent()) {
+        Button* b = t->gameObject()->GetComponent<Button>();
+        if (b && b->enabled()) return b;
+    }
+    return nullptr;
+}
+
+void CollectButtons(Transform* t, std::vector<Button*>& out) {
+    SceneObject* o = t->gameObject();
+    if (!o->activeInHierarchy()) return;
+    if (Button* b = o->GetComponent<Button>(); b && b->enabled()) out.push_back(b);
+    for (Transform* c : t->children()) CollectButtons(c, out);
+}
+
+}  // namespace
+
+void EventSystem::CollectCanvases() {
+    order_.clear();
+    const CanvasSystem* system = scene_.FindSystem<CanvasSystem>();
+    if (!system) return;
+    const auto& all = system->canvases();
+    for (size_t i = 0; i < all.size(); ++i) {
+        Canvas* c = all[i];
+        if (c->gameObject()->activeInHierarchy() && c->enabled() && SortsOnItsOwn(c))
+            order_.push_back({c, c->renderOrder(), static_cast<int>(i)});
+    }
+    // Top first: the higher order, then the one drawn later (awakened later).
+    std::sort(order_.begin(), order_.end(), [](const Ordered& a, const Ordered& b) {
+        return a.order != b.order ? a.order > b.order : a.index > b.index;
+    });
+}
+
+void EventSystem::Search(Transform* t, Canvas* canvas, const Ray& ray, const CanvasGroup::State& groups,
+                         Hit& best) {
+    SceneObject* o = t->gameObject();
+    if (!o->activeInHierarchy()) return;
+    CanvasGroup::State state = groups;
+    if (const CanvasGroup* g = o->GetComponent<CanvasGroup>()) state = state.Under(*g);
+    const bool skipped = !state.blocksRaycasts || (state.alpha <= 0.0f && !state.interactable);
+    if (!skipped) {
+        Graphic* graphic = o->GetComponent<Graphic>();
+        RectTransform* rt = graphic && graphic->raycastTarget && graphic->enabled() ? graphic->rectTransform() : nullptr;
+        glm::vec2 local;
+        // Hierarchy order is drawing order: a later hit lies on top of an earlier one.
+        if (rt && RectTransformUtility::RayToPlanePoint(t->localToWorldMatrix(), ray, local) &&
+            rt->rect().Contains(local))
+            best = {graphic, canvas, nullptr};
+    }
+    for (Transform* child : t->children()) {
+        const Canvas* nested = child->gameObject()->GetComponent<Canvas>();
+        if (nested && nested->overrideSorting) continue;  // searched as a canvas of its own
+        Search(child, canvas, ray, state, best);
+    }
+}
+
+EventSystem::Hit EventSystem::Raycast(glm::vec2 screen) {
+    CollectCanvases();
+    for (const Ordered& entry : order_) {
+        Canvas* c = entry.canvas;
+        RectTransform* root = c->rectTransform();
+        root->LayoutChain();
+        root->LayoutSubtree();
+        const Ray ray = c->ScreenPointToRay(screen);
+        const Transform* above = c->transform()->parent();
+        const CanvasGroup::State groups =
+            above ? CanvasGroup::StateOf(above->gameObject()) : CanvasGroup::State{};
+        Hit best;
+        Search(c->transform(), c, ray, groups, best);
+        if (best) {
+            best.button = HandlerOf(best.graphic->gameObject());
+            return best;
+        }
+    }
+    return {};
+}
+
+void EventSystem::Process() {
+    if (processedFrame_ == scene_.time().frameCount) return;
+    processedFrame_ = scene_.time().frameCount;
+    const Input& in = scene_.input();
+    if (in.GetMouseButtonDown(0)) {
+        if (pressedButton_) pressedButton_->pressed_ = false;
+        const Hit hit = Raycast(in.mousePosition());
+        pressedButton_ = hit.button;
+        if (pressedButton_) pressedButton_->pressed_ = true;
+        selected_ = hit.button ? hit.button->gameObject() : hit ? hit.graphic->gameObject() : nullptr;
+    }
+    if (in.GetMouseButtonUp(0) && pressedButton_) {
+        Button* pressed = pressedButton_;
+        pressedButton_ = nullptr;
+        pressed->pressed_ = false;
+        if (Raycast(in.mousePosition()).button == pressed && pressed->IsLive()) pendingClick_ = pressed;
+    }
+}
+
+SceneObject* EventSystem::currentSelectedGameObject() {
+    Process();
+    return selected_;
+}
+
+void EventSystem::SetSelectedGameObject(SceneObject* object) {
+    Process();
+    selected_ = object;
+}
+
+bool EventSystem::IsPointerOverGameObject() { return static_cast<bool>(Raycast(scene_.input().mousePosition())); }
+
+void EventSystem::LateStep() {
+    Process();
+    if (Button* b = pendingClick_) {
+        pendingClick_ = nullptr;
+        b->Click();
+    }
+}
+
+void EventSystem::ObjectDestroyed(SceneObject* object) {
+    if (selected_ == object) selected_ = nullptr;
+    if (pressedButton_ && pressedButton_->gameObject() == object) pressedButton_ = nullptr;
+    if (pendingClick_ && pendingClick_->gameObject() == object) pendingClick_ = nullptr;
+}
+
+bool EventSystem::IsReachable(Button* button, glm::vec2& point) {
+    RectTransform* rt = button ? button->gameObject()->GetComponent<RectTransform>() : nullptr;
+    Canvas* canvas = rt ? rt->canvas() : nullptr;
+    if (!canvas) return false;
+    point = canvas->WorldToScreenPoint(rt->WorldCenter());
+    const Screen& s = scene_.screen();
+    if (point.x < 0 || point.y < 0 || point.x > static_cast<float>(s.width) || point.y > static_cast<float>(s.height))
+        return false;
+    return Raycast(point).button == button;
+}
+
+Button* EventSystem::FindButton(std::string_view name) {
+    const CanvasSystem* system = scene_.FindSystem<CanvasSystem>();
+    if (!system) return nullptr;
+    std::vector<Button*> buttons;
+    for (Canvas* c : system->canvases())
+        if (c->isRootCanvas()) CollectButtons(c->transform(), buttons);
+    Button* best = nullptr;
+    int bestScore = -1;
+    for (Button* b : buttons) {
+        if (b->gameObject()->name() != name && !b->onClick.HasListener(std::string(name))) continue;
+        glm::vec2 point;
+        const bool visible = CanvasGroup::EffectiveAlpha(b->gameObject()) > 0.0f &&
+                             (!b->targetGraphic || b->targetGraphic->IsVisible());
+        const int score = (IsReachable(b, point) ? 4 : 0) + (visible ? 2 : 0) + (b->IsInteractable() ? 1 : 0);
+        if (score > bestScore) {
+            best = b;
+            bestScore = score;
+        }
+    }
+    return best;
+}
+
+EventSystem::PressResult EventSystem::Press(Button* button) {
+    PressResult result;
+    if (!button || !button->IsLive()) return result;
+    if (IsReachable(button, result.point)) {
+        scene_.input().PointerDown(result.point);
+        scene_.input().PointerUp(result.point);
+        result.outcome = PressOutcome::Tapped;
+        return result;
+    }
+    button->Click();
+    result.outcome = PressOutcome::Clicked;
+    return result;
+}
+
+}  // namespace mw
