@@ -1,0 +1,34 @@
+// A bot that plays one board without boosters, the way a player can: it only takes cubes whose
+// straight line of cells to the edge of the box is empty along one of the six axis directions,
+// and it follows the tray rules (seven slots, equal values kept together, three equal removed at
+// once, seven cubes without a triple lose).
+#pragma once
+
+#include "Draw.h"
+
+#include <span>
+
+namespace mw::checker {
+
+enum class Strategy {
+    Triple,  // finish a triple that is certain (enough tappable copies), else free the most cubes
+    Copies,  // go for the value with the most tappable copies
+    Frees,   // take the cube that uncovers the most others
+    Search,  // depth-first look-ahead with backtracking, ordered like Triple, within a node budget
+    Casual,  // a player without a plan: a triple when one is in sight, else any cube at random
+};
+
+constexpr Strategy kAllStrategies[] = {Strategy::Triple, Strategy::Copies, Strategy::Frees, Strategy::Search};
+
+struct PlayResult {
+    bool won = false;
+    int taken = 0;  // cubes taken before the end
+};
+
+// `seed` drives the casual player's random choices; the other strategies are deterministic.
+PlayResult Play(const Board& board, Strategy strategy, int searchBudget = 1500, uint64_t seed = 0);
+
+// True when any of the strategies clears the board.
+bool PlayAny(const Board& board, std::span<const Strategy> strategies = kAllStrategies, int searchBudget = 1500);
+
+}  // namespace mw::checker
