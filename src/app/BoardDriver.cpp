@@ -1,0 +1,54 @@
+// `level N` and the `level` dump key.
+#include "app/BoardDriver.h"
+
+#include "app/Driver.h"
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
+#include "play/GameController.h"
+
+#include <limits>
+
+namespace mw {
+
+namespace {
+
+LevelController* FindLevelController(const Scene& scene) {
+    for (const auto& object : scene.objects())
+        if (auto* level = object->GetComponent<LevelController>()) return level;
+    return nullptr;
+}
+
+}  // namespace
+
+void AddBoardCommands(Driver& driver) {
+    driver.AddCommand("level", 1, [](Driver& d, const Driver::Args& args) -> std::string {
+        std::string error;
+        const auto number = ParseCount(args[0], std::numeric_limits<int>::max(), error);
+        if (!number) return "level: " + error;
+        if (*number < 1) return "level: the level number starts at 1";
+        LevelController* level = FindLevelController(d.scene());
+        if (level == nullptr) return "level: the scene has no level controller";
+        level->LoadLevelNumber(static_cast<int>(*number));
+        return {};
+    });
+
+    driver.AddDumpKey("level", [](Scene& scene) -> nlohmann::json {
+        const LevelController* level = FindLevelController(scene);
+        if (level == nullptr) return nullptr;
+        const GameController* game = GameController::Instance;
+        nlohmann::json j;
+        j["number"] = level->currentLevel;
+        j["started"] = level->started;
+        j["label"] = game != nullptr && game->levelTxt != nullptr ? game->levelTxt->text : std::string();
+        j["clock"] = game != nullptr && game->TextTime != nullptr ? game->TextTime->text : std::string();
+        j["xSize"] = level->xSize;
+        j["ySize"] = level->ySize;
+        j["height"] = level->height;
+        j["grid"] = level->blocks;
+        return j;
+    });
+}
+
+}  // namespace mw

@@ -1,0 +1,192 @@
+// LevelController: catalogue loading at scene start, the lookups and the level-load sequence.
+#include "board/LevelController.h"
+
+#include "board/ShapeGrid.h"
+#include "platform/assets/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "play/GameController.h"
+#include "services/AnalyticsController.h"
+
+
+#include <stdexcept>
+
+namespace mw {
+
+namespace {
+
+int StoredInt(const Scene& scene, const char* key, int defaultValue) {
+    const PrefStore* prefs = scene.prefs();
+    return prefs != nullptr ? prefs->GetInt(key, defaultValue) : defaultValue;
+}
+
+// The text of a catalogue resource; a missing one fails the load like a bad line.
+std::string LoadCatalogueText(const Scene& scene, const std::string& name) {
+    AssetData data = Assets(scene.contentDir()).LoadText(name);
+    if (!data) throw CatalogueError(name + ": " + AssetStatusName(data.status));
+    return std::move(data.bytes);
+}
+
+}  // namespace
+
+void LevelController::Awake() {
+    ListPosTut = {{-75, 70, 0}, {-75, -23, 0}, {28, -23, 0}};
+    blocks.clear();
+    blockList.clear();
+    PoolBlockObject.clear();
+    load = {false, false, false, false};
+}
+
+void LevelController::Start() {
+    if (Camera* camera = Camera::main(scene())) camera->orthographicSize = 80;
+    try {
+        InitDataLevel();
+        InitDataShape();
+        InitDataCubeItem();
+        InitDataCubeItemSet();
+        playTut = StoredInt(scene(), "Tutorial", 0) == 0;
+        // The tutorial's delayed start (DelayShowTut) belongs here once the tutorial exists.
+    } catch (const std::exception& e) {
+        Log::Error(std::string("catalogue: ") + e.what());
+        SetGameLabel(e.what());
+    }
+    currentLevel = StoredInt(scene(), "CurrentLevel", 1);
+    if (StoredInt(scene(), "CachedLevel", -1) == currentLevel)
+        LoadCachedLevel();
+    else
+        loadSequence_ = StartCoroutine(GetLevelFromString2());
+}
+
+void LevelController::InitDataLevel() {
+    ParseLevels(LoadCatalogueText(scene(), levelsFile[1]), listLevels, levelsFile[1]);
+    load[0] = true;
+}
+
+void LevelController::InitDataShape() {
+    ParseShapes(LoadCatalogueText(scene(), levelsFile[2]), listShapes, levelsFile[2]);
+    load[1] = true;
+}
+
+void LevelController::InitDataCubeItem() {
+    ParseCubeItems(LoadCatalogueText(scene(), levelsFile[3]), listCubeItems, levelsFile[3]);
+    load[2] = true;
+}
+
+void LevelController::InitDataCubeItemSet() {
+    ParseCubeItemSets(LoadCatalogueText(scene(), levelsFile[4]), listCubeItemSets, levelsFile[4]);
+    load[3] = true;
+}
+
+bool LevelController::CatalogueLoaded() const { return load[0] && load[1] && load[2] && load[3]; }
+
+Level LevelController::GetLevelById(int id) const {
+    if (id >= 51) return Level(id, {21 + (id - 51) % 668}, -1, {});
+    if (id < 1 || static_cast<size_t>(id) > listLevels.size())
+        throw std::out_of_range("no level " + std::to_string(id) + " in the catalogue");
+    return listLevels[static_cast<size_t>(id - 1)];
+}
+
+const Shape* LevelController::GetShapeById(int id) const {
+    for (const Shape& s : listShapes)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+const CubeItemSet* LevelController::GetCubeItemSetById(int id) const {
+    for (const CubeItemSet& s : listCubeItemSets)
+        if (s.id == id) return &s;
+    return nullptr;
+}
+
+void LevelController::SetGameLabel(const std::string& text) const {
+    if (GameController::Instance != nullptr && GameController::Instance->levelTxt != nullptr)
+        GameController::Instance->levelTxt->text = text;
+}
+
+Sequence LevelController::GetLevelFromString2() {
+    co_await WaitWhile([this] { return !CatalogueLoaded(); });
+
+    std::optional<Level> level;
+    try {
+        level = GetLevelById(currentLevel);
+    } catch (const std::out_of_range&) {
+    }
+    if (!level) {
+        Log::Info("Level fail");
+        co_return;
+    }
+
+    if (GameController* game = GameController::Instance; game != nullptr && level->time >= 1) {
+        game->TimePush = 0;
+        game->MaxTime = level->time;
+        if (game->TextTime != nullptr) game->TextTime->text = FormatClockText(level->time);
+    }
+    SetGameLabel("Level " + std::to_string(currentLevel));
+
+    const Shape* shape = nullptr;
+    if (!level->shape_ids.empty())
+        shape = GetShapeById(
+            level->shape_ids[static_cast<size_t>(random().Range(static_cast<int>(level->shape_ids.size())))]);
+    if (shape == nullptr) {
+        co_await NextFrame();
+        co_return;
+    }
+
+    // From here on every failure ends the load without a board; the player sees no message.
+    const std::string gridName = levelsFile[0] + std::to_string(shape->shape_id);
+    try {
+        AssetData gridText = Assets(scene().contentDir()).LoadText(gridName);
+        if (!gridText) throw CatalogueError(gridName + ": " + AssetStatusName(gridText.status));
+        ShapeGridFile grid = ParseShapeGrid(gridText.bytes, gridName);
+
+        listCubeData = std::move(grid.cubes);
+        const GridBox box = MeasureShapeGrid(listCubeData);
+        xSize = box.xSize;
+        ySize = box.ySize;
+        height = box.height;
+        if (!grid.carriesValues) {
+            ListItemCube = DrawItemPicks(
+                *shape, static_cast<int>(listCubeData.size()), [this](int id) { return GetCubeItemSetById(id); },
+                random());
+            PlaceTriples(listCubeData, ListItemCube, box, random());
+        }
+        std::vector<int> grid2 = WriteBoardGrid(listCubeData, box);
+        blocks.insert(blocks.end(), grid2.begin(), grid2.end());
+    } catch (const std::exception& e) {
+        Log::Warning("level " + std::to_string(currentLevel) + " not built: " + e.what());
+        co_return;
+    }
+
+    if (AnalyticsController::Instance != nullptr)
+        AnalyticsController::Instance->LogEvent("Start_level_" + std::to_string(currentLevel));
+    SetLevel(false);
+}
+
+void LevelController::LoadCachedLevel() {
+    // There is no level snapshot yet: play the stored level from its start instead.
+    Log::Info("no level snapshot support yet; loading level " + std::to_string(currentLevel) + " from its start");
+    loadSequence_ = StartCoroutine(GetLevelFromString2());
+}
+
+void LevelController::SetLevel(bool isRestore) {
+    ++setLevelCalls;
+    lastSetLevelRestore = isRestore;
+    TicTic = false;
+}
+
+void LevelController::ClearAllBlock() {
+    blocks.clear();
+    blockList.clear();
+}
+
+void LevelController::LoadLevelNumber(int number) {
+    if (loadSequence_ != 0) StopCoroutine(loadSequence_);
+    currentLevel = number;
+    ClearAllBlock();
+    loadSequence_ = StartCoroutine(GetLevelFromString2());
+}
+
+}  // namespace mw

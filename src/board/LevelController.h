@@ -1,0 +1,116 @@
+// LevelController: the behaviour that owns the board. It loads the level catalogue at scene start,
+// turns the current level's catalogue entry into the board grid (GetLevelFromString2) and keeps
+// the grid, the catalogue and the cube pool for the rest of the game.
+#pragma once
+
+#include "board/Catalogue.h"
+#include "platform/core/Behaviour.h"
+
+#include <glm/vec3.hpp>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+class Text;
+class Transform;
+class SceneObject;
+class Mesh;
+class LevelGenerator;
+
+class LevelController : public Behaviour {
+public:
+    // Resource names: [0] prefix of grid file names, [1] levels, [2] shapes, [3] cube items,
+    // [4] cube item sets.
+    std::array<std::string, 5> levelsFile{"Shapes/Shape", "Catalogue/Levels", "Catalogue/Shapes",
+                                          "Catalogue/CubeItems", "Catalogue/CubeItemSets"};
+    bool doubleAdsBlock = false;
+    int xSize = 0;
+    int ySize = 0;
+    int height = 0;
+    Text* TextTutorial = nullptr;
+    SceneObject* HandTutorial = nullptr;
+    SceneObject* tutRotate = nullptr;
+    int StepTut = 0;
+    std::vector<int> blocks;
+    std::vector<SceneObject*> blockList;
+    std::vector<SceneObject*> PoolBlockObject;
+    Transform* blockParent = nullptr;
+    SceneObject* nullObject = nullptr;
+    SceneObject* baseBlock = nullptr;
+    SceneObject* basePuzzleBlock = nullptr;
+    float moveTime = 0.5f;
+    int currentLevel = 0;
+    int maxLevel = 142;
+    bool started = false;
+    std::vector<const Mesh*> meshTypes;
+    std::vector<BlockMaterial> matList;
+    bool havePuzzle = false;
+    int puzzleFragId = 0;
+    bool playTut = false;
+    bool challenge = false;
+    std::vector<Level> listLevels;
+    std::vector<Shape> listShapes;
+    std::vector<CubeItem> listCubeItems;
+    std::vector<CubeItemSet> listCubeItemSets;
+    std::vector<CubeData> listCubeData;
+    std::vector<int> ListItemCube;
+    SceneObject* BlockTest = nullptr;
+    bool TicTic = false;
+    LevelGenerator* generator = nullptr;
+    std::vector<int> startIds;
+    std::vector<int> escapeIds;
+    int multi = 0;
+    SceneObject* wrongMoveUI = nullptr;
+    std::vector<SceneObject*> wrongMoveTracks;
+    std::vector<SceneObject*> lifeTracks;
+
+    void Awake() override;
+    void Start() override;
+
+    // Catalogue loaders, called at scene start in this order. Each appends to its list and sets its
+    // flag once the whole file is read; a missing file or a bad line throws CatalogueError.
+    void InitDataLevel();
+    void InitDataShape();
+    void InitDataCubeItem();
+    void InitDataCubeItemSet();
+    // True once all four catalogue files are loaded.
+    bool CatalogueLoaded() const;
+
+    // The level-load sequence: waits for the catalogue, then writes the board grid of currentLevel.
+    Sequence GetLevelFromString2();
+    // Restores the saved level in progress.
+    void LoadCachedLevel();
+    // Builds the board from `blocks`. isRestore: the grid comes from a saved level.
+    void SetLevel(bool isRestore);
+    // Empties the board before a new load.
+    void ClearAllBlock();
+    // Loads level `number` now: the board is cleared and the level-load sequence restarted.
+    void LoadLevelNumber(int number);
+
+    // Every SetLevel call so far, with its argument; the board build reads the grid from here.
+    int setLevelCalls = 0;
+    bool lastSetLevelRestore = false;
+
+    // Lookups. GetLevelById throws std::out_of_range for a number below 1, or above the catalogue
+    // and below 51; the others give null when nothing matches. Levels from 51 on cycle through
+    // shape ids 21 to 688 with no time limit.
+    Level GetLevelById(int id) const;
+    const Shape* GetShapeById(int id) const;
+    const CubeItemSet* GetCubeItemSetById(int id) const;
+
+private:
+    void SetGameLabel(const std::string& text) const;
+
+    std::vector<glm::vec3> ListPosTut;
+    [[maybe_unused]] int currentChallenge = 0;
+    [[maybe_unused]] int wrongMove = 0;
+    std::array<bool, 4> load{false, false, false, false};
+    [[maybe_unused]] bool checkingInteract = false;
+    SequenceId loadSequence_ = 0;
+};
+
+}  // namespace mw

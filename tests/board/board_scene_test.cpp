@@ -1,0 +1,236 @@
+// The board objects in a scene: catalogue load at start, the level-load sequence and its
+// failures, what reaches the labels, the grid and analytics.
+#include "scene/BoardScene.h"
+
+#include "BoardFixture.h"
+#include "board/LevelController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Text.h"
+#include "play/GameController.h"
+#include "services/AnalyticsController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace mw {
+namespace {
+
+struct BoardSceneTest : ::testing::Test {
+    test::ContentFolder content;
+    test::ContentFolder data;
+    std::unique_ptr<PrefStore> prefs = PrefStore::OpenInMemory();
+    Scene scene;
+    BoardSceneObjects board;
+
+    void SetUp() override { content.WriteSmallCatalogue(); }
+
+    void Build() {
+        scene.SetContentDir(content.dir());
+        scene.SetDataDir(data.dir());
+        scene.SetPrefs(prefs.get());
+        scene.random().Seed(7);
+        board = AddBoardObjects(scene);
+        scene.FlushNewBehaviours();
+    }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) scene.Frame(1.0f / 60);
+    }
+    LevelController& level() { return *board.levelController; }
+    std::string Events() { return test::ReadWhole(data.path() / "analytics.jsonl"); }
+};
+
+TEST_F(BoardSceneTest, FirstLevelLoadsOneFrameAfterStart) {
+    Build();
+    EXPECT_EQ(GameController::Instance, board.gameController);
+    Frames(1);
+    ASSERT_NE(board.camera, nullptr);
+    EXPECT_EQ(Camera::main(scene), board.camera->GetComponent<Camera>());
+    EXPECT_EQ(Camera::main(scene)->orthographicSize, 80.0f);
+    EXPECT_TRUE(level().CatalogueLoaded());
+    EXPECT_EQ(level().listLevels.size(), 3u);
+    EXPECT_EQ(level().listCubeItems.size(), 5u);
+    EXPECT_EQ(level().currentLevel, 1);
+    EXPECT_TRUE(level().playTut) << "no Tutorial key stored";
+    EXPECT_TRUE(level().blocks.empty()) << "the wait is first checked on the next frame";
+
+    Frames(1);
+    EXPECT_EQ(level().xSize, 2);
+    EXPECT_EQ(level().ySize, 2);
+    EXPECT_EQ(level().height, 1);
+    ASSERT_EQ(level().blocks.size(), 4u);
+    EXPECT_EQ(level().blocks[3], -1);
+    const int v = level().blocks[0];
+    EXPECT_TRUE(v >= 1 && v <= 3) << "from the fruit set";
+    EXPECT_EQ(level().blocks[1], v);
+    EXPECT_EQ(level().blocks[2], v);
+    EXPECT_EQ(level().ListItemCube, std::vector<int>{v});
+    EXPECT_EQ(board.levelTxt->text, "Level 1");
+    EXPECT_EQ(board.textTime->text, "03:00");
+    EXPECT_EQ(board.gameController->MaxTime, 180);
+    EXPECT_EQ(level().setLevelCalls, 1);
+    EXPECT_FALSE(level().lastSetLevelRestore);
+    EXPECT_EQ(Events(), "{\"event\":\"login\"}\n{\"event\":\"Start_level_1\"}\n");
+
+    Frames(10);
+    EXPECT_EQ(level().setLevelCalls, 1) << "one load, one build";
+}
+
+TEST_F(BoardSceneTest, StoredLevelAndLoadingAnotherOnPurpose) {
+    prefs->SetInt("CurrentLevel", 2);
+    prefs->SetInt("Tutorial", 1);
+    Build();
+    Frames(2);
+    EXPECT_FALSE(level().playTut);
+    EXPECT_EQ(level().currentLevel, 2);
+    ASSERT_EQ(level().blocks.size(), 6u);
+    std::map<int, int> counts;
+    for (int b : level().blocks) ++counts[b];
+    for (const auto& [value, n] : counts) EXPECT_EQ(n % 3, 0) << value;
+    EXPECT_EQ(board.levelTxt->text, "Level 2");
+    EXPECT_EQ(board.textTime->text, "") << "a time of 0 leaves the clock alone";
+
+    // Level 2 has no limit, so the clock of level 1 stays when going 1 -> 2.
+    level().LoadLevelNumber(1);
+    Frames(1);
+    EXPECT_EQ(level().blocks.size(), 4u);
+    EXPECT_EQ(board.textTime->text, "03:00");
+    board.gameController->TimePush = 42;
+    level().LoadLevelNumber(2);
+    Frames(1);
+    EXPECT_EQ(level().blocks.size(), 6u) << "the board was cleared before the load";
+    EXPECT_EQ(board.textTime->text, "03:00");
+    EXPECT_EQ(board.gameController->TimePush, 42);
+    EXPECT_EQ(board.gameController->MaxTime, 180);
+    EXPECT_EQ(level().setLevelCalls, 3);
+    EXPECT_EQ(prefs->GetInt("CurrentLevel", 0), 2) << "nothing written by the load";
+    const std::string events = Events();
+    EXPECT_NE(events.find("Start_level_2\"}\n{\"event\":\"Start_level_1\"}\n{\"event\":\"Start_level_2"),
+              std::string::npos)
+        << events;
+}
+
+TEST_F(BoardSceneTest, MissingLevelOrShapeBuildsNothing) {
+    struct Case {
+        int level;
+        bool logsLevelFail;
+    };
+    // 4 is beyond the three records and below 51; 3 names shape 9, which does not exist; 51 needs
+    // shape 21, which does not exist either.
+    for (const Case c : {Case{4, true}, Case{3, false}, Case{51, false}, Case{0, true}}) {
+        SCOPED_TRACE(c.level);
+        Scene scene;
+        scene.SetContentDir(content.dir());
+        auto store = PrefStore::OpenInMemory();
+        store->SetInt("CurrentLevel", c.level);
+        scene.SetPrefs(store.get());
+        LogCapture log;
+        const BoardSceneObjects objects = AddBoardObjects(scene);
+        for (int i = 0; i < 4; ++i) scene.Frame(1.0f / 60);
+        EXPECT_EQ(log.Count("Level fail"), c.logsLevelFail ? 1 : 0);
+        EXPECT_TRUE(objects.levelController->blocks.empty());
+        EXPECT_EQ(objects.levelController->setLevelCalls, 0);
+        EXPECT_EQ(objects.levelTxt->text, c.logsLevelFail ? "" : "Level " + std::to_string(c.level));
+    }
+}
+
+TEST_F(BoardSceneTest, FailingLoaderShowsItsTextAndNoBoardIsBuilt) {
+    struct Case {
+        const char* file;
+        const char* text;  // null: the file is missing
+        const char* label;
+    };
+    const Case cases[] = {
+        {"Catalogue/Levels.txt", "h\nh\nh\nh\n1,1,180,0\n\r\n", "Catalogue/Levels line 6"},
+        {"Catalogue/Shapes.txt", "h\nh\nh\nh\n1,101,1:\n", "Catalogue/Shapes line 5"},
+        {"Catalogue/CubeItems.txt", "h\nh\nh\n1\n", "Catalogue/CubeItems line 4"},
+        {"Catalogue/CubeItemSets.txt", nullptr, "Catalogue/CubeItemSets: not found"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        content.WriteSmallCatalogue();
+        if (c.text)
+            content.Write(c.file, c.text);
+        else
+            std::filesystem::remove(content.path() / c.file);
+        Scene scene;
+        scene.SetContentDir(content.dir());
+        const BoardSceneObjects objects = AddBoardObjects(scene);
+        for (int i = 0; i < 5; ++i) scene.Frame(1.0f / 60);
+        EXPECT_NE(objects.levelTxt->text.find(c.label), std::string::npos) << objects.levelTxt->text;
+        EXPECT_FALSE(objects.levelController->CatalogueLoaded());
+        EXPECT_FALSE(objects.levelController->playTut) << "the tutorial flag is skipped too";
+        EXPECT_TRUE(objects.levelController->blocks.empty());
+        EXPECT_EQ(objects.levelController->setLevelCalls, 0);
+    }
+    // The loaders after the failing one never ran; the ones before kept their records.
+    content.WriteSmallCatalogue();
+    content.Write("Catalogue/Shapes.txt", "h\nh\nh\nh\n1,101,1:5\nbad\n");
+    Scene scene;
+    scene.SetContentDir(content.dir());
+    const BoardSceneObjects objects = AddBoardObjects(scene);
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(objects.levelController->listLevels.size(), 3u);
+    EXPECT_EQ(objects.levelController->listShapes.size(), 1u);
+    EXPECT_TRUE(objects.levelController->listCubeItems.empty());
+}
+
+TEST_F(BoardSceneTest, BadGridsEndTheLoadQuietly) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"missing", nullptr},
+        {"bad line", "1,2\n"},
+        {"not a multiple of three", "0,0,0\n1,0,0\n"},
+        {"values outside their box", "4,0,0,1\n5,0,0,1\n6,0,0,1\n"},
+        {"a value line and lines without", "0,0,0,1\n1,0,0\n2,0,0\n"},
+    };
+    for (const auto& [what, grid] : cases) {
+        SCOPED_TRACE(what);
+        content.WriteSmallCatalogue();
+        if (grid)
+            content.Write("Shapes/Shape101.txt", grid);
+        else
+            std::filesystem::remove(content.path() / "Shapes/Shape101.txt");
+        Scene scene;
+        scene.SetContentDir(content.dir());
+        LogCapture log;
+        const BoardSceneObjects objects = AddBoardObjects(scene);
+        for (int i = 0; i < 3; ++i) scene.Frame(1.0f / 60);
+        EXPECT_EQ(log.Count("Level fail"), 0);
+        EXPECT_EQ(objects.levelTxt->text, "Level 1");
+        if (std::string(what) == "a value line and lines without") {
+            // Written as read: value 0 for the lines without one; the board build is what refuses it.
+            EXPECT_EQ(objects.levelController->blocks, (std::vector<int>{1, 0, 0}));
+            EXPECT_EQ(objects.levelController->setLevelCalls, 1);
+        } else {
+            EXPECT_TRUE(objects.levelController->blocks.empty());
+            EXPECT_EQ(objects.levelController->setLevelCalls, 0);
+        }
+    }
+}
+
+TEST_F(BoardSceneTest, AnEmptyGridGivesAnEmptyBoard) {
+    content.Write("Shapes/Shape101.txt", "");
+    Build();
+    Frames(2);
+    EXPECT_TRUE(level().blocks.empty());
+    EXPECT_EQ(level().setLevelCalls, 1);
+    EXPECT_NE(Events().find("Start_level_1"), std::string::npos);
+}
+
+TEST_F(BoardSceneTest, CachedLevelTakesTheRestorePath) {
+    prefs->SetInt("CurrentLevel", 2);
+    prefs->SetInt("CachedLevel", 2);
+    LogCapture log;
+    Build();
+    Frames(2);
+    EXPECT_TRUE(log.Contains("no level snapshot support yet"));
+    EXPECT_EQ(level().currentLevel, 2);
+}
+
+}  // namespace
+}  // namespace mw
