@@ -2,6 +2,8 @@
 // controller with its level label and clock, and the analytics logger.
 #pragma once
 
+#include "platform/services/AnalyticsService.h"
+
 #include <memory>
 
 namespace mw {
@@ -11,7 +13,6 @@ class SceneObject;
 class LevelController;
 class GameController;
 class AnalyticsController;
-class AnalyticsService;
 class Text;
 
 struct BoardSceneObjects {
