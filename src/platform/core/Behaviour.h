@@ -79,6 +79,7 @@ private:
     bool awake_ = false;
     bool started_ = false;
     bool live_ = false;       // the cached isActiveAndEnabled
+    bool ticking_ = false;    // live_ && started_: the one flag the per-frame loops read
     bool queuedStart_ = false;
     bool destroyed_ = false;
     bool wantsUpdate_ = false;

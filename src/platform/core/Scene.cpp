@@ -20,6 +20,7 @@ Scene::~Scene() {
         if (b->destroyed_) continue;
         if (b->live_) {
             b->live_ = false;
+            b->ticking_ = false;
             b->OnDisable();
         }
     }
@@ -80,6 +81,7 @@ void Scene::BehaviourBecameLive(Behaviour* b) {
     const bool live = b->awake_ && b->enabled_ && !b->destroyed_ && b->gameObject()->activeInHierarchy();
     if (live == b->live_) return;
     b->live_ = live;
+    b->ticking_ = live && b->started_;
     if (live) {
         if (!b->started_ && !b->queuedStart_) {
             b->queuedStart_ = true;
@@ -97,6 +99,7 @@ void Scene::RunStarts() {
         b->queuedStart_ = false;
         if (b->destroyed_ || !b->live_ || b->started_) continue;
         b->started_ = true;
+        b->ticking_ = b->live_;
         b->Start();
     }
     startQueue_.clear();
@@ -125,7 +128,7 @@ void Scene::Frame(float realDeltaSeconds) {
         time_.deltaTime = time_.fixedDeltaTime;
         for (size_t i = 0; i < fixedList_.size(); ++i) {
             Behaviour* b = fixedList_[i];
-            if (b->live_ && b->started_) b->FixedUpdate();
+            if (b->ticking_) b->FixedUpdate();
         }
         for (auto& s : systems_) s->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
@@ -137,7 +140,7 @@ void Scene::Frame(float realDeltaSeconds) {
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = updateList_[i];
-        if (b->live_ && b->started_) b->Update();
+        if (b->ticking_) b->Update();
     }
 
     // (6) sequences, delayed calls, tweens
@@ -174,6 +177,7 @@ void Scene::DestroyNow(SceneObject* object) {
         if (!b || b->destroyed_) continue;
         if (b->live_) {
             b->live_ = false;
+            b->ticking_ = false;
             b->OnDisable();
         }
         sequences_.Forget(b);
