@@ -1,0 +1,111 @@
+// A frame's draw list, built on the CPU from the scene's renderers as one camera sees them: batches
+// of instances in the order they are to be drawn. Opaque batches come first (by render queue, then
+// grouped by what they share, each batch's instances front to back); the blended ones follow, back to
+// front by queue and then distance, and neighbours that share everything are merged into one call.
+// Cubes that share mesh and shader become one instanced call per material slot; a cube whose every
+// material is blended (a fading cube) is drawn whole, all slots in one instance, so that fading cubes
+// need one call together.
+#pragma once
+
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+class Scene;
+class Camera;
+class ParticleSystem;
+class LineRenderer;
+
+struct RenderStats {
+    int drawCalls = 0;
+    int instances = 0;
+    int triangles = 0;
+    // The part of the above that drew meshes (cubes), for budgets of the board.
+    int meshDrawCalls = 0;
+};
+
+struct DrawInstance {
+    glm::mat4 model{1.0f};
+    // The colour of each material slot (mesh batches), or the quad's colour in [0].
+    glm::vec4 colors[3]{glm::vec4(1), glm::vec4(1), glm::vec4(1)};
+    // Quads: the size in world units, a corner radius and a fill amount. Unused by meshes.
+    glm::vec4 params{1, 1, 0, 1};
+    // The picture of the first slot (mesh) or the quad's sprite; may be empty.
+    const std::string* texture = nullptr;
+};
+
+struct DrawBatch {
+    enum class Kind { Mesh, Quad };
+    Kind kind = Kind::Mesh;
+    const Mesh* mesh = nullptr;
+    int submesh = 0;  // -1: every submesh
+    // The material whose shader, blending and (for quads and plain meshes) texture the batch uses.
+    const Material* material = nullptr;
+    // Quads: the sprite every instance shows.
+    const std::string* sprite = nullptr;
+    bool transparent = false;
+    int queue = queues::kOpaque;
+    std::uint32_t first = 0;  // instances [first, first + count) of the list
+    std::uint32_t count = 0;
+
+    int TrianglesPerInstance() const;
+};
+
+class DrawList {
+public:
+    // Rebuilds the list for `camera`; reuses its storage, so steady frames allocate nothing.
+    void Build(Scene& scene, const Camera& camera);
+
+    const std::vector<DrawBatch>& batches() const { return batches_; }
+    const std::vector<DrawInstance>& instances() const { return instances_; }
+    const RenderStats& stats() const { return stats_; }
+    glm::mat4 view{1.0f};
+    glm::mat4 projection{1.0f};
+    glm::vec4 clearColor{0, 0, 0, 1};
+    glm::vec3 cameraRight{1, 0, 0};
+    glm::vec3 cameraUp{0, 1, 0};
+
+private:
+    // One instance before sorting, with what decides its batch.
+    struct Item {
+        DrawInstance instance;
+        DrawBatch::Kind kind;
+        const Mesh* mesh;
+        int submesh;
+        const Material* material;
+        const std::string* sprite;
+        bool transparent;
+        int queue;
+        int order;  // sprites' sorting order
+        float depth;  // along the camera's view
+    };
+    void AddMesh(const class MeshRenderer& r, const glm::mat4& model);
+    void AddQuad(const Material* m, const std::string* sprite, const glm::mat4& model, const glm::vec4& color,
+                 const glm::vec4& params, int order);
+    void AddParticles(const ParticleSystem& ps);
+    void AddLine(const LineRenderer& line);
+    static bool SameBatch(const Item& a, const Item& b);
+    float DepthOf(const glm::vec3& world) const;
+
+    std::vector<Item> items_;
+    std::vector<std::uint32_t> order_;
+    std::vector<DrawBatch> batches_;
+    std::vector<DrawInstance> instances_;
+    RenderStats stats_;
+    glm::mat4 viewProj_{1.0f};
+    glm::vec3 cameraForward_{0, 0, 1};
+    glm::vec3 cameraPosition_{0};
+};
+
+// The shared quad material of sprites, lines and particles that bring none: unlit, blended.
+const Material* DefaultQuadMaterial();
+
+}  // namespace mw

@@ -1,0 +1,74 @@
+// A material: how a surface is drawn. A colour, a main texture named by its resource, a shader name
+// (renderers that share mesh and shader are batched), a render queue, blending, and a few named int
+// properties and keywords that effects switch at run time (a fade turns on alpha blending this way).
+#pragma once
+
+#include <glm/vec4.hpp>
+
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mw {
+
+// Blend factors by their customary numbers, as effects set them through int properties.
+enum class BlendFactor { Zero = 0, One = 1, DstColor = 2, SrcColor = 3, OneMinusDstColor = 4, SrcAlpha = 5,
+                         OneMinusSrcColor = 6, DstAlpha = 7, OneMinusDstAlpha = 8, SrcAlphaSaturate = 9,
+                         OneMinusSrcAlpha = 10 };
+
+namespace shaders {
+// Item cubes: slot 0 shows the picture over the colour, the other slots are plain lit colour.
+inline constexpr std::string_view kCube = "Cube";
+// Lit plain colour for any other mesh.
+inline constexpr std::string_view kLit = "Lit";
+// Unlit colour times texture (sprites, lines, particles).
+inline constexpr std::string_view kUnlit = "Unlit";
+}  // namespace shaders
+
+namespace queues {
+inline constexpr int kOpaque = 2000;
+inline constexpr int kTransparent = 3000;
+// Queues above this are drawn after the opaque ones, blended, back to front.
+inline constexpr int kLastOpaque = 2500;
+}  // namespace queues
+
+class Material {
+public:
+    Material() = default;
+    explicit Material(std::string name, std::string_view shader = shaders::kCube)
+        : name(std::move(name)), shader(shader) {}
+
+    std::string name;
+    std::string shader{shaders::kCube};
+    glm::vec4 color{1, 1, 1, 1};
+    // Resource name of the main texture without extension ("CubeItem/MaterialCube/apple"); empty
+    // for none.
+    std::string mainTexture;
+    int renderQueue = queues::kOpaque;
+    // A material made without a colour property cannot be faded (effects check HasProperty).
+    bool hasColor = true;
+
+    // Blended when its queue lies after the opaque ones or alpha blending is switched on.
+    bool IsTransparent() const;
+    BlendFactor srcBlend() const;
+    BlendFactor dstBlend() const;
+    bool zWrite() const;
+
+    // Named properties: "_Color" exists while hasColor; the int ones are what SetInt stored.
+    bool HasProperty(std::string_view name) const;
+    void SetInt(std::string_view name, int value);
+    int GetInt(std::string_view name, int fallback = 0) const;
+    void EnableKeyword(std::string_view keyword);
+    void DisableKeyword(std::string_view keyword);
+    bool IsKeywordEnabled(std::string_view keyword) const;
+
+private:
+    std::map<std::string, int, std::less<>> ints_;
+    std::vector<std::string> keywords_;
+};
+
+using MaterialPtr = std::shared_ptr<Material>;
+
+}  // namespace mw
