@@ -165,6 +165,18 @@ TEST_F(CameraTest, MainIsTheFirstLiveTaggedCamera) {
     EXPECT_EQ(mw::Camera::main(scene), second);
 }
 
+TEST_F(CameraTest, MainFindsACameraBeforeItsAwake) {
+    mw::SceneObject* o = scene.CreateObject("camera");
+    o->tag = "MainCamera";
+    auto* cam = o->AddComponent<mw::Camera>();
+    EXPECT_EQ(mw::Camera::main(scene), cam);
+    cam->SetEnabled(false);
+    EXPECT_EQ(mw::Camera::main(scene), nullptr);
+    cam->SetEnabled(true);
+    scene.FlushNewBehaviours();
+    EXPECT_EQ(mw::Camera::main(scene), cam);
+}
+
 TEST_F(CameraTest, ScreenOfNoHeightDoesNotDivideByZero) {
     scene.screen().SetSize(0, 0);
     mw::Camera* cam = MakeCamera();

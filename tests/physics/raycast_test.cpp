@@ -162,6 +162,17 @@ TEST_F(RaycastTest, BoxesBehindOrAroundTheOriginAreNotHit) {
     EXPECT_FALSE(Raycast(scene, mw::Ray({0, 0, 0}, {0, 0, 0})));
 }
 
+TEST_F(RaycastTest, DistancesAreWorldUnitsWhateverTheDirectionsLength) {
+    Box("box", {0, 0, 10});
+    mw::Ray ray;
+    ray.direction = {0, 0, 4};  // set by hand, not through the normalising constructor
+    mw::RaycastHit hit;
+    ASSERT_TRUE(Raycast(scene, ray, hit, 9.6f));
+    EXPECT_NEAR(hit.distance, 9.5f, 1e-5f);
+    ExpectNear(hit.point, {0, 0, 9.5f});
+    EXPECT_FALSE(Raycast(scene, ray, 9.4f));
+}
+
 TEST_F(RaycastTest, InactiveAndDisabledCollidersAreNotHit) {
     mw::SceneObject* parent = scene.CreateObject("parent");
     mw::SceneObject* child = Box("child", {0, 0, 10}, glm::vec3(1.0f), glm::vec3(0.0f), parent->transform());

@@ -12,6 +12,7 @@ namespace mw::Physics {
 
 namespace {
 
+// `ray` must have a unit (or zero) direction; the public entry points make sure it has.
 template <typename OnHit>
 void ForEachHit(Scene& scene, const Ray& ray, float maxDistance, int layerMask, OnHit&& onHit) {
     const PhysicsWorld* world = scene.FindSystem<PhysicsWorld>();
@@ -37,7 +38,8 @@ RaycastHit MakeHit(BoxCollider* c, const Ray& ray, float distance, const glm::ve
 
 }  // namespace
 
-bool Raycast(Scene& scene, const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+bool Raycast(Scene& scene, const Ray& given, RaycastHit& hit, float maxDistance, int layerMask) {
+    const Ray ray(given.origin, given.direction);  // a direction set by hand may not be unit length
     BoxCollider* best = nullptr;
     float bestDistance = 0.0f;
     glm::vec3 bestNormal(0.0f);
@@ -57,7 +59,8 @@ bool Raycast(Scene& scene, const Ray& ray, float maxDistance, int layerMask) {
     return Raycast(scene, ray, ignored, maxDistance, layerMask);
 }
 
-std::vector<RaycastHit> RaycastAll(Scene& scene, const Ray& ray, float maxDistance, int layerMask) {
+std::vector<RaycastHit> RaycastAll(Scene& scene, const Ray& given, float maxDistance, int layerMask) {
+    const Ray ray(given.origin, given.direction);
     std::vector<RaycastHit> hits;
     ForEachHit(scene, ray, maxDistance, layerMask, [&](BoxCollider* c, float d, const glm::vec3& n) {
         hits.push_back(MakeHit(c, ray, d, n));

@@ -45,10 +45,16 @@ Camera::~Camera() {
 void Camera::Awake() { scene().System<CameraList>().Add(this); }
 
 Camera* Camera::main(Scene& scene) {
-    const CameraList* list = scene.FindSystem<CameraList>();
-    if (!list) return nullptr;
-    for (Camera* c : list->cameras)
-        if (c->isActiveAndEnabled() && c->gameObject()->tag == "MainCamera") return c;
+    if (const CameraList* list = scene.FindSystem<CameraList>())
+        for (Camera* c : list->cameras)
+            if (c->isActiveAndEnabled() && c->gameObject()->tag == "MainCamera") return c;
+    // A camera not yet awakened is not in the list; an Awake that asks for the main camera before
+    // the camera's own Awake ran must still find it.
+    for (const auto& o : scene.objects()) {
+        if (o->destroyed() || !o->activeInHierarchy() || o->tag != "MainCamera") continue;
+        for (const auto& comp : o->components())
+            if (auto* c = dynamic_cast<Camera*>(comp.get()); c && c->enabled() && !c->list_) return c;
+    }
     return nullptr;
 }
 

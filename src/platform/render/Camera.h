@@ -8,7 +8,8 @@
 // looks down -z, and the projection maps that to clip space with x, y and z in -1..1.
 //
 // A camera joins its scene's list when its object's behaviours are awakened (the scene's
-// FlushNewBehaviours, at the latest at the next frame); only then can main() find it.
+// FlushNewBehaviours, at the latest at the next frame); main() looks there first and then among the
+// cameras not yet awakened.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -59,8 +60,8 @@ public:
     Ray ScreenPointToRay(const glm::vec2& screen) const;
     Ray ViewportPointToRay(const glm::vec2& viewport) const;
 
-    // The first enabled camera, active in the hierarchy, whose object is tagged "MainCamera"; null
-    // when there is none.
+    // The first enabled camera, active in the hierarchy, whose object is tagged "MainCamera" (in the
+    // order they were awakened, then those still waiting to be); null when there is none.
     static Camera* main(Scene& scene);
 
 private:
