@@ -21,6 +21,9 @@ constexpr int kPuzzleLevelFirst = 4;
 constexpr int kPuzzleLevelLast = 119;
 constexpr int kLevelButtons = 141;        // positions 0 ... 140 of the level selection
 constexpr int kPageStarts[] = {30, 70};   // first buttons of its second and third pages
+// "MaxLevel" comes from outside the game; a value near the int range would never finish the loop
+// and could not be held in memory. Far beyond any level the game can reach.
+constexpr int kMaxLevelLimit = 10000;
 
 bool Contains(const std::vector<int>& list, int v) { return std::find(list.begin(), list.end(), v) != list.end(); }
 
@@ -63,7 +66,11 @@ void Data::SetUpUnlockedLevels(PrefStore* store) {
         unlockedLevels.insert(unlockedLevels.end(), std::begin(kPageStarts), std::end(kPageStarts));
         return;
     }
-    const int maxLevel = store ? store->GetInt("MaxLevel", 0) : 0;
+    int maxLevel = store ? store->GetInt("MaxLevel", 0) : 0;
+    if (maxLevel > kMaxLevelLimit) {
+        Log::Warningf("MaxLevel {} is beyond {}; unlocking up to {}", maxLevel, kMaxLevelLimit, kMaxLevelLimit);
+        maxLevel = kMaxLevelLimit;
+    }
     for (int i = 0; i <= maxLevel; ++i) unlockedLevels.push_back(i);
     unlockedLevels.insert(unlockedLevels.end(), std::begin(kPageStarts), std::end(kPageStarts));
     for (int i = 0; i < kLevelButtons; ++i) unlockedLevels.push_back(i);

@@ -4,6 +4,8 @@
 
 #include "platform/core/Log.h"
 
+#include <climits>
+
 namespace {
 
 using mw::Data;
@@ -42,6 +44,7 @@ TEST_F(DataTest, MaxLevelExtendsOnlyTheFirstSetUp) {
         {150, Join({Ids(0, 150), {30, 70}, Ids(0, 140)})},
         {3, Join({{0, 1, 2, 3, 30, 70}, Ids(0, 140)})},
         {-1, Join({{30, 70}, Ids(0, 140)})},
+        {INT_MAX, Join({Ids(0, 10000), {30, 70}, Ids(0, 140)})},  // written outside the game: capped
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.maxLevel);
@@ -52,7 +55,7 @@ TEST_F(DataTest, MaxLevelExtendsOnlyTheFirstSetUp) {
     }
     // A later launch does not look at it any more.
     store().SetInt("MaxLevel", 400);
-    EXPECT_EQ(Launch().unlockedLevels.size(), Join({{30, 70}, Ids(0, 140)}).size() + 2);
+    EXPECT_EQ(Launch().unlockedLevels.size(), 10001u + 2 + 141 + 2);
 }
 
 TEST_F(DataTest, LaterLaunchAddsPageStartsInMemoryOnly) {
