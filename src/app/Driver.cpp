@@ -1,9 +1,9 @@
 // The automation driver: command table, dump, script runner and the standard commands.
 #include "app/Driver.h"
 
+#include "app/BoardDriver.h"
 #include "app/FrameLoop.h"
 #include "app/PrefsCommand.h"
-#include "platform/core/Backend.h"
 #include "platform/core/Scene.h"
 
 #include <array>
@@ -134,7 +134,7 @@ std::optional<double> ParseSeconds(std::string_view word, std::string& error) {
 }
 
 long FramesForSeconds(double seconds) {
-    // 0.1 * 60 is 6.000000000000001 in doubles; a millionth of a frame is rounding, not time.
+    // 4.15 * 60 is 249.00000000000003 in doubles; a millionth of a frame is rounding, not time.
     return static_cast<long>(std::ceil(seconds * 60.0 - 1e-6));
 }
 
@@ -218,7 +218,7 @@ void AddStandardCommands(Driver& driver) {
     });
     driver.AddCommand("focus", 1, [](Driver& d, const Driver::Args& args) -> std::string {
         if (args[0] != "0" && args[0] != "1") return "focus: '" + args[0] + "' is neither 0 nor 1";
-        Backend::DeliverFocus(d.scene(), args[0] == "1");
+        d.scene().SendApplicationFocus(args[0] == "1");
         return {};
     });
     driver.AddCommand("quit", 0, [](Driver& d, const Driver::Args&) -> std::string {
@@ -235,7 +235,8 @@ void AddStandardCommands(Driver& driver) {
 std::unique_ptr<Driver> BuildDriver(FrameLoop& loop) {
     auto driver = std::make_unique<Driver>(loop);
     AddStandardCommands(*driver);
-    // The game's commands and dump keys are registered here as their subsystems arrive.
+    // The game's own, one call per subsystem.
+    AddBoardCommands(*driver);
     return driver;
 }
 

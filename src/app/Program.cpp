@@ -70,6 +70,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (dataDir.empty()) return Fail(err, kExitFailure, error + " (choose one with --data-dir)");
     }
     if (!PrepareDataFolder(dataDir, error)) return Fail(err, kExitFailure, error);
+    // From here on a Ctrl-C must not kill the process while the store is open.
+    QuitSignalGuard signals;
     // The store outlives the scene: behaviours may still write while the scene is torn down.
     std::unique_ptr<PrefStore> store = PrefStore::Open(dataDir);
     if (!store->IsPersistent())
@@ -98,7 +100,6 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     BuildPlayScene(scene);
 
-    QuitSignalGuard signals;
     FrameLoop loop(scene, backend);
     loop.SetQuitCheck([] { return QuitSignalGuard::Caught() != 0; });
 

@@ -5,7 +5,6 @@
 #pragma once
 
 #include "platform/core/Log.h"
-#include "platform/core/Scene.h"
 #include "platform/core/Screen.h"
 
 #include <algorithm>
@@ -14,6 +13,8 @@
 #include <vector>
 
 namespace mw {
+
+class Scene;
 
 class Backend {
 public:
@@ -41,13 +42,6 @@ public:
 
     // Writes the last presented frame to `path` as a PNG. False where that is impossible.
     virtual bool Screenshot(const std::string& path) = 0;
-
-    // Focus changes the same way in every backend: a lost focus also lets go of everything held,
-    // since the release will never arrive.
-    static void DeliverFocus(Scene& scene, bool focused) {
-        if (!focused) scene.input().ReleaseAll();
-        scene.SendApplicationFocus(focused);
-    }
 
 protected:
     // The first call for `what` writes a warning; later calls are silent.

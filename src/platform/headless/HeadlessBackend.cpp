@@ -1,6 +1,8 @@
 // The headless backend: pushed events in, nothing out.
 #include "platform/headless/HeadlessBackend.h"
 
+#include "platform/core/Scene.h"
+
 #include <thread>
 
 namespace mw {
@@ -32,7 +34,7 @@ void HeadlessBackend::PollEvents(Scene& scene) {
             case Event::KeyDown: scene.input().KeyDown(e.key); break;
             case Event::KeyUp: scene.input().KeyUp(e.key); break;
             case Event::Pause: scene.SendApplicationPause(e.flag); break;
-            case Event::Focus: DeliverFocus(scene, e.flag); break;
+            case Event::Focus: scene.SendApplicationFocus(e.flag); break;
             case Event::Quit: scene.RequestQuit(); break;
         }
     }
