@@ -234,3 +234,44 @@ TEST_F(BoardSceneTest, CachedLevelTakesTheRestorePath) {
 
 }  // namespace
 }  // namespace mw
+
+namespace mw {
+namespace {
+
+// The shipped content through the same load: every catalogue level and a few beyond 50 build a
+// board whose values are valid items, each on a multiple of three cubes.
+TEST(BoardSceneContent, ShippedLevelsLoad) {
+    const std::string content = std::string(MARLOWIN_SOURCE_DIR) + "/content";
+    if (!std::filesystem::exists(content + "/Catalogue/Levels.txt")) GTEST_SKIP() << "no content yet";
+    Scene scene;
+    scene.SetContentDir(content);
+    LogCapture log;
+    const BoardSceneObjects board = AddBoardObjects(scene);
+    scene.Frame(1.0f / 60);
+    LevelController& level = *board.levelController;
+    ASSERT_TRUE(level.CatalogueLoaded()) << board.levelTxt->text;
+    ASSERT_GE(level.listLevels.size(), 50u);
+
+    std::vector<int> numbers;
+    for (int n = 1; n <= 60; ++n) numbers.push_back(n);
+    numbers.insert(numbers.end(), {718, 719});
+    for (const int n : numbers) {
+        SCOPED_TRACE(n);
+        const int builds = level.setLevelCalls;
+        level.LoadLevelNumber(n);
+        scene.Frame(1.0f / 60);
+        ASSERT_EQ(level.setLevelCalls, builds + 1) << "level " << n << " was not built";
+        std::map<int, int> counts;
+        for (const int v : level.blocks)
+            if (v != -1) ++counts[v];
+        ASSERT_FALSE(counts.empty());
+        for (const auto& [value, count] : counts) {
+            EXPECT_TRUE(value >= 1 && value <= static_cast<int>(level.listCubeItems.size())) << value;
+            EXPECT_EQ(count % 3, 0) << "value " << value;
+        }
+    }
+    EXPECT_EQ(log.Count("not built"), 0);
+}
+
+}  // namespace
+}  // namespace mw
