@@ -25,6 +25,8 @@ const LayoutCase kLayoutCases[] = {
     {"StretchedPivotRightShifted", {{0, 0}, {1, 1}, {1, 0}, {10, 0}, {0, 0}}, {350, 860}, {750, 1060}, {210, -100}},
 };
 
+void PrintTo(const LayoutCase& c, std::ostream* os) { *os << c.name; }
+
 class RectLayoutTest : public UiTest, public ::testing::WithParamInterface<LayoutCase> {};
 
 TEST_P(RectLayoutTest, PlacesTheElementInItsParent) {

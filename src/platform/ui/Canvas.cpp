@@ -5,6 +5,7 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/CanvasSystem.h"
+#include "platform/ui/EventSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 
@@ -22,6 +23,8 @@ Canvas* CanvasAbove(const Canvas* c) {
 
 void Canvas::Awake() {
     scene().System<CanvasSystem>().Add(this);
+    // Presses on the canvas need the scene's event system; it exists from the first canvas on.
+    scene().System<EventSystem>();
     rectTransform();
 }
 

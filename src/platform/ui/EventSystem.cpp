@@ -164,7 +164,7 @@ Button* EventSystem::FindButton(std::string_view name) {
         glm::vec2 point;
         const bool visible = CanvasGroup::EffectiveAlpha(b->gameObject()) > 0.0f &&
                              (!b->targetGraphic || b->targetGraphic->IsVisible());
-        const int score = (IsReachable(b, point) ? 4 : 0) + (visible ? 2 : 0) + (b->IsInteractable() ? 1 : 0);
+        const int score = (visible ? 4 : 0) + (IsReachable(b, point) ? 2 : 0) + (b->IsInteractable() ? 1 : 0);
         if (score > bestScore) {
             best = b;
             bestScore = score;

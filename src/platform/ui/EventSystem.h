@@ -50,8 +50,8 @@ public:
 
     // --- for the automation driver ----------------------------------------------------------
     // A live button (switched on, its object active) whose click handlers include `name`, or whose
-    // object has that name. Buttons a press at their centre would reach come first, then visible
-    // ones, then the rest; interactable before non-interactable.
+    // object has that name. Visible ones come first, then those a press at their centre would
+    // reach, then interactable ones; among equals the first in hierarchy order.
     Button* FindButton(std::string_view name);
     // Whether a press at the button's centre would reach it; `point` gets that screen point.
     bool IsReachable(Button* button, glm::vec2& point);
