@@ -36,7 +36,6 @@ public:
     }
 
     bool Won() const { return remaining_ == 0; }
-    int Taken() const { return static_cast<int>(occupied_.size()) - remaining_; }
 
     struct Undo {
         int cell, count, size;
@@ -185,14 +184,18 @@ private:
     int size_ = 0;  // cubes in the tray
 };
 
-bool Search(Game& game, int& budget, std::vector<std::vector<int>>& moveStack, size_t depth) {
+bool Search(Game& game, int& budget, std::vector<std::vector<int>>& moveStack, std::vector<int>& line) {
     if (game.Won()) return true;
     if (--budget < 0) return false;
+    const size_t depth = line.size();
     if (moveStack.size() <= depth) moveStack.emplace_back();
     game.Moves(Strategy::Search, 3, moveStack[depth]);
     for (size_t i = 0; i < moveStack[depth].size(); ++i) {
-        const Game::Undo u = game.Take(moveStack[depth][i]);
-        if (Search(game, budget, moveStack, depth + 1)) return true;
+        const int cell = moveStack[depth][i];
+        const Game::Undo u = game.Take(cell);
+        line.push_back(cell);
+        if (Search(game, budget, moveStack, line)) return true;
+        line.pop_back();
         game.Restore(u);
         if (budget < 0) return false;
     }
@@ -203,28 +206,29 @@ bool Search(Game& game, int& budget, std::vector<std::vector<int>>& moveStack, s
 
 PlayResult Play(const Board& board, Strategy strategy, int searchBudget, uint64_t seed) {
     Game game(board);
-    if (strategy == Strategy::Casual) {
-        Rng rng(seed);
-        while (!game.Won()) {
-            const int c = game.CasualMove(rng);
-            if (c < 0) return {false, game.Taken()};
-            game.Take(c);
-        }
-        return {true, game.Taken()};
-    }
+    PlayResult result;
     if (strategy == Strategy::Search) {
         std::vector<std::vector<int>> moveStack;
         int budget = searchBudget;
-        const bool won = Search(game, budget, moveStack, 0);
-        return {won, game.Taken()};
+        result.won = Search(game, budget, moveStack, result.moves);
+        return result;
     }
+    Rng rng(seed);
     std::vector<int> moves;
     while (!game.Won()) {
-        game.Moves(strategy, 1, moves);
-        if (moves.empty()) return {false, game.Taken()};
-        game.Take(moves[0]);
+        int cell = -1;
+        if (strategy == Strategy::Casual) {
+            cell = game.CasualMove(rng);
+        } else {
+            game.Moves(strategy, 1, moves);
+            if (!moves.empty()) cell = moves[0];
+        }
+        if (cell < 0) return result;
+        game.Take(cell);
+        result.moves.push_back(cell);
     }
-    return {true, game.Taken()};
+    result.won = true;
+    return result;
 }
 
 bool PlayAny(const Board& board, std::span<const Strategy> strategies, int searchBudget) {

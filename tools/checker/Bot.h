@@ -7,6 +7,7 @@
 #include "Draw.h"
 
 #include <span>
+#include <vector>
 
 namespace mw::checker {
 
@@ -22,7 +23,7 @@ constexpr Strategy kAllStrategies[] = {Strategy::Triple, Strategy::Copies, Strat
 
 struct PlayResult {
     bool won = false;
-    int taken = 0;  // cubes taken before the end
+    std::vector<int> moves;  // cell indices in the order taken (the winning line for Search)
 };
 
 // `seed` drives the casual player's random choices; the other strategies are deterministic.

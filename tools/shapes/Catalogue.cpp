@@ -55,7 +55,7 @@ std::string TutorialGrid(const std::vector<ck::ItemSetRecord>& sets) {
 
 // Shapes 2-20 are the small, plain ones the first levels are made of.
 const char* const kFirstShapes[] = {
-    "wall 3x3x1", "wall 4x3x1", "heart d1", "stairs 3 steps w2", "plus 3 arm1 d2", "diamond d1",
+    "letter V d1", "wall 4x3x1", "heart d1", "stairs 3 steps w2", "plus 3 arm1 d2", "diamond d1",
     "letter T d1", "wall 3x2x2", "star d1", "pyramid 3 even", "frame 4x4 t1 d1", "letter L d2",
     "wall 6x2x1", "heart d2", "piece T d1", "wall 3x3x2", "stairs 4 steps w1", "ring 4 in8 d1",
     "moon d1",
@@ -100,22 +100,29 @@ double CasualTarget(const Shape& s, uint64_t seed) {
     return std::max(kCasualFloor, 92 - 55 * t + jitter - tough);
 }
 
-// More distinct picks, as long as the casual player still wins as often as the target says and
-// the bot stays above the floor.
+// As many distinct picks as keep the casual player at or above the target and the bot above the
+// floor; the win rates fall as the picks grow, so a binary search finds the edge.
 void Tune(Shape& s, const ck::Catalogue& cat, uint64_t seed) {
     const double target = CasualTarget(s, seed);
-    const int most = s.cubes / 3;
-    int picks = std::min(2, most);
-    s.record.itemSets = ItemSets(s.id, picks, s.cubes);
-    Measure(s, cat, seed);
-    while (picks < most) {
-        Shape next = s;
-        next.record.itemSets = ItemSets(s.id, picks + 1, s.cubes);
-        Measure(next, cat, seed);
-        if (next.casualRate < target || next.winRate < kTuneFloor) return;
-        s = next;
-        ++picks;
+    const auto with = [&](int picks) {
+        Shape t = s;
+        t.record.itemSets = ItemSets(s.id, picks, s.cubes);
+        Measure(t, cat, seed);
+        return t;
+    };
+    int lo = std::min(2, s.cubes / 3), hi = s.cubes / 3;
+    Shape best = with(lo);
+    while (lo < hi) {
+        const int mid = (lo + hi + 1) / 2;
+        Shape t = with(mid);
+        if (t.casualRate >= target && t.winRate >= kTuneFloor) {
+            lo = mid;
+            best = t;
+        } else {
+            hi = mid - 1;
+        }
     }
+    s = best;
 }
 
 template <typename F>
@@ -215,6 +222,9 @@ void MakeContent(const std::filesystem::path& out, uint64_t seed, unsigned threa
     // Order: the tutorial, the first shapes by name, then the rest shuffled by the seed with a
     // gentle rise in size so that the levels past 50 grow on average as they cycle.
     std::vector<ShapeRecipe> recipes = AllRecipes();
+    // The tutorial's wall is shape 1 already.
+    const std::string tutorialKey = Voxels::Fill(3, 3, 1, [](int, int, int) { return true; }).Key();
+    std::erase_if(recipes, [&](const ShapeRecipe& r) { return r.voxels.Key() == tutorialKey; });
     std::vector<ShapeRecipe> ordered;
     for (const char* name : kFirstShapes) {
         auto it = std::find_if(recipes.begin(), recipes.end(), [&](const ShapeRecipe& r) { return r.name == name; });

@@ -200,18 +200,17 @@ Voxels FitToRules(Voxels v, double radius, int maxCells, int maxCubes) {
     if (!FitsScreen(v, radius, maxCells)) return {};
     const int rest = v.Count() % 3;
     if (rest != 0) {
-        Voxels trimmed = v;
-        const bool removed = Adjust(trimmed, rest, false, radius);
-        const Voxels trimmedCrop = trimmed.Crop();
-        // Trimming must not shrink the box (that would move every cube) nor go below 9 cubes.
-        if (removed && trimmedCrop.Sx() == v.Sx() && trimmedCrop.Sy() == v.Sy() && trimmedCrop.Sz() == v.Sz() &&
-            trimmed.Count() >= 9) {
-            v = trimmed;
-        } else {
-            Voxels grown = v;
-            if (!Adjust(grown, 3 - rest, true, radius)) return {};
-            v = grown;
-        }
+        // Take away `rest` cubes, else add 3 - rest, else take away rest + 3 (two mirror pairs
+        // where a box of even width has no middle column to take one cube from).
+        const auto keepsBox = [&](const Voxels& t) {
+            const Voxels c = t.Crop();
+            return c.Sx() == v.Sx() && c.Sy() == v.Sy() && c.Sz() == v.Sz() && t.Count() >= 9;
+        };
+        Voxels trimmed = v, grown = v, more = v;
+        if (Adjust(trimmed, rest, false, radius) && keepsBox(trimmed)) v = trimmed;
+        else if (Adjust(grown, 3 - rest, true, radius)) v = grown;
+        else if (Adjust(more, rest + 3, false, radius) && keepsBox(more)) v = more;
+        else return {};
     }
     if (v.Count() < 9 || v.Count() > maxCubes || v.Count() % 3 != 0 || !FitsScreen(v, radius, maxCells)) return {};
     return v;
