@@ -143,6 +143,14 @@ TEST(DriverScript, GameAskingToQuitEndsTheRun) {
     EXPECT_EQ(s.journal, (std::vector<std::string>{"quit"}));
 }
 
+TEST(DriverScript, QuitCheckEndsTheRunLikeAQuitEvent) {
+    DrivenScene s;
+    s.loop.SetQuitCheck([&s] { return s.scene.time().frameCount >= 5; });
+    EXPECT_EQ(s.Run("frames 100\nframes 100\n").exitCode, 0);
+    EXPECT_EQ(s.scene.time().frameCount, 5);
+    EXPECT_EQ(s.journal, (std::vector<std::string>{"quit"}));
+}
+
 TEST(DriverScript, MissingScriptFileIsAScriptError) {
     DrivenScene s;
     TempFolder folder;

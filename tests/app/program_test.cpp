@@ -88,27 +88,29 @@ TEST_F(ProgramTest, ScriptErrorsExitTwoWithFileAndLine) {
 }
 
 #ifdef MARLOWIN_PROGRAM
-TEST_F(ProgramTest, InterruptEndsARealTimeRunAndClosesTheStore) {
-    const std::string data = folder.path().string();
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        ::execl(MARLOWIN_PROGRAM, MARLOWIN_PROGRAM, "--headless", "--data-dir", data.c_str(), "--log-level", "off",
-                static_cast<char*>(nullptr));
-        ::_exit(127);
+TEST_F(ProgramTest, InterruptOrTerminateEndsARealTimeRunAndClosesTheStore) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        TempFolder data;
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::execl(MARLOWIN_PROGRAM, MARLOWIN_PROGRAM, "--headless", "--data-dir", data.path().c_str(),
+                    "--log-level", "off", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        // The signal is caught from before the store is made; wait for it, so as not to hit exec.
+        const auto file = data / PrefStore::kFileName;
+        for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status)) << "signal " << signal << " killed it instead of ending the run";
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        // A cleanly closed WAL database leaves no log file behind.
+        EXPECT_FALSE(std::filesystem::exists(data / (std::string(PrefStore::kFileName) + "-wal")));
     }
-    // The signal is caught from before the store is made; wait for it, so as not to hit exec.
-    const auto file = folder / PrefStore::kFileName;
-    for (int i = 0; i < 500 && !std::filesystem::exists(file); ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    ::kill(child, SIGINT);
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status)) << "killed by the signal instead of quitting";
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    // A cleanly closed WAL database leaves no log file behind.
-    EXPECT_FALSE(std::filesystem::exists(folder / (std::string(PrefStore::kFileName) + "-wal")));
 }
 #endif
 
