@@ -59,7 +59,7 @@ TEST(SteadyFrame, ThousandBehavioursWithSequencesAndTweensAllocateNothing) {
     }
     scene.FlushNewBehaviours();
     scene.Frame(1.0f / 60);
-    for (int i = 0; i < 100; ++i) movers[static_cast<size_t>(i)]->StartCoroutine(movers[static_cast<size_t>(i)]->Waiting());
+    for (size_t i = 0; i < 200; i += 2) movers[i]->StartCoroutine(movers[i]->Waiting());  // the moving ones
     scene.tweens().Scale(root->gameObject(), {2, 2, 2}, 1000.0f);
     for (int i = 0; i < 10; ++i) scene.Frame(1.0f / 60);
 
