@@ -126,10 +126,9 @@ Sequence LevelController::GetLevelFromString2() {
     }
     SetGameLabel("Level " + std::to_string(currentLevel));
 
-    const Shape* shape = nullptr;
-    if (!level->shape_ids.empty())
-        shape = GetShapeById(
-            level->shape_ids[static_cast<size_t>(random().Range(static_cast<int>(level->shape_ids.size())))]);
+    if (level->shape_ids.empty()) co_return;
+    const Shape* shape = GetShapeById(
+        level->shape_ids[static_cast<size_t>(random().Range(static_cast<int>(level->shape_ids.size())))]);
     if (shape == nullptr) {
         co_await NextFrame();
         co_return;

@@ -69,9 +69,10 @@ std::vector<int> DrawItemPicks(const Shape& shape, int cubeCount, const CubeItem
     picks.reserve(wanted);
     for (const ItemSet& s : shape.item_sets) {
         if (picks.size() >= wanted) break;
+        // An unknown or empty set only fails when a pick is actually drawn from it.
         const CubeItemSet* set = findSet ? findSet(s.id) : nullptr;
-        if (set == nullptr) throw LevelLayoutError("no cube item set " + std::to_string(s.id));
         for (int n = 0; n < s.count_item && picks.size() < wanted; ++n) {
+            if (set == nullptr) throw LevelLayoutError("no cube item set " + std::to_string(s.id));
             if (set->items.empty()) throw LevelLayoutError("cube item set " + std::to_string(s.id) + " is empty");
             picks.push_back(set->items[static_cast<size_t>(random.Range(static_cast<int>(set->items.size())))]);
         }

@@ -165,6 +165,8 @@ TEST(ShapeGridLayout, FailuresEndTheLayout) {
         SCOPED_TRACE(c.what);
         EXPECT_THROW(CountValues(c.shape, sets, c.cubes, 1), LevelLayoutError);
     }
+    // A set that no pick is drawn from is never looked at.
+    EXPECT_NO_THROW(CountValues(Shape(1, 1, {ItemSet(3, 0), ItemSet(1, 1), ItemSet(3, 5)}), sets, 3, 1));
     // No cubes, no picks needed: an empty board.
     EXPECT_TRUE(CountValues(Shape(1, 1, {}), sets, 0, 1).empty());
 }
