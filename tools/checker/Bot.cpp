@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <limits>
 #include <map>
 #include <stdexcept>
 
@@ -78,11 +79,33 @@ public:
                 ++tapCount_[value_[c]];
             }
         scored_.clear();
+        if (limit == 1) {
+            // Only the best move is wanted: a cube uncovers at most six others, so the score
+            // without them bounds each candidate, and only those that can still win are counted.
+            long floor = std::numeric_limits<long>::min();
+            for (int c : tappable_) {
+                const int have = tray_[value_[c]];
+                if (size_ == 6 && have != 2) continue;
+                floor = std::max(floor, Score(strategy, value_[c], have, 0));
+            }
+            long best = std::numeric_limits<long>::min();
+            int bestCell = -1;
+            for (int c : tappable_) {
+                const int have = tray_[value_[c]];
+                if (size_ == 6 && have != 2) continue;
+                if (Score(strategy, value_[c], have, 6) < floor) continue;
+                const long score = Score(strategy, value_[c], have, Freed(c));
+                if (score > best || (score == best && c < bestCell)) best = score, bestCell = c;
+            }
+            out.clear();
+            if (bestCell >= 0) out.push_back(bestCell);
+            return;
+        }
         for (int c : tappable_) {
             const int v = value_[c];
             const int have = tray_[v];
             if (size_ == 6 && have != 2) continue;  // the seventh cube without a triple loses
-            scored_.push_back({Score(strategy, c, v, have), c});
+            scored_.push_back({Score(strategy, v, have, Freed(c)), c});
         }
         std::sort(scored_.begin(), scored_.end(), [](const auto& a, const auto& b) {
             return a.first != b.first ? a.first > b.first : a.second < b.second;
@@ -113,8 +136,8 @@ public:
     }
 
 private:
-    long Score(Strategy strategy, int c, int v, int have) {
-        const long f = Freed(c);
+    // `f` is the number of cubes the move uncovers (0 to 6).
+    long Score(Strategy strategy, int v, int have, long f) const {
         const long t = tapCount_[v];
         if (have == 2) return 1'000'000'000L + f;
         const bool sure = have + t >= 3 && size_ + 2 - have <= 6;
