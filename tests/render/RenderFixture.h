@@ -78,6 +78,7 @@ struct RenderScene {
     static void MakeFading(MeshRenderer* r, float alpha) {
         const auto& mats = r->materials();
         for (size_t i = 0; i < mats.size(); ++i) {
+            if (!mats[i]) continue;
             Material& m = *mats[i];
             m.SetInt("_SrcBlend", 5);
             m.SetInt("_DstBlend", 10);

@@ -15,7 +15,7 @@
 namespace mw::testing {
 namespace {
 
-const std::vector<std::string> kIcons{"apple", "anchor", "balloon", "avocado"};
+const std::vector<std::string> kIcons{"banana", "anchor", "balloon", "avocado"};
 
 // A cubic-ish board of at least n cubes, trimmed to exactly n.
 void FillCubes(RenderScene& rs, int n) {
@@ -51,8 +51,8 @@ TEST(DrawListTest, CubeCallsDoNotGrowWithTheBoard) {
 TEST(DrawListTest, OpaqueFirstThenBlendedBackToFront) {
     RenderScene rs;
     // Opaque cubes near and far, fading cubes at three depths, a star between two of them.
-    MeshRenderer* nearOpaque = rs.AddCube({0, 0, -30}, RenderScene::Picture("apple"));
-    MeshRenderer* farOpaque = rs.AddCube({20, 0, 30}, RenderScene::Picture("apple"));
+    MeshRenderer* nearOpaque = rs.AddCube({0, 0, -30}, RenderScene::Picture("banana"));
+    MeshRenderer* farOpaque = rs.AddCube({20, 0, 30}, RenderScene::Picture("banana"));
     MeshRenderer* f1 = rs.AddCube({0, 20, -20}, RenderScene::Picture("anchor"));
     MeshRenderer* f2 = rs.AddCube({0, 20, 40}, RenderScene::Picture("anchor"));
     MeshRenderer* f3 = rs.AddCube({0, 20, 10}, RenderScene::Picture("anchor"));
@@ -101,7 +101,7 @@ TEST(DrawListTest, LeavesOutWhatIsHidden) {
     extra->layer = 5;
     auto* r = extra->AddComponent<MeshRenderer>();
     r->mesh = Mesh::SharedCube();
-    r->SetSharedMaterials({RenderScene::Picture("apple"), rs.body, rs.edge});
+    r->SetSharedMaterials({RenderScene::Picture("banana"), rs.body, rs.edge});
     rs.scene.FlushNewBehaviours();
 
     auto instancesNow = [&] {
@@ -138,7 +138,7 @@ TEST(DrawListTest, AMissingPictureShowsThePlainBody) {
 
 TEST(RenderComponentTest, OwnMaterialsAreCopiedOnceAndLeaveSharedOnesAlone) {
     RenderScene rs;
-    MaterialPtr picture = RenderScene::Picture("apple");
+    MaterialPtr picture = RenderScene::Picture("banana");
     MeshRenderer* a = rs.AddCube({0, 0, 0}, picture);
     MeshRenderer* b = rs.AddCube({10, 0, 0}, picture);
     rs.scene.FlushNewBehaviours();

@@ -1,0 +1,423 @@
+// Drawing the draw list with OpenGL: meshes uploaded once, one stream of instances per frame, one
+// instanced call per batch, into a multisampled buffer that is resolved for screenshots.
+#include "platform/sdl/GlRenderer.h"
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
+#include "platform/sdl/ImageFile.h"
+#include "platform/sdl/UiPass.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <cstring>
+
+namespace mw {
+namespace {
+
+constexpr GLsizei kVertexStride = 9 * sizeof(float);  // position, normal, uv, slot
+
+GLenum GlBlend(BlendFactor f) {
+    switch (f) {
+        case BlendFactor::Zero: return GL_ZERO;
+        case BlendFactor::One: return GL_ONE;
+        case BlendFactor::DstColor: return GL_DST_COLOR;
+        case BlendFactor::SrcColor: return GL_SRC_COLOR;
+        case BlendFactor::OneMinusDstColor: return GL_ONE_MINUS_DST_COLOR;
+        case BlendFactor::SrcAlpha: return GL_SRC_ALPHA;
+        case BlendFactor::OneMinusSrcColor: return GL_ONE_MINUS_SRC_COLOR;
+        case BlendFactor::DstAlpha: return GL_DST_ALPHA;
+        case BlendFactor::OneMinusDstAlpha: return GL_ONE_MINUS_DST_ALPHA;
+        case BlendFactor::SrcAlphaSaturate: return GL_SRC_ALPHA_SATURATE;
+        case BlendFactor::OneMinusSrcAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    }
+    return GL_ONE;
+}
+
+void Copy4(float* out, const glm::vec4& v) { std::memcpy(out, glm::value_ptr(v), 4 * sizeof(float)); }
+
+}  // namespace
+
+QuadShape GlRenderer::BuiltInShape(const std::string& sprite) {
+    if (sprite.empty() || sprite == "ui/white") return QuadShape::White;
+    if (sprite == "ui/rounded") return QuadShape::Rounded;
+    if (sprite == "ui/circle") return QuadShape::Circle;
+    if (sprite == "ui/star") return QuadShape::Star;
+    if (sprite == "ui/soft") return QuadShape::Soft;
+    return QuadShape::Texture;
+}
+
+GlRenderer::GlRenderer(bool es, int samples) : es_(es), samples_(samples) {
+    cube_ = BuildProgram("cube", kCubeVertex, kCubeFragment, es);
+    quad_ = BuildProgram("quad", kQuadVertex, kQuadFragment, es);
+    background_ = BuildProgram("background", kBackgroundVertex, kBackgroundFragment, es);
+    ok_ = cube_.id && quad_.id && background_.id;
+    glGenVertexArrays(1, &emptyVao_);
+    glGenBuffers(1, &instanceVbo_);
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    samples_ = std::min(samples_, maxSamples_);
+    if (samples > 1 && samples_ < samples) Log::Info("multisampling: " + std::to_string(samples_) + "x is the most here");
+    ui_ = std::make_unique<UiPass>(*this);
+}
+
+GlRenderer::~GlRenderer() {
+    ui_.reset();
+    DestroyTargets();
+    for (auto& [mesh, gm] : meshes_) {
+        glDeleteVertexArrays(1, &gm.vao);
+        glDeleteBuffers(1, &gm.vbo);
+        glDeleteBuffers(1, &gm.ibo);
+    }
+    glDeleteBuffers(1, &instanceVbo_);
+    glDeleteVertexArrays(1, &emptyVao_);
+    for (GLuint p : {cube_.id, quad_.id, background_.id})
+        if (p) glDeleteProgram(p);
+}
+
+const Assets& GlRenderer::assets(Scene& scene) {
+    if (!assets_ || assetsDir_ != scene.contentDir()) {
+        assetsDir_ = scene.contentDir();
+        assets_ = std::make_unique<Assets>(assetsDir_);
+    }
+    return *assets_;
+}
+
+void GlRenderer::DestroyTargets() {
+    const GLuint fbos[] = {msFbo_, fbo_};
+    const GLuint rbs[] = {msColor_, msDepth_, color_, depth_};
+    for (GLuint f : fbos)
+        if (f) glDeleteFramebuffers(1, &f);
+    for (GLuint r : rbs)
+        if (r) glDeleteRenderbuffers(1, &r);
+    msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
+    width_ = height_ = 0;
+    haveFrame_ = false;
+}
+
+bool GlRenderer::EnsureTargets(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (width == width_ && height == height_ && fbo_) return true;
+    DestroyTargets();
+    auto makeTarget = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
+        glGenFramebuffers(1, &fbo);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+        glGenRenderbuffers(1, &color);
+        glBindRenderbuffer(GL_RENDERBUFFER, color);
+        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_RGBA8, width, height);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color);
+        glGenRenderbuffers(1, &depth);
+        glBindRenderbuffer(GL_RENDERBUFFER, depth);
+        if (samples > 1) glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, GL_DEPTH_COMPONENT24, width, height);
+        else glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, width, height);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    if (!makeTarget(fbo_, color_, depth_, 1)) {
+        Log::Error("the GL frame buffer of " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
+        DestroyTargets();
+        return false;
+    }
+    if (samples_ > 1 && !makeTarget(msFbo_, msColor_, msDepth_, samples_)) {
+        Log::Warning("multisampling is not available here; edges are not smoothed");
+        glDeleteFramebuffers(1, &msFbo_);
+        glDeleteRenderbuffers(1, &msColor_);
+        glDeleteRenderbuffers(1, &msDepth_);
+        msFbo_ = msColor_ = msDepth_ = 0;
+        samples_ = 0;
+    }
+    width_ = width;
+    height_ = height;
+    return true;
+}
+
+void GlRenderer::Upload(GlMesh& gm, const Mesh& mesh) {
+    // Each submesh gets its own copies of its vertices, marked with the slot, so that one call can
+    // draw every slot of a cube in its own colour.
+    std::vector<float> verts;
+    std::vector<std::uint32_t> indices;
+    gm.ranges.clear();
+    std::vector<std::int64_t> remap(mesh.vertices.size());
+    std::uint32_t next = 0;
+    for (int s = 0; s < mesh.subMeshCount(); ++s) {
+        std::fill(remap.begin(), remap.end(), -1);
+        const auto& sub = mesh.submeshes[static_cast<size_t>(s)];
+        gm.ranges.emplace_back(static_cast<std::uint32_t>(indices.size()), static_cast<std::uint32_t>(sub.size()));
+        for (std::uint32_t i : sub) {
+            if (remap[i] < 0) {
+                const Vertex& v = mesh.vertices[i];
+                verts.insert(verts.end(), {v.position.x, v.position.y, v.position.z, v.normal.x, v.normal.y, v.normal.z,
+                                           v.uv.x, v.uv.y, static_cast<float>(s)});
+                remap[i] = next++;
+            }
+            indices.push_back(static_cast<std::uint32_t>(remap[i]));
+        }
+    }
+    if (!gm.vao) {
+        glGenVertexArrays(1, &gm.vao);
+        glGenBuffers(1, &gm.vbo);
+        glGenBuffers(1, &gm.ibo);
+    }
+    glBindVertexArray(gm.vao);
+    glBindBuffer(GL_ARRAY_BUFFER, gm.vbo);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(verts.size() * sizeof(float)), verts.data(), GL_STATIC_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gm.ibo);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)),
+                 indices.data(), GL_STATIC_DRAW);
+    auto at = [](size_t floats) { return reinterpret_cast<const void*>(floats * sizeof(float)); };
+    glEnableVertexAttribArray(attrib::kPosition);
+    glVertexAttribPointer(attrib::kPosition, 3, GL_FLOAT, GL_FALSE, kVertexStride, at(0));
+    glEnableVertexAttribArray(attrib::kNormal);
+    glVertexAttribPointer(attrib::kNormal, 3, GL_FLOAT, GL_FALSE, kVertexStride, at(3));
+    glEnableVertexAttribArray(attrib::kUv);
+    glVertexAttribPointer(attrib::kUv, 2, GL_FLOAT, GL_FALSE, kVertexStride, at(6));
+    glEnableVertexAttribArray(attrib::kSlot);
+    glVertexAttribPointer(attrib::kSlot, 1, GL_FLOAT, GL_FALSE, kVertexStride, at(8));
+    for (GLuint loc = attrib::kModel; loc <= attrib::kUvRect; ++loc) {
+        glEnableVertexAttribArray(loc);
+        glVertexAttribDivisor(loc, 1);
+    }
+    glBindVertexArray(0);
+    gm.indexCount = static_cast<std::uint32_t>(indices.size());
+    gm.version = mesh.version();
+    gm.vertexCount = mesh.vertices.size();
+}
+
+GlRenderer::GlMesh& GlRenderer::MeshFor(const Mesh* mesh) {
+    GlMesh& gm = meshes_[mesh];
+    if (!gm.vao || gm.version != mesh->version() || gm.vertexCount != mesh->vertices.size()) Upload(gm, *mesh);
+    return gm;
+}
+
+void GlRenderer::SetInstanceAttributes(std::uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t base = static_cast<size_t>(firstInstance) * sizeof(GpuInstance);
+    auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
+    constexpr GLsizei stride = sizeof(GpuInstance);
+    for (GLuint c = 0; c < 4; ++c)
+        glVertexAttribPointer(attrib::kModel + c, 4, GL_FLOAT, GL_FALSE, stride, at(c * 4 * sizeof(float)));
+    glVertexAttribPointer(attrib::kColor0, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color0)));
+    glVertexAttribPointer(attrib::kColor1, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color1)));
+    glVertexAttribPointer(attrib::kColor2, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, color2)));
+    glVertexAttribPointer(attrib::kParams, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, params)));
+    glVertexAttribPointer(attrib::kExtra, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, extra)));
+    glVertexAttribPointer(attrib::kUvRect, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, uvRect)));
+}
+
+void GlRenderer::UploadInstances(const std::vector<GpuInstance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    const size_t bytes = instances.size() * sizeof(GpuInstance);
+    if (bytes > instanceCapacity_) {
+        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    } else {
+        // Orphan the old contents so the driver need not wait for the last frame's draws.
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
+    }
+    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
+}
+
+void GlRenderer::ApplyBlend(const Material& m) {
+    if (m.IsTransparent()) {
+        glEnable(GL_BLEND);
+        glBlendFuncSeparate(GlBlend(m.srcBlend()), GlBlend(m.dstBlend()), GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(m.zWrite() ? GL_TRUE : GL_FALSE);
+    } else {
+        glDisable(GL_BLEND);
+        glDepthMask(GL_TRUE);
+    }
+}
+
+void GlRenderer::DrawBackground(const glm::vec4& clear) {
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    glUseProgram(background_.id);
+    const glm::vec3 c(clear);
+    const glm::vec3 top = glm::mix(c, glm::vec3(1.0f), 0.35f);
+    const glm::vec3 bottom = c * glm::vec3(0.86f, 0.84f, 0.92f);
+    glUniform3fv(background_.colorTop, 1, glm::value_ptr(top));
+    glUniform3fv(background_.colorBottom, 1, glm::value_ptr(bottom));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
+}
+
+void GlRenderer::DrawWorld(Scene& scene) {
+    const Assets& files = assets(scene);
+    // The instances as the shaders read them, with each cube's picture layer looked up.
+    gpu_.resize(list_.instances().size());
+    for (const DrawBatch& b : list_.batches()) {
+        const bool cubes = b.kind == DrawBatch::Kind::Mesh && b.material->shader == shaders::kCube;
+        for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+            const DrawInstance& d = list_.instances()[i];
+            GpuInstance& g = gpu_[i];
+            std::memcpy(g.model, glm::value_ptr(d.model), sizeof g.model);
+            Copy4(g.color0, d.colors[0]);
+            Copy4(g.color1, d.colors[1]);
+            Copy4(g.color2, d.colors[2]);
+            Copy4(g.params, d.params);
+            const float layer = cubes && d.texture ? static_cast<float>(pictures_.Layer(*d.texture, files)) : -1.0f;
+            Copy4(g.extra, {layer, 0, 0, 0});
+            Copy4(g.uvRect, {0, 0, 1, 1});
+        }
+    }
+    pictures_.Flush();
+    UploadInstances(gpu_);
+
+    const glm::mat4 viewProj = list_.projection * list_.view;
+    // Toward the camera: eye space looks down -z.
+    const glm::vec3 viewDir = glm::normalize(glm::vec3(glm::inverse(list_.view)[2]));
+    const glm::vec3 lightDir = glm::normalize(glm::vec3(-0.35f, 0.8f, -0.55f));
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    for (const DrawBatch& b : list_.batches()) {
+        ApplyBlend(*b.material);
+        if (b.kind == DrawBatch::Kind::Mesh) {
+            glEnable(GL_CULL_FACE);
+            glUseProgram(cube_.id);
+            glUniformMatrix4fv(cube_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform3fv(cube_.lightDir, 1, glm::value_ptr(lightDir));
+            glUniform3fv(cube_.viewDir, 1, glm::value_ptr(viewDir));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, pictures_.texture());
+            glUniform1i(cube_.texture, 0);
+            GlMesh& gm = MeshFor(b.mesh);
+            glBindVertexArray(gm.vao);
+            SetInstanceAttributes(b.first);
+            std::uint32_t first = 0, count = gm.indexCount;
+            if (b.submesh >= 0 && b.submesh < static_cast<int>(gm.ranges.size())) {
+                first = gm.ranges[static_cast<size_t>(b.submesh)].first;
+                count = gm.ranges[static_cast<size_t>(b.submesh)].second;
+            }
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(count), GL_UNSIGNED_INT,
+                                    reinterpret_cast<const void*>(static_cast<size_t>(first) * sizeof(std::uint32_t)),
+                                    static_cast<GLsizei>(b.count));
+        } else {
+            glDisable(GL_CULL_FACE);
+            QuadShape shape = BuiltInShape(b.sprite ? *b.sprite : std::string());
+            GLuint tex = 0;
+            if (shape == QuadShape::Texture) {
+                tex = sprites_.Get(*b.sprite, files);
+                if (!tex) shape = QuadShape::White;
+            }
+            glUseProgram(quad_.id);
+            glUniformMatrix4fv(quad_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform1i(quad_.shape, static_cast<int>(shape));
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, tex);
+            glUniform1i(quad_.texture, 0);
+            GlMesh& gm = MeshFor(Mesh::SharedQuad().get());
+            glBindVertexArray(gm.vao);
+            SetInstanceAttributes(b.first);
+            glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gm.indexCount), GL_UNSIGNED_INT, nullptr,
+                                    static_cast<GLsizei>(b.count));
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInstance>& instances,
+                           const std::vector<QuadBatch>& batches) {
+    if (batches.empty()) return;
+    UploadInstances(instances);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glUseProgram(quad_.id);
+    glUniformMatrix4fv(quad_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1i(quad_.texture, 0);
+    GlMesh& gm = MeshFor(Mesh::SharedQuad().get());
+    glBindVertexArray(gm.vao);
+    glActiveTexture(GL_TEXTURE0);
+    for (const QuadBatch& b : batches) {
+        glUniform1i(quad_.shape, static_cast<int>(b.shape));
+        glBindTexture(GL_TEXTURE_2D, b.texture);
+        SetInstanceAttributes(b.first);
+        glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gm.indexCount), GL_UNSIGNED_INT, nullptr,
+                                static_cast<GLsizei>(b.count));
+        ++stats_.drawCalls;
+        stats_.instances += static_cast<int>(b.count);
+        stats_.triangles += 2 * static_cast<int>(b.count);
+    }
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void GlRenderer::Render(Scene& scene, const Camera& camera) {
+    const Screen& screen = scene.screen();
+    if (!ok_ || !EnsureTargets(screen.width, screen.height)) return;
+    list_.Build(scene, camera);
+    stats_ = list_.stats();
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    DrawBackground(camera.backgroundColor);
+    DrawWorld(scene);
+    ui_->Draw(scene, width_, height_);
+    if (msFbo_) {
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    haveFrame_ = true;
+}
+
+void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height) {
+    if (camera && scene.screen().width == width && scene.screen().height == height) {
+        Render(scene, *camera);
+    } else if (EnsureTargets(width, height)) {
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        glViewport(0, 0, width_, height_);
+        glClearColor(0, 0, 0, 1);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        stats_ = {};
+        haveFrame_ = true;
+    }
+    if (!fbo_) return;
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+bool GlRenderer::ReadPixels(ImageRgba& out) {
+    if (!haveFrame_ || !fbo_) return false;
+    out.width = width_;
+    out.height = height_;
+    out.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);
+    std::vector<std::uint8_t> rows(out.pixels.size());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width_, height_, GL_RGBA, GL_UNSIGNED_BYTE, rows.data());
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    // GL's rows start at the bottom; pictures start at the top. The frame is opaque.
+    const size_t stride = static_cast<size_t>(width_) * 4;
+    for (int y = 0; y < height_; ++y)
+        std::memcpy(out.pixels.data() + static_cast<size_t>(y) * stride,
+                    rows.data() + static_cast<size_t>(height_ - 1 - y) * stride, stride);
+    for (size_t i = 3; i < out.pixels.size(); i += 4) out.pixels[i] = 255;
+    return true;
+}
+
+bool GlRenderer::Screenshot(const std::string& path) {
+    ImageRgba image;
+    if (!ReadPixels(image)) {
+        Log::Warning("screenshot " + path + ": no frame has been drawn yet");
+        return false;
+    }
+    if (!WritePng(path, image)) {
+        Log::Warning("screenshot " + path + ": the file cannot be written");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace mw

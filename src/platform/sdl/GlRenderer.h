@@ -1,0 +1,113 @@
+// The OpenGL renderer: draws the frame's draw list (instanced cubes, quads for sprites, lines and
+// particles) over a soft gradient background, then the user interface, into its own multisampled
+// buffer; resolves that into a plain one that screenshots read, and copies it onto the window.
+#pragma once
+
+#include "platform/render/Renderer.h"
+#include "platform/sdl/GlShaders.h"
+#include "platform/sdl/GlTextures.h"
+
+#include <epoxy/gl.h>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace mw {
+
+class Assets;
+class UiPass;
+struct ImageRgba;
+
+// One instance as the shaders read it.
+struct GpuInstance {
+    float model[16];
+    float color0[4];
+    float color1[4];
+    float color2[4];
+    float params[4];
+    float extra[4];  // x: picture layer (-1 none), y: fill method
+    float uvRect[4];
+};
+
+class GlRenderer final : public Renderer {
+public:
+    GlRenderer(bool es, int samples);
+    ~GlRenderer() override;
+    GlRenderer(const GlRenderer&) = delete;
+    GlRenderer& operator=(const GlRenderer&) = delete;
+
+    // False when the shaders did not build: the context cannot draw the game.
+    bool ok() const { return ok_; }
+
+    // Draws into the frame buffer at the scene's screen size.
+    void Render(Scene& scene, const Camera& camera) override;
+    // A whole frame at width x height: the scene as `camera` sees it (only the background without
+    // one), then onto the window.
+    void Draw(Scene& scene, const Camera* camera, int width, int height);
+
+    // The last frame, rows top first.
+    bool ReadPixels(ImageRgba& out);
+    bool Screenshot(const std::string& path);
+    int samples() const { return samples_; }
+
+    // --- for the user-interface pass ------------------------------------------------------
+    struct QuadBatch {
+        QuadShape shape;
+        GLuint texture;
+        std::uint32_t first;
+        std::uint32_t count;
+    };
+    // Draws quads with the given projection, blended, without depth.
+    void DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInstance>& instances,
+                   const std::vector<QuadBatch>& batches);
+    const Assets& assets(Scene& scene);
+    SpriteTextures& sprites() { return sprites_; }
+    // The shape of a built-in sprite name, or Texture for a picture from content/.
+    static QuadShape BuiltInShape(const std::string& sprite);
+
+private:
+    struct GlMesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        unsigned version = 0;
+        size_t vertexCount = 0;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> ranges;  // per submesh: first index, count
+        std::uint32_t indexCount = 0;
+    };
+    GlMesh& MeshFor(const Mesh* mesh);
+    void Upload(GlMesh& gm, const Mesh& mesh);
+    void SetInstanceAttributes(std::uint32_t firstInstance);
+    bool EnsureTargets(int width, int height);
+    void DestroyTargets();
+    void DrawBackground(const glm::vec4& clear);
+    void DrawWorld(Scene& scene);
+    void ApplyBlend(const Material& m);
+    void UploadInstances(const std::vector<GpuInstance>& instances);
+
+    bool ok_ = false;
+    bool es_ = false;
+    int samples_ = 0;
+    int maxSamples_ = 0;
+    GlProgram cube_, quad_, background_;
+    GLuint emptyVao_ = 0;
+    GLuint instanceVbo_ = 0;
+    size_t instanceCapacity_ = 0;
+    std::unordered_map<const Mesh*, GlMesh> meshes_;
+
+    // Multisampled target, and the plain one it resolves into.
+    GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
+    GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int width_ = 0, height_ = 0;
+    bool haveFrame_ = false;
+
+    PictureArray pictures_;
+    SpriteTextures sprites_;
+    std::unique_ptr<Assets> assets_;
+    std::string assetsDir_;
+    std::vector<GpuInstance> gpu_;
+    std::unique_ptr<UiPass> ui_;
+};
+
+}  // namespace mw

@@ -1,0 +1,279 @@
+// Shader sources. Lighting is soft on purpose: a key light from above and in front, a hemisphere of
+// sky and ground for the ambient part, a little rim and a small highlight, so that the cubes read as
+// rounded toys and the pictures stay bright.
+#include "platform/sdl/GlShaders.h"
+
+#include "platform/core/Log.h"
+
+#include <vector>
+
+namespace mw {
+
+const char* const kCubeVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+layout(location = 2) in vec2 a_uv;
+layout(location = 3) in float a_slot;
+layout(location = 4) in mat4 i_model;
+layout(location = 8) in vec4 i_color0;
+layout(location = 9) in vec4 i_color1;
+layout(location = 10) in vec4 i_color2;
+layout(location = 12) in vec4 i_extra;
+uniform mat4 u_viewProj;
+out vec3 v_normal;
+out vec2 v_uv;
+flat out vec4 v_color;
+flat out float v_layer;
+flat out float v_slot;
+void main() {
+    vec4 world = i_model * vec4(a_position, 1.0);
+    v_normal = mat3(i_model) * a_normal;
+    v_uv = a_uv;
+    v_color = a_slot < 0.5 ? i_color0 : (a_slot < 1.5 ? i_color1 : i_color2);
+    v_layer = i_extra.x;
+    v_slot = a_slot;
+    gl_Position = u_viewProj * world;
+}
+)";
+
+const char* const kCubeFragment = R"(#version 300 es
+precision highp float;
+precision mediump sampler2DArray;
+uniform sampler2DArray u_texture;
+uniform vec3 u_lightDir;
+uniform vec3 u_viewDir;
+in vec3 v_normal;
+in vec2 v_uv;
+flat in vec4 v_color;
+flat in float v_layer;
+flat in float v_slot;
+out vec4 o_color;
+void main() {
+    vec3 n = normalize(v_normal);
+    vec3 base = v_color.rgb;
+    float picture = 0.0;
+    if (v_slot < 0.5 && v_layer >= 0.0) {
+        // The colour shows where the picture is clear: a skin tints the cube, never the picture.
+        vec4 t = texture(u_texture, vec3(v_uv, v_layer));
+        base = mix(base, t.rgb, t.a);
+        picture = t.a;
+    }
+    float diffuse = max(dot(n, u_lightDir), 0.0);
+    vec3 sky = vec3(1.0, 0.98, 0.95);
+    vec3 ground = vec3(0.62, 0.60, 0.72);
+    vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
+    vec3 lit = base * (ambient * 0.58 + diffuse * 0.52);
+    // Pictures keep most of their own brightness.
+    lit = mix(lit, base * (0.86 + 0.18 * diffuse), picture * 0.7);
+    float facing = max(dot(n, u_viewDir), 0.0);
+    float rim = pow(1.0 - facing, 3.0) * 0.16;
+    vec3 h = normalize(u_lightDir + u_viewDir);
+    float highlight = pow(max(dot(n, h), 0.0), 48.0) * 0.22 * (1.0 - picture * 0.6);
+    o_color = vec4(lit + vec3(rim + highlight), v_color.a);
+}
+)";
+
+const char* const kQuadVertex = R"(#version 300 es
+layout(location = 0) in vec3 a_position;
+layout(location = 2) in vec2 a_uv;
+layout(location = 4) in mat4 i_model;
+layout(location = 8) in vec4 i_color0;
+layout(location = 11) in vec4 i_params;
+layout(location = 12) in vec4 i_extra;
+layout(location = 13) in vec4 i_uvRect;
+uniform mat4 u_viewProj;
+out vec2 v_local;
+out vec2 v_uv;
+flat out vec4 v_color;
+flat out vec4 v_params;
+flat out vec4 v_extra;
+void main() {
+    v_local = a_uv;
+    v_uv = mix(i_uvRect.xy, i_uvRect.zw, a_uv);
+    v_color = i_color0;
+    v_params = i_params;
+    v_extra = i_extra;
+    gl_Position = u_viewProj * (i_model * vec4(a_position, 1.0));
+}
+)";
+
+const char* const kQuadFragment = R"(#version 300 es
+precision highp float;
+precision mediump sampler2D;
+uniform sampler2D u_texture;
+uniform int u_shape;
+in vec2 v_local;
+in vec2 v_uv;
+flat in vec4 v_color;
+flat in vec4 v_params;
+flat in vec4 v_extra;
+out vec4 o_color;
+
+float coverage(float d) {
+    float w = max(fwidth(d), 1e-4);
+    return clamp(0.5 - d / w, 0.0, 1.0);
+}
+
+// A five-pointed star of outer radius r (after the well-known polar folding construction).
+float starDistance(vec2 p, float r, float inner) {
+    const vec2 k1 = vec2(0.809016994375, -0.587785252292);
+    const vec2 k2 = vec2(-k1.x, k1.y);
+    p.x = abs(p.x);
+    p -= 2.0 * max(dot(k1, p), 0.0) * k1;
+    p -= 2.0 * max(dot(k2, p), 0.0) * k2;
+    p.x = abs(p.x);
+    p.y -= r;
+    vec2 ba = inner * vec2(-k1.y, k1.x) - vec2(0.0, 1.0);
+    float h = clamp(dot(p, ba) / dot(ba, ba), 0.0, r);
+    return length(p - ba * h) * sign(p.y * ba.x - p.x * ba.y);
+}
+
+void main() {
+    // Quad space: centred, y up, in world units of the quad's size.
+    vec2 size = v_params.xy;
+    vec2 p = (v_local - 0.5) * vec2(1.0, -1.0) * size;
+    // Filled images: horizontal, vertical or radial from the origin's edge, as the image model says.
+    int method = int(v_extra.y + 0.5);
+    float amount = clamp(v_params.w, 0.0, 1.0);
+    if (method != 0 && amount < 1.0) {
+        vec2 u = vec2(v_local.x, 1.0 - v_local.y);
+        int origin = int(v_extra.z + 0.5);
+        bool shown;
+        if (method == 1) {
+            shown = origin == 1 ? u.x >= 1.0 - amount : u.x <= amount;
+        } else if (method == 2) {
+            shown = origin == 1 ? u.y >= 1.0 - amount : u.y <= amount;
+        } else {
+            float start = origin == 0 ? 270.0 : (origin == 1 ? 0.0 : (origin == 2 ? 90.0 : 180.0));
+            vec2 d = u - 0.5;
+            float angle = degrees(atan(d.y, d.x));
+            float swept = mod(v_extra.w > 0.5 ? start - angle : angle - start, 360.0);
+            shown = swept <= amount * 360.0;
+        }
+        if (!shown) discard;
+    }
+    vec4 c = v_color;
+    if (u_shape == 0) {
+        c *= texture(u_texture, v_uv);
+    } else if (u_shape == 2) {
+        vec2 half_ = size * 0.5;
+        float r = min(v_params.z, min(half_.x, half_.y));
+        vec2 q = abs(p) - half_ + r;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        c.a *= coverage(d);
+    } else if (u_shape == 3) {
+        float r = min(size.x, size.y) * 0.5;
+        c.a *= coverage(length(p) - r);
+    } else if (u_shape == 4) {
+        float r = min(size.x, size.y) * 0.5;
+        c.a *= coverage(starDistance(p, r, 0.5) - r * 0.04);
+    } else if (u_shape == 5) {
+        float r = length(v_local - 0.5) * 2.0;
+        float g = clamp(1.0 - r, 0.0, 1.0);
+        c.a *= g * g;
+    } else if (u_shape == 6) {
+        // Glyphs are distance fields: 0.5 on the outline.
+        float d = texture(u_texture, v_uv).r;
+        float w = max(fwidth(d) * 0.75, 1e-3);
+        c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+    }
+    if (c.a <= 0.002) discard;
+    o_color = c;
+}
+)";
+
+// A full-screen triangle with a soft vertical gradient and a faint glow in the middle.
+const char* const kBackgroundVertex = R"(#version 300 es
+out vec2 v_pos;
+void main() {
+    vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
+    v_pos = p * 0.5 + 0.5;
+    gl_Position = vec4(p, 0.0, 1.0);
+}
+)";
+
+const char* const kBackgroundFragment = R"(#version 300 es
+precision highp float;
+uniform vec3 u_colorTop;
+uniform vec3 u_colorBottom;
+in vec2 v_pos;
+out vec4 o_color;
+void main() {
+    vec3 c = mix(u_colorBottom, u_colorTop, smoothstep(0.0, 1.0, v_pos.y));
+    vec2 d = (v_pos - vec2(0.5, 0.56)) * vec2(1.0, 0.62);
+    c += vec3(0.06) * (1.0 - smoothstep(0.0, 0.45, length(d)));
+    o_color = vec4(c, 1.0);
+}
+)";
+
+namespace {
+
+std::string Versioned(const char* source, bool es) {
+    std::string s = source;
+    if (!es) {
+        const std::string esLine = "#version 300 es";
+        if (s.compare(0, esLine.size(), esLine) == 0) s.replace(0, esLine.size(), "#version 330 core");
+    }
+    return s;
+}
+
+GLuint Compile(const char* name, GLenum type, const std::string& source) {
+    const GLuint shader = glCreateShader(type);
+    const char* text = source.c_str();
+    glShaderSource(shader, 1, &text, nullptr);
+    glCompileShader(shader);
+    GLint ok = 0;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetShaderiv(shader, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
+        glGetShaderInfoLog(shader, length, nullptr, log.data());
+        Log::Error(std::string("shader ") + name + (type == GL_VERTEX_SHADER ? " (vertex)" : " (fragment)") +
+                   " does not compile: " + log.data());
+        glDeleteShader(shader);
+        return 0;
+    }
+    return shader;
+}
+
+}  // namespace
+
+GlProgram BuildProgram(const char* name, const char* vertex, const char* fragment, bool es) {
+    GlProgram p;
+    const GLuint vs = Compile(name, GL_VERTEX_SHADER, Versioned(vertex, es));
+    const GLuint fs = Compile(name, GL_FRAGMENT_SHADER, Versioned(fragment, es));
+    if (!vs || !fs) {
+        if (vs) glDeleteShader(vs);
+        if (fs) glDeleteShader(fs);
+        return p;
+    }
+    const GLuint id = glCreateProgram();
+    glAttachShader(id, vs);
+    glAttachShader(id, fs);
+    glLinkProgram(id);
+    glDeleteShader(vs);
+    glDeleteShader(fs);
+    GLint ok = 0;
+    glGetProgramiv(id, GL_LINK_STATUS, &ok);
+    if (!ok) {
+        GLint length = 0;
+        glGetProgramiv(id, GL_INFO_LOG_LENGTH, &length);
+        std::vector<char> log(static_cast<size_t>(std::max(length, 1)));
+        glGetProgramInfoLog(id, length, nullptr, log.data());
+        Log::Error(std::string("shader ") + name + " does not link: " + log.data());
+        glDeleteProgram(id);
+        return p;
+    }
+    p.id = id;
+    p.viewProj = glGetUniformLocation(id, "u_viewProj");
+    p.texture = glGetUniformLocation(id, "u_texture");
+    p.shape = glGetUniformLocation(id, "u_shape");
+    p.lightDir = glGetUniformLocation(id, "u_lightDir");
+    p.viewDir = glGetUniformLocation(id, "u_viewDir");
+    p.colorTop = glGetUniformLocation(id, "u_colorTop");
+    p.colorBottom = glGetUniformLocation(id, "u_colorBottom");
+    return p;
+}
+
+}  // namespace mw

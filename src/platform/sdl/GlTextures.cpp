@@ -1,0 +1,119 @@
+// Loading item pictures and sprites into GL textures.
+#include "platform/sdl/GlTextures.h"
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/sdl/ImageFile.h"
+
+#include <algorithm>
+
+namespace mw {
+namespace {
+
+bool LoadPicture(const std::string& name, const Assets& assets, ImageRgba& image) {
+    const AssetData data = assets.LoadBytes(name + ".png");
+    if (!data) {
+        Log::Warning("picture " + name + ".png: " + AssetStatusName(data.status) + "; drawn plain");
+        return false;
+    }
+    std::string error;
+    if (!DecodeImage(data.bytes, image, error)) {
+        Log::Warning("picture " + name + ".png cannot be decoded (" + error + "); drawn plain");
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+PictureArray::~PictureArray() {
+    if (texture_) glDeleteTextures(1, &texture_);
+}
+
+void PictureArray::Grow(int capacity, const Assets& assets) {
+    GLint maxLayers = 256;
+    glGetIntegerv(GL_MAX_ARRAY_TEXTURE_LAYERS, &maxLayers);
+    capacity = std::min(capacity, static_cast<int>(maxLayers));
+    GLuint tex = 0;
+    glGenTextures(1, &tex);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, tex);
+    // Every mip level by hand: immutable storage is not part of OpenGL 3.3.
+    for (int level = 0; (size_ >> level) > 0; ++level)
+        glTexImage3D(GL_TEXTURE_2D_ARRAY, level, GL_RGBA8, size_ >> level, size_ >> level, capacity, 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D_ARRAY, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    // A larger array starts empty: the pictures it already held are read again.
+    for (size_t layer = 0; layer < names_.size(); ++layer) {
+        ImageRgba image;
+        if (LoadPicture(names_[layer], assets, image) && image.width == size_ && image.height == size_)
+            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), size_, size_, 1, GL_RGBA,
+                            GL_UNSIGNED_BYTE, image.pixels.data());
+    }
+    if (texture_) glDeleteTextures(1, &texture_);
+    texture_ = tex;
+    capacity_ = capacity;
+    dirty_ = true;
+}
+
+int PictureArray::Layer(const std::string& name, const Assets& assets) {
+    if (auto it = layers_.find(name); it != layers_.end()) return it->second;
+    ImageRgba image;
+    int layer = -1;
+    if (LoadPicture(name, assets, image)) {
+        if (image.width != size_ || image.height != size_) {
+            Log::Warning("picture " + name + ".png is " + std::to_string(image.width) + "x" +
+                         std::to_string(image.height) + ", not " + std::to_string(size_) + "x" +
+                         std::to_string(size_) + " as every item picture; drawn plain");
+        } else {
+            if (static_cast<int>(names_.size()) >= capacity_) Grow(std::max(32, capacity_ * 2), assets);
+            if (static_cast<int>(names_.size()) < capacity_) {
+                layer = static_cast<int>(names_.size());
+                names_.push_back(name);
+                glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+                glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, size_, size_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
+                                image.pixels.data());
+                dirty_ = true;
+            } else {
+                Log::Warning("picture " + name + ": the picture array is full; drawn plain");
+            }
+        }
+    }
+    layers_.emplace(name, layer);
+    return layer;
+}
+
+void PictureArray::Flush() {
+    if (!dirty_ || !texture_) return;
+    glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
+    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
+    dirty_ = false;
+}
+
+SpriteTextures::~SpriteTextures() {
+    for (auto& [name, tex] : textures_)
+        if (tex) glDeleteTextures(1, &tex);
+}
+
+GLuint SpriteTextures::Get(const std::string& name, const Assets& assets) {
+    if (auto it = textures_.find(name); it != textures_.end()) return it->second;
+    ImageRgba image;
+    GLuint tex = 0;
+    if (LoadPicture(name, assets, image)) {
+        glGenTextures(1, &tex);
+        glBindTexture(GL_TEXTURE_2D, tex);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     image.pixels.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    }
+    textures_.emplace(name, tex);
+    return tex;
+}
+
+}  // namespace mw

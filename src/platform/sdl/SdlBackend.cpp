@@ -1,0 +1,272 @@
+// SDL window, GL context and events.
+#include "platform/sdl/SdlBackend.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/input/Input.h"
+#include "platform/render/Camera.h"
+#include "platform/sdl/GlRenderer.h"
+
+#include <epoxy/gl.h>
+
+#include <algorithm>
+#include <cctype>
+
+namespace mw {
+namespace {
+
+// Lower-case key names as the input expects them ("a", "space", "escape", "left", "f1", ...). SDL's
+// own names are these words capitalised, so lower-casing them gives the names for every key.
+std::string KeyName(SDL_Keycode key) {
+    std::string name = SDL_GetKeyName(key);
+    for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return name;
+}
+
+bool TryContext(SDL_Window* window, bool es, SDL_GLContext& context) {
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, es ? SDL_GL_CONTEXT_PROFILE_ES : SDL_GL_CONTEXT_PROFILE_CORE);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, es ? 0 : 3);
+    context = SDL_GL_CreateContext(window);
+    return context != nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options, std::string& error) {
+    std::unique_ptr<SdlBackend> b(new SdlBackend());
+    b->options_ = options;
+    // Touch is the pointer; SDL's mouse events made from touches would arrive twice.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("cannot start SDL video (") + SDL_GetError() + "); run with --headless to play without a window";
+        return nullptr;
+    }
+    b->ownsSdl_ = true;
+    b->start_ = SDL_GetPerformanceCounter();
+
+    // The renderer draws into its own multisampled buffer, so the window needs none.
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.fullscreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    b->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  std::max(options.width, 1), std::max(options.height, 1), flags);
+    if (!b->window_) {
+        error = std::string("cannot open a window (") + SDL_GetError() + "); run with --headless to play without a window";
+        return nullptr;
+    }
+    bool es = false;
+    if (!TryContext(b->window_, false, b->context_)) {
+        const std::string desktopError = SDL_GetError();
+        es = true;
+        if (!TryContext(b->window_, true, b->context_)) {
+            error = "cannot create an OpenGL 3.3 or OpenGL ES 3.0 context (" + desktopError + "; " + SDL_GetError() +
+                    "); run with --headless to play without drawing";
+            return nullptr;
+        }
+    }
+    SDL_GL_MakeCurrent(b->window_, b->context_);
+    if (SDL_GL_SetSwapInterval(options.vsync ? 1 : 0) != 0 && options.vsync)
+        b->LogUnsupportedOnce("vertical sync");
+    b->contextDescription_ = std::string(es ? "OpenGL ES 3.0" : "OpenGL 3.3 core") + " on " +
+                             reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    Log::Info("sdl backend: " + b->contextDescription_ + " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")");
+
+    b->renderer_ = std::make_unique<GlRenderer>(es, options.samples);
+    if (!b->renderer_->ok()) {
+        error = "the OpenGL context cannot run the game's shaders (see the log); run with --headless to play without drawing";
+        return nullptr;
+    }
+    return b;
+}
+
+void SdlBackend::MakeCurrent() {
+    if (context_ && SDL_GL_GetCurrentContext() != context_) SDL_GL_MakeCurrent(window_, context_);
+}
+
+SdlBackend::~SdlBackend() {
+    // GL objects go while their context is current.
+    if (renderer_) MakeCurrent();
+    renderer_.reset();
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (ownsSdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlBackend::DrawableSize(int& w, int& h) const {
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+}
+
+float SdlBackend::PixelScaleX() const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    DrawableSize(dw, dh);
+    return ww > 0 ? static_cast<float>(dw) / static_cast<float>(ww) : 1.0f;
+}
+
+float SdlBackend::PixelScaleY() const {
+    int ww = 0, wh = 0, dw = 0, dh = 0;
+    SDL_GetWindowSize(window_, &ww, &wh);
+    DrawableSize(dw, dh);
+    return wh > 0 ? static_cast<float>(dh) / static_cast<float>(wh) : 1.0f;
+}
+
+glm::vec2 SdlBackend::PointerPixels(int x, int y) const {
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    return {static_cast<float>(x) * PixelScaleX(), static_cast<float>(dh) - static_cast<float>(y) * PixelScaleY()};
+}
+
+void SdlBackend::PollEvents(Scene& scene) {
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) HandleEvent(scene, e);
+}
+
+void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
+    Input& input = scene.input();
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING:
+            scene.RequestQuit();
+            break;
+        case SDL_APP_WILLENTERBACKGROUND:
+            if (!paused_) {
+                paused_ = true;
+                scene.SendApplicationPause(true);
+            }
+            break;
+        case SDL_APP_DIDENTERFOREGROUND:
+            if (paused_) {
+                paused_ = false;
+                scene.SendApplicationPause(false);
+            }
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    if (!paused_) {
+                        paused_ = true;
+                        scene.SendApplicationPause(true);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    if (paused_) {
+                        paused_ = false;
+                        scene.SendApplicationPause(false);
+                    }
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED: scene.SendApplicationFocus(true); break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    pointerHeld_ = false;
+                    touchFinger_ = -1;
+                    scene.SendApplicationFocus(false);
+                    break;
+                case SDL_WINDOWEVENT_CLOSE: scene.RequestQuit(); break;
+                default: break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            pointerHeld_ = true;
+            input.PointerDown(PointerPixels(e.button.x, e.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which == SDL_TOUCH_MOUSEID || touchFinger_ >= 0) break;
+            input.PointerMove(PointerPixels(e.motion.x, e.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !pointerHeld_) break;
+            pointerHeld_ = false;
+            input.PointerUp(PointerPixels(e.button.x, e.button.y));
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger down is the pointer until it lifts; others are ignored.
+            int dw = 0, dh = 0;
+            DrawableSize(dw, dh);
+            const glm::vec2 p{e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh)};
+            const long long finger = static_cast<long long>(e.tfinger.fingerId);
+            if (e.type == SDL_FINGERDOWN) {
+                if (touchFinger_ >= 0 || pointerHeld_) break;
+                touchFinger_ = finger;
+                input.PointerDown(p);
+            } else if (finger == touchFinger_) {
+                if (e.type == SDL_FINGERMOTION) {
+                    input.PointerMove(p);
+                } else {
+                    touchFinger_ = -1;
+                    input.PointerUp(p);
+                }
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+            if (!e.key.repeat) input.KeyDown(KeyName(e.key.keysym.sym));
+            break;
+        case SDL_KEYUP:
+            input.KeyUp(KeyName(e.key.keysym.sym));
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlBackend::ReadScreen(Screen& screen) {
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    screen.SetSize(w, h);
+    screen.safeArea = SafeAreaOf(w, h, options_.safeAreaInset);
+    float ddpi = 0;
+    if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window_), 0), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
+        screen.dpi = ddpi;
+}
+
+glm::vec4 SdlBackend::SafeAreaOf(int w, int h, const glm::vec4& inset) {
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float left = std::clamp(inset.x, 0.0f, fw), bottom = std::clamp(inset.w, 0.0f, fh);
+    const float right = std::clamp(inset.z, 0.0f, fw - left), top = std::clamp(inset.y, 0.0f, fh - bottom);
+    return {left, bottom, fw - left - right, fh - bottom - top};
+}
+
+void SdlBackend::Present(Scene& scene) {
+    MakeCurrent();
+    int w = 0, h = 0;
+    DrawableSize(w, h);
+    Camera* camera = Camera::main(scene);
+    if (!camera) LogUnsupportedOnce("drawing without a main camera");
+    renderer_->Draw(scene, camera, w, h);
+    SDL_GL_SwapWindow(window_);
+}
+
+double SdlBackend::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::WaitUntil(double seconds) {
+    while (true) {
+        const double left = seconds - Now();
+        if (left <= 0) return;
+        // Sleep most of the way, then let the last millisecond pass by polling.
+        if (left > 0.002) SDL_Delay(static_cast<Uint32>((left - 0.001) * 1000));
+        else SDL_Delay(0);
+    }
+}
+
+bool SdlBackend::Screenshot(const std::string& path) { return renderer_->Screenshot(path); }
+
+bool SdlBackend::OpenURL(const std::string& url) {
+    if (SDL_OpenURL(url.c_str()) == 0) return true;
+    Log::Warning(std::string("cannot open the link: ") + SDL_GetError());
+    return false;
+}
+
+}  // namespace mw

@@ -1,0 +1,88 @@
+// The window backend: an SDL2 window with an OpenGL 3.3 core context (or OpenGL ES 3.0 where that is
+// what there is), mouse and touch as the one pointer, keys, the application events, and the GL
+// renderer drawing each frame. With SDL_VIDEODRIVER=offscreen the same code runs without a display
+// on Mesa's software renderer, for render tests and screenshots.
+#pragma once
+
+#include "platform/core/Backend.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
+#include <SDL.h>
+
+#include <memory>
+#include <string>
+
+namespace mw {
+
+class GlRenderer;
+
+struct SdlBackendOptions {
+    int width = 540;   // window size in points; the drawable may be larger on high-DPI screens
+    int height = 960;
+    bool fullscreen = false;
+    // Pixels kept free at the left, top, right and bottom, to try a notch on a desktop.
+    glm::vec4 safeAreaInset{0, 0, 0, 0};
+    std::string title = "Marlowin";
+    bool vsync = true;
+    // 4x multisampling where the GL has it.
+    int samples = 4;
+};
+
+class SdlBackend final : public Backend {
+public:
+    // Null, with a reason in `error`, when there is no video device or no GL context can be made.
+    static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string& error);
+    ~SdlBackend() override;
+    SdlBackend(const SdlBackend&) = delete;
+    SdlBackend& operator=(const SdlBackend&) = delete;
+
+    const char* name() const override { return "sdl"; }
+    void PollEvents(Scene& scene) override;
+    void ReadScreen(Screen& screen) override;
+    void Present(Scene& scene) override;
+    double Now() override;
+    void WaitUntil(double seconds) override;
+    bool Screenshot(const std::string& path) override;
+
+    // Opens a link in the system's browser; false when that failed.
+    static bool OpenURL(const std::string& url);
+
+    // One SDL event as PollEvents handles it (tests push synthetic ones through this).
+    void HandleEvent(Scene& scene, const SDL_Event& event);
+
+    GlRenderer& renderer() { return *renderer_; }
+    // "OpenGL 3.3 core" or "OpenGL ES 3.0", and the GL's own renderer string.
+    const std::string& contextDescription() const { return contextDescription_; }
+    SDL_Window* window() const { return window_; }
+
+    // The safe area of a drawable of w x h pixels with `inset` (left, top, right, bottom) kept
+    // free: x, y, width, height from the bottom left, never outside the drawable.
+    static glm::vec4 SafeAreaOf(int w, int h, const glm::vec4& inset);
+
+    // Makes this backend's GL context the current one (there may be several in tests).
+    void MakeCurrent();
+
+    // Drawable pixels per window point.
+    float PixelScaleX() const;
+    float PixelScaleY() const;
+
+private:
+    SdlBackend() = default;
+    glm::vec2 PointerPixels(int x, int y) const;
+    void DrawableSize(int& w, int& h) const;
+
+    SdlBackendOptions options_;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<GlRenderer> renderer_;
+    std::string contextDescription_;
+    bool paused_ = false;
+    bool pointerHeld_ = false;
+    long long touchFinger_ = -1;  // the finger that is the pointer, -1 for none
+    Uint64 start_ = 0;
+    bool ownsSdl_ = false;
+};
+
+}  // namespace mw

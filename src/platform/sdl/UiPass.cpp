@@ -1,0 +1,229 @@
+// Images as quads (built-in rounded shapes drawn as antialiased distance fields, or pictures from
+// content/), labels as glyph quads laid out with the font's metrics.
+#include "platform/sdl/UiPass.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/sdl/GlFont.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+#include <glm/glm.hpp>
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/type_ptr.hpp>
+
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace mw {
+namespace {
+
+// The game's own typeface under content/.
+constexpr const char* kDefaultFont = "fonts/Comfortaa-Bold";
+
+void SetModel(GpuInstance& g, const glm::vec3& x, const glm::vec3& y, const glm::vec3& centre) {
+    const glm::vec3 z = glm::cross(x, y);
+    const glm::mat4 m(glm::vec4(x, 0), glm::vec4(y, 0), glm::vec4(z, 0), glm::vec4(centre, 1));
+    std::memcpy(g.model, glm::value_ptr(m), sizeof g.model);
+}
+
+void Set4(float* out, float a, float b, float c, float d) {
+    out[0] = a;
+    out[1] = b;
+    out[2] = c;
+    out[3] = d;
+}
+
+// "ui/rounded" (corners a fifth of the shorter side), "ui/rounded/N" (N canvas units) and
+// "ui/pill" (round ends); -1 for any other name.
+float RoundedRadius(const std::string& sprite, float shorterSide) {
+    if (sprite == "ui/rounded") return shorterSide * 0.2f;
+    if (sprite == "ui/pill") return shorterSide * 0.5f;
+    constexpr std::string_view prefix = "ui/rounded/";
+    if (sprite.size() > prefix.size() && sprite.compare(0, prefix.size(), prefix) == 0) {
+        float r = 0;
+        const char* begin = sprite.data() + prefix.size();
+        const auto [end, ec] = std::from_chars(begin, sprite.data() + sprite.size(), r);
+        if (ec == std::errc() && end == sprite.data() + sprite.size() && r >= 0) return r;
+    }
+    return -1;
+}
+
+}  // namespace
+
+UiPass::UiPass(GlRenderer& renderer) : renderer_(renderer) {}
+UiPass::~UiPass() = default;
+
+GlFont* UiPass::FontFor(Scene& scene, const std::string& name) {
+    const std::string key = name.empty() ? kDefaultFont : name;
+    auto it = fonts_.find(key);
+    if (it == fonts_.end()) it = fonts_.emplace(key, std::make_unique<GlFont>(renderer_.assets(scene), key)).first;
+    return it->second->ok() ? it->second.get() : nullptr;
+}
+
+void UiPass::Push(QuadShape shape, GLuint texture, const GpuInstance& instance) {
+    const auto index = static_cast<std::uint32_t>(instances_.size());
+    instances_.push_back(instance);
+    if (!batches_.empty() && batches_.back().shape == shape && batches_.back().texture == texture &&
+        batches_.back().first + batches_.back().count == index) {
+        ++batches_.back().count;
+        return;
+    }
+    batches_.push_back({shape, texture, index, 1});
+}
+
+void UiPass::AddImage(Scene& scene, const Image& image) {
+    RectTransform* rt = image.rectTransform();
+    if (!rt) return;
+    const Rect r = rt->rect();
+    if (r.width <= 0 || r.height <= 0) return;
+    const glm::mat4& toWorld = rt->transform()->localToWorldMatrix();
+
+    QuadShape shape = image.sprite.empty() ? QuadShape::White : GlRenderer::BuiltInShape(image.sprite);
+    float radius = 0;
+    if (const float rr = RoundedRadius(image.sprite, std::min(r.width, r.height)); rr >= 0) {
+        shape = QuadShape::Rounded;
+        radius = rr;
+    }
+    GLuint texture = 0;
+    if (shape == QuadShape::Texture) {
+        texture = renderer_.sprites().Get(image.sprite, renderer_.assets(scene));
+        if (!texture) shape = QuadShape::White;
+    }
+
+    // Corners in the element's own space, then into the world.
+    const glm::vec3 x = glm::vec3(toWorld * glm::vec4(r.width, 0, 0, 0));
+    const glm::vec3 y = glm::vec3(toWorld * glm::vec4(0, r.height, 0, 0));
+    const glm::vec3 centre = glm::vec3(toWorld * glm::vec4(r.center(), 0, 1));
+    const float unit = r.width > 0 ? glm::length(x) / r.width : 1.0f;  // world units per canvas unit
+
+    GpuInstance g{};
+    SetModel(g, x, y, centre);
+    Set4(g.color0, image.color.r, image.color.g, image.color.b, image.EffectiveAlpha());
+    float amount = 1, method = 0;
+    if (image.type == Image::Type::Filled) {
+        amount = std::clamp(image.fillAmount, 0.0f, 1.0f);
+        method = image.fillMethod == Image::FillMethod::Horizontal ? 1.0f
+                 : image.fillMethod == Image::FillMethod::Vertical ? 2.0f
+                                                                   : 3.0f;
+        if (amount <= 0) return;
+    }
+    Set4(g.params, glm::length(x), glm::length(y), radius * unit, amount);
+    Set4(g.extra, -1, method, static_cast<float>(image.fillOrigin), image.fillClockwise ? 1.0f : 0.0f);
+    Set4(g.uvRect, 0, 0, 1, 1);
+    Push(shape, texture, g);
+}
+
+void UiPass::AddText(Scene& scene, const Text& text) {
+    if (text.text.empty()) return;
+    RectTransform* rt = text.rectTransform();
+    if (!rt) return;
+    GlFont* font = FontFor(scene, text.font);
+    if (!font) return;
+    const Rect r = rt->rect();
+    const glm::mat4& toWorld = rt->transform()->localToWorldMatrix();
+    const float size = static_cast<float>(text.fontSize);
+    const float lineHeight = font->lineHeight() * size * text.lineSpacing;
+
+    // Lines: explicit breaks, and words wrapped at the rectangle's width.
+    GlFont::DecodeUtf8(text.text, codepoints_);
+    struct Line { size_t begin, end; float width; };
+    std::vector<Line> lines;
+    size_t lineStart = 0, lastSpace = std::string::npos;
+    float width = 0, widthAtSpace = 0;
+    for (size_t i = 0; i <= codepoints_.size(); ++i) {
+        if (i == codepoints_.size() || codepoints_[i] == U'\n') {
+            lines.push_back({lineStart, i, width});
+            lineStart = i + 1;
+            width = 0;
+            lastSpace = std::string::npos;
+            continue;
+        }
+        const char32_t c = codepoints_[i];
+        if (c == U' ') {
+            lastSpace = i;
+            widthAtSpace = width;
+        }
+        width += font->Get(c).advance * size;
+        if (width > r.width && lastSpace != std::string::npos && lastSpace > lineStart && c != U' ') {
+            lines.push_back({lineStart, lastSpace, widthAtSpace});
+            lineStart = lastSpace + 1;
+            width = 0;
+            for (size_t k = lineStart; k <= i; ++k) width += font->Get(codepoints_[k]).advance * size;
+            lastSpace = std::string::npos;
+        }
+    }
+
+    const glm::vec2 anchor = Text::AnchorFraction(text.alignment);
+    const float blockHeight = lineHeight * static_cast<float>(lines.size());
+    // The first baseline: the block sits at the top, middle or bottom of the rectangle.
+    const float top = r.y + r.height - (r.height - blockHeight) * (1.0f - anchor.y);
+    float baseline = top - font->ascender() * size - (lineHeight - font->lineHeight() * size) * 0.5f;
+    const float alpha = text.EffectiveAlpha();
+    for (const Line& line : lines) {
+        float pen = r.x + (r.width - line.width) * anchor.x;
+        for (size_t i = line.begin; i < line.end; ++i) {
+            const char32_t c = codepoints_[i];
+            const GlFont::Glyph& glyph = font->Get(c);
+            if (glyph.visible) {
+                const float w = glyph.width * size, h = glyph.height * size;
+                const glm::vec2 centre{pen + glyph.left * size + w * 0.5f, baseline + glyph.top * size - h * 0.5f};
+                GpuInstance g{};
+                SetModel(g, glm::vec3(toWorld * glm::vec4(w, 0, 0, 0)), glm::vec3(toWorld * glm::vec4(0, h, 0, 0)),
+                         glm::vec3(toWorld * glm::vec4(centre, 0, 1)));
+                Set4(g.color0, text.color.r, text.color.g, text.color.b, alpha);
+                Set4(g.params, w, h, 0, 1);
+                Set4(g.extra, -1, 0, 0, 0);
+                Set4(g.uvRect, glyph.u0, glyph.v0, glyph.u1, glyph.v1);
+                Push(QuadShape::Glyph, font->texture(), g);
+            }
+            pen += glyph.advance * size;
+            if (i + 1 < line.end) pen += font->Kerning(c, codepoints_[i + 1]) * size;
+        }
+        baseline -= lineHeight;
+    }
+}
+
+void UiPass::Walk(Scene& scene, const Transform* t) {
+    const SceneObject* o = t->gameObject();
+    if (!o->activeInHierarchy()) return;
+    for (const auto& c : o->components()) {
+        const auto* g = dynamic_cast<const Graphic*>(c.get());
+        if (!g || !g->IsVisible()) continue;
+        if (const auto* image = dynamic_cast<const Image*>(g)) AddImage(scene, *image);
+        else if (const auto* text = dynamic_cast<const Text*>(g)) AddText(scene, *text);
+    }
+    for (const Transform* child : t->children()) Walk(scene, child);
+}
+
+void UiPass::FlushCanvas(const glm::mat4& viewProj) {
+    renderer_.DrawQuads(viewProj, instances_, batches_);
+    instances_.clear();
+    batches_.clear();
+}
+
+void UiPass::Draw(Scene& scene, int width, int height) {
+    const CanvasSystem* system = scene.FindSystem<CanvasSystem>();
+    if (!system) return;
+    roots_.clear();
+    for (Canvas* c : system->canvases())
+        if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
+    std::stable_sort(roots_.begin(), roots_.end(), [](Canvas* a, Canvas* b) { return a->renderOrder() < b->renderOrder(); });
+    for (Canvas* canvas : roots_) {
+        Walk(scene, canvas->transform());
+        for (auto& [name, font] : fonts_)
+            if (font->ok()) font->Flush();
+        glm::mat4 viewProj;
+        if (const Camera* cam = canvas->eventCamera())
+            viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
+        else
+            viewProj = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
+        FlushCanvas(viewProj);
+    }
+}
+
+}  // namespace mw

@@ -1,0 +1,48 @@
+// The user-interface pass: every visible image and label of every root canvas, in canvas order and
+// then hierarchy order, each with its canvas groups' alpha, drawn over the world.
+#pragma once
+
+#include "platform/sdl/GlRenderer.h"
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace mw {
+
+class Canvas;
+class GlFont;
+class Image;
+class Scene;
+class Text;
+class Transform;
+
+class UiPass {
+public:
+    explicit UiPass(GlRenderer& renderer);
+    ~UiPass();
+    UiPass(const UiPass&) = delete;
+    UiPass& operator=(const UiPass&) = delete;
+
+    void Draw(Scene& scene, int width, int height);
+
+    // The font of a label's name ("" for the game's own), loaded on first use.
+    GlFont* FontFor(Scene& scene, const std::string& name);
+
+private:
+    void Walk(Scene& scene, const Transform* t);
+    void AddImage(Scene& scene, const Image& image);
+    void AddText(Scene& scene, const Text& text);
+    void Push(QuadShape shape, GLuint texture, const GpuInstance& instance);
+    void FlushCanvas(const glm::mat4& viewProj);
+
+    GlRenderer& renderer_;
+    std::vector<GpuInstance> instances_;
+    std::vector<GlRenderer::QuadBatch> batches_;
+    std::unordered_map<std::string, std::unique_ptr<GlFont>> fonts_;
+    std::vector<char32_t> codepoints_;
+    std::vector<Canvas*> roots_;
+};
+
+}  // namespace mw

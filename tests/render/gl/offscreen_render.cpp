@@ -1,0 +1,185 @@
+// Frames drawn offscreen by the GL renderer: a 3x3x3 board under the play camera (cubes where the
+// grid puts them, background between them), fading cubes blended, a missing picture drawn plain,
+// and the user interface over the world. Each picture is written under the build folder to look at.
+#include "GlFixture.h"
+#include "RenderFixture.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+
+namespace mw::testing {
+namespace {
+
+class OffscreenRenderTest : public GlTest {
+protected:
+    ImageRgba Frame(RenderScene& rs, const std::string& file = "") {
+        rs.scene.SetContentDir(ContentDir());
+        rs.scene.Frame(1.0f / 60);
+        backend().ReadScreen(rs.scene.screen());
+        gl().Render(rs.scene, *rs.camera);
+        ImageRgba img;
+        EXPECT_TRUE(gl().ReadPixels(img));
+        if (!file.empty()) {
+            EXPECT_TRUE(gl().Screenshot((OutputDir() / file).string()));
+        }
+        return img;
+    }
+    // The screen point of a world point.
+    static glm::vec2 Screen(const RenderScene& rs, const glm::vec3& world) {
+        return glm::vec2(rs.camera->WorldToScreenPoint(world));
+    }
+};
+
+TEST_F(OffscreenRenderTest, BoardShowsCubesOnTheGridAndBackgroundBetween) {
+    RenderScene empty;
+    const ImageRgba background = Frame(empty);
+    ASSERT_EQ(background.width, 540);
+    ASSERT_EQ(background.height, 960);
+
+    RenderScene rs;
+    rs.FillBoard(3, 3, 3, {"banana", "anchor", "balloon", "avocado", "airplane", "alarm_clock"});
+    const ImageRgba img = Frame(rs, "board_3x3x3.png");
+    EXPECT_EQ(gl().stats().meshDrawCalls, 3);
+
+    for (int y = 0; y < 3; ++y) {
+        for (int x = 0; x < 3; ++x) {
+            SCOPED_TRACE(::testing::Message() << "cell " << x << "," << y);
+            const glm::vec3 cell = RenderScene::CellPosition(3, 3, 3, x, y, 0);
+            // Around the front face's centre the picture shows: not the background.
+            const glm::vec2 c = Screen(rs, cell);
+            float differs = 0;
+            for (int dy = -6; dy <= 6; dy += 2)
+                for (int dx = -6; dx <= 6; dx += 2)
+                    differs = std::max(differs, Distance(At(img, c.x + dx, c.y + dy), At(background, c.x + dx, c.y + dy)));
+            EXPECT_GT(differs, 0.2f);
+            // The flat frame around the picture shows the body's colour, lit.
+            const glm::vec2 f = Screen(rs, cell + glm::vec3(0, -3.55f, -4.7f));
+            const glm::vec3 body = At(img, f.x, f.y);
+            EXPECT_GT(body.r, body.g);
+            EXPECT_GT(body.g, body.b);
+            EXPECT_GT(body.r - body.b, 0.3f);
+            // Half-way to the next cell the gap runs through the whole board: background.
+            const glm::vec2 g = Screen(rs, cell + glm::vec3(5, 0, 0));
+            if (x < 2) {
+                EXPECT_LT(Distance(At(img, g.x, g.y), At(background, g.x, g.y)), 0.06f);
+            }
+        }
+    }
+    // Well outside the board nothing is drawn.
+    for (const glm::vec2 p : {glm::vec2(20, 20), glm::vec2(520, 940), Screen(rs, {0, 30, 0})})
+        EXPECT_LT(Distance(At(img, p.x, p.y), At(background, p.x, p.y)), 0.01f);
+}
+
+TEST_F(OffscreenRenderTest, FadingCubesBlendOverWhatIsBehind) {
+    RenderScene empty;
+    const ImageRgba background = Frame(empty);
+    RenderScene opaqueScene;
+    opaqueScene.AddCube({0, 0, 0}, nullptr);
+    opaqueScene.scene.FlushNewBehaviours();
+    const ImageRgba opaque = Frame(opaqueScene);
+
+    RenderScene fading;
+    MeshRenderer* cube = fading.AddCube({0, 0, 0}, nullptr);
+    fading.scene.FlushNewBehaviours();
+    RenderScene::MakeFading(cube, 0.4f);
+    const ImageRgba blended = Frame(fading, "fading_cube.png");
+    EXPECT_EQ(gl().stats().meshDrawCalls, 1);
+
+    const glm::vec2 c = Screen(fading, {0, 0, -4.7f});
+    const glm::vec3 b = At(background, c.x, c.y), o = At(opaque, c.x, c.y), f = At(blended, c.x, c.y);
+    // 40% of the cube over 60% of the background.
+    for (int i = 0; i < 3; ++i) EXPECT_NEAR(f[i], 0.4f * o[i] + 0.6f * b[i], 0.03f) << "channel " << i;
+}
+
+TEST_F(OffscreenRenderTest, AMissingPictureIsLoggedOnceAndDrawnPlain) {
+    // The same cube with a picture material that names no texture: the plain face.
+    RenderScene plainScene;
+    auto plainFace = std::make_shared<Material>("Plain");
+    plainFace->color = {0.5f, 0.8f, 0.9f, 1};
+    plainScene.AddCube({0, 0, 0}, plainFace);
+    plainScene.scene.FlushNewBehaviours();
+    const ImageRgba plain = Frame(plainScene);
+
+    LogCapture log;
+    RenderScene rs;
+    MaterialPtr missing = RenderScene::Picture("no_such_icon");
+    missing->color = plainFace->color;
+    rs.AddCube({0, 0, 0}, missing);
+    rs.scene.FlushNewBehaviours();
+    Frame(rs);
+    const ImageRgba img = Frame(rs);
+    EXPECT_EQ(log.Count("no_such_icon"), 1);
+    for (const glm::vec3 p : {glm::vec3(0, 0, -4.7f), glm::vec3(2, -2, -4.7f)}) {
+        const glm::vec2 s = Screen(rs, p);
+        EXPECT_LT(Distance(At(img, s.x, s.y), At(plain, s.x, s.y)), 0.01f);
+    }
+}
+
+TEST_F(OffscreenRenderTest, InterfaceIsDrawnOverTheWorldWithGroupAlphaAndFill) {
+    RenderScene rs;
+    rs.FillBoard(3, 3, 3, {"banana", "anchor", "balloon"});
+    SceneObject* canvasObject = rs.scene.CreateObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+    canvas->worldCamera = rs.camera;
+    canvasObject->AddComponent<CanvasScaler>();  // 1080 x 1920 reference: half scale at 540 x 960
+    rs.scene.FlushNewBehaviours();
+
+    auto element = [&](const std::string& name, Transform* parent, glm::vec2 pos, glm::vec2 size) {
+        SceneObject* o = rs.scene.CreateObject(name, parent);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(pos);
+        return o;
+    };
+    // A rounded panel over the board, a label on it, a half-filled bar, and a hidden group.
+    SceneObject* panel = element("Panel", canvasObject->transform(), {0, 600}, {800, 240});
+    auto* panelImage = panel->AddComponent<Image>();
+    panelImage->sprite = "ui/rounded";
+    panelImage->color = {0.95f, 0.35f, 0.45f, 1};
+    auto* label = element("Label", panel->transform(), {0, 0}, {760, 200})->AddComponent<Text>();
+    label->text = "Level 12";
+    label->fontSize = 110;
+    label->alignment = TextAnchor::MiddleCenter;
+    auto* bar = element("Bar", canvasObject->transform(), {0, -700}, {800, 60})->AddComponent<Image>();
+    bar->sprite = "ui/pill";
+    bar->type = Image::Type::Filled;
+    bar->fillMethod = Image::FillMethod::Horizontal;
+    bar->fillAmount = 0.5f;
+    bar->color = {0.2f, 0.7f, 0.4f, 1};
+    SceneObject* hidden = element("Hidden", canvasObject->transform(), {0, 0}, {600, 600});
+    hidden->AddComponent<CanvasGroup>()->alpha = 0;
+    hidden->AddComponent<Image>()->color = {0, 0, 0, 1};
+    rs.scene.FlushNewBehaviours();
+
+    RenderScene plain;
+    plain.FillBoard(3, 3, 3, {"banana", "anchor", "balloon"});
+    const ImageRgba world = Frame(plain);
+    const ImageRgba img = Frame(rs, "interface.png");
+
+    // Canvas units are half pixels here; the canvas centre is the screen centre.
+    auto px = [](glm::vec2 canvas) { return glm::vec2(270, 480) + canvas * 0.5f; };
+    const glm::vec3 pink{0.95f, 0.35f, 0.45f};
+    EXPECT_LT(Distance(At(img, px({-350, 600}).x, px({-350, 600}).y), pink), 0.02f);
+    // The rounded corner leaves the very corner of the panel's rectangle to what is behind.
+    const glm::vec2 corner = px({-399, 719});
+    EXPECT_LT(Distance(At(img, corner.x, corner.y), At(world, corner.x, corner.y)), 0.02f);
+    // The label: some pixels across its middle are the text's white.
+    int white = 0;
+    for (int x = 150; x < 390; ++x) white += Distance(At(img, static_cast<float>(x), px({0, 600}).y + 2), glm::vec3(1)) < 0.1f;
+    EXPECT_GT(white, 10);
+    // The bar is filled from the left to its middle.
+    const glm::vec3 green{0.2f, 0.7f, 0.4f};
+    EXPECT_LT(Distance(At(img, px({-200, -700}).x, px({-200, -700}).y), green), 0.02f);
+    EXPECT_LT(Distance(At(img, px({200, -700}).x, px({200, -700}).y), At(world, px({200, -700}).x, px({200, -700}).y)), 0.02f);
+    // The group at alpha 0 hides its black square over the board's centre.
+    EXPECT_LT(Distance(At(img, 270, 480), At(world, 270, 480)), 0.02f);
+}
+
+}  // namespace
+}  // namespace mw::testing

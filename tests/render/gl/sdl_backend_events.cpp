@@ -1,0 +1,151 @@
+// The window backend's events as the game sees them: mouse and touch as the one pointer in pixels
+// from the bottom left, keys by lower-case name, minimise and focus as application events, the
+// close button as a quit request, and the screen's safe area.
+#include "GlFixture.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+
+namespace mw::testing {
+namespace {
+
+struct AppEvents : Behaviour {
+    std::vector<std::string> seen;
+    void OnApplicationPause(bool paused) override { seen.push_back(paused ? "pause" : "resume"); }
+    void OnApplicationFocus(bool focused) override { seen.push_back(focused ? "focus" : "blur"); }
+};
+
+class SdlBackendEventsTest : public GlTest {
+protected:
+    void SetUp() override {
+        GlTest::SetUp();
+        if (IsSkipped()) return;
+        events = scene.CreateObject("Watcher")->AddComponent<AppEvents>();
+        scene.FlushNewBehaviours();
+        backend().ReadScreen(scene.screen());
+    }
+    void Send(const SDL_Event& e) { backend().HandleEvent(scene, e); }
+    static SDL_Event Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        if (type == SDL_MOUSEMOTION) {
+            e.motion.x = x;
+            e.motion.y = y;
+        } else {
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.x = x;
+            e.button.y = y;
+        }
+        return e;
+    }
+    static SDL_Event Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        return e;
+    }
+    static SDL_Event Window(Uint8 what) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = what;
+        return e;
+    }
+    static SDL_Event Key(Uint32 type, SDL_Keycode key, bool repeat = false) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.repeat = repeat ? 1 : 0;
+        return e;
+    }
+
+    Scene scene;
+    AppEvents* events = nullptr;
+};
+
+TEST_F(SdlBackendEventsTest, MouseIsThePointerInPixelsFromTheBottomLeft) {
+    const float sx = backend().PixelScaleX(), sy = backend().PixelScaleY();
+    const float h = static_cast<float>(scene.screen().height);
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    EXPECT_TRUE(scene.input().GetMouseButtonDown(0));
+    EXPECT_EQ(scene.input().mousePosition(), glm::vec2(100 * sx, h - 200 * sy));
+    Send(Mouse(SDL_MOUSEMOTION, 110, 190));
+    EXPECT_EQ(scene.input().mousePosition(), glm::vec2(110 * sx, h - 190 * sy));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 110, 190));
+    EXPECT_TRUE(scene.input().GetMouseButtonUp(0));
+    EXPECT_FALSE(scene.input().GetMouseButton(0));
+
+    // A right click is no press; mouse events SDL made from touches do not count twice.
+    scene.input().EndFrame();
+    SDL_Event right = Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+    right.button.button = SDL_BUTTON_RIGHT;
+    Send(right);
+    SDL_Event synthetic = Mouse(SDL_MOUSEBUTTONDOWN, 5, 5);
+    synthetic.button.which = SDL_TOUCH_MOUSEID;
+    Send(synthetic);
+    EXPECT_FALSE(scene.input().GetMouseButtonDown(0));
+}
+
+TEST_F(SdlBackendEventsTest, FirstFingerIsThePointerOthersAreIgnored) {
+    const glm::vec2 size(scene.screen().width, scene.screen().height);
+    Send(Finger(SDL_FINGERDOWN, 7, 0.5f, 0.25f));
+    EXPECT_TRUE(scene.input().GetMouseButtonDown(0));
+    EXPECT_EQ(scene.input().mousePosition(), glm::vec2(0.5f, 0.75f) * size);
+    Send(Finger(SDL_FINGERDOWN, 8, 0.1f, 0.1f));
+    Send(Finger(SDL_FINGERMOTION, 8, 0.2f, 0.2f));
+    EXPECT_EQ(scene.input().mousePosition(), glm::vec2(0.5f, 0.75f) * size);
+    Send(Finger(SDL_FINGERUP, 8, 0.2f, 0.2f));
+    EXPECT_TRUE(scene.input().GetMouseButton(0));
+    Send(Finger(SDL_FINGERMOTION, 7, 0.25f, 0.5f));
+    EXPECT_EQ(scene.input().mousePosition(), glm::vec2(0.25f, 0.5f) * size);
+    Send(Finger(SDL_FINGERUP, 7, 0.25f, 0.5f));
+    EXPECT_FALSE(scene.input().GetMouseButton(0));
+}
+
+TEST_F(SdlBackendEventsTest, KeysByLowerCaseNameWithoutRepeats) {
+    const std::pair<SDL_Keycode, const char*> keys[] = {
+        {SDLK_SPACE, "space"}, {SDLK_a, "a"},       {SDLK_7, "7"},         {SDLK_ESCAPE, "escape"},
+        {SDLK_RETURN, "return"}, {SDLK_LEFT, "left"}, {SDLK_BACKSPACE, "backspace"}, {SDLK_F5, "f5"},
+    };
+    for (const auto& [code, name] : keys) {
+        Send(Key(SDL_KEYDOWN, code));
+        EXPECT_TRUE(scene.input().GetKeyDown(name)) << name;
+        scene.input().EndFrame();
+        Send(Key(SDL_KEYDOWN, code, true));
+        EXPECT_FALSE(scene.input().GetKeyDown(name)) << name << " repeated";
+        Send(Key(SDL_KEYUP, code));
+        EXPECT_TRUE(scene.input().GetKeyUp(name)) << name;
+        scene.input().EndFrame();
+    }
+}
+
+TEST_F(SdlBackendEventsTest, WindowEventsBecomeApplicationEvents) {
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 10, 10));
+    Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+    Send(Window(SDL_WINDOWEVENT_MINIMIZED));  // once is enough
+    Send(Window(SDL_WINDOWEVENT_RESTORED));
+    Send(Window(SDL_WINDOWEVENT_RESTORED));  // not paused: nothing to resume
+    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(scene.input().GetMouseButton(0));  // the release will never come
+    Send(Window(SDL_WINDOWEVENT_FOCUS_GAINED));
+    EXPECT_EQ(events->seen, (std::vector<std::string>{"pause", "resume", "blur", "focus"}));
+    EXPECT_FALSE(scene.quitRequested());
+    Send(Window(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(scene.quitRequested());
+}
+
+TEST_F(SdlBackendEventsTest, ScreenIsTheDrawableWithTheSafeAreaInset) {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(backend().window(), &w, &h);
+    EXPECT_EQ(scene.screen().width, w);
+    EXPECT_EQ(scene.screen().height, h);
+    EXPECT_EQ(scene.screen().safeArea, glm::vec4(0, 0, w, h));
+
+    // A notch: left, top, right, bottom kept free; too large an inset leaves an empty area.
+    EXPECT_EQ(SdlBackend::SafeAreaOf(540, 960, {10, 60, 20, 30}), glm::vec4(10, 30, 510, 870));
+    EXPECT_EQ(SdlBackend::SafeAreaOf(540, 960, {600, 0, 50, 1000}), glm::vec4(540, 960, 0, 0));
+}
+
+}  // namespace
+}  // namespace mw::testing
