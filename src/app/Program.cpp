@@ -62,7 +62,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     std::error_code ec;
     if (!std::filesystem::is_directory(options.contentDir, ec))
-        return Fail(err, kExitFailure, "the content folder " + options.contentDir + " is not a readable folder");
+        return Fail(err, kExitFailure, "the content folder " + options.contentDir + " does not exist or is not a folder");
 
     std::filesystem::path dataDir = options.dataDir;
     if (dataDir.empty()) {
