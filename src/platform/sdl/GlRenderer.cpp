@@ -270,7 +270,7 @@ void GlRenderer::DrawWorld(Scene& scene) {
     const glm::mat4 viewProj = list_.projection * list_.view;
     // Toward the camera: eye space looks down -z.
     const glm::vec3 viewDir = glm::normalize(glm::vec3(glm::inverse(list_.view)[2]));
-    const glm::vec3 lightDir = glm::normalize(glm::vec3(-0.35f, 0.8f, -0.55f));
+    const glm::vec3 lightDir = glm::normalize(glm::vec3(-0.3f, 0.55f, -0.8f));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     for (const DrawBatch& b : list_.batches()) {
@@ -321,10 +321,15 @@ void GlRenderer::DrawWorld(Scene& scene) {
 }
 
 void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInstance>& instances,
-                           const std::vector<QuadBatch>& batches) {
+                           const std::vector<QuadBatch>& batches, bool depthTest) {
     if (batches.empty()) return;
     UploadInstances(instances);
-    glDisable(GL_DEPTH_TEST);
+    if (depthTest) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);

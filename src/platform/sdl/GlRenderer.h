@@ -60,9 +60,10 @@ public:
         std::uint32_t first;
         std::uint32_t count;
     };
-    // Draws quads with the given projection, blended, without depth.
+    // Draws quads with the given projection, blended, writing no depth; with depthTest, world
+    // objects nearer than a quad hide it.
     void DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInstance>& instances,
-                   const std::vector<QuadBatch>& batches);
+                   const std::vector<QuadBatch>& batches, bool depthTest);
     const Assets& assets(Scene& scene);
     SpriteTextures& sprites() { return sprites_; }
     // The shape of a built-in sprite name, or Texture for a picture from content/.

@@ -60,11 +60,11 @@ void main() {
     }
     float diffuse = max(dot(n, u_lightDir), 0.0);
     vec3 sky = vec3(1.0, 0.98, 0.95);
-    vec3 ground = vec3(0.62, 0.60, 0.72);
+    vec3 ground = vec3(0.74, 0.70, 0.72);
     vec3 ambient = mix(ground, sky, n.y * 0.5 + 0.5);
-    vec3 lit = base * (ambient * 0.58 + diffuse * 0.52);
+    vec3 lit = base * (ambient * 0.72 + diffuse * 0.40);
     // Pictures keep most of their own brightness.
-    lit = mix(lit, base * (0.86 + 0.18 * diffuse), picture * 0.7);
+    lit = mix(lit, base * (0.9 + 0.14 * diffuse), picture * 0.75);
     float facing = max(dot(n, u_viewDir), 0.0);
     float rim = pow(1.0 - facing, 3.0) * 0.16;
     vec3 h = normalize(u_lightDir + u_viewDir);

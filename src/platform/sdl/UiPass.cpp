@@ -200,8 +200,8 @@ void UiPass::Walk(Scene& scene, const Transform* t) {
     for (const Transform* child : t->children()) Walk(scene, child);
 }
 
-void UiPass::FlushCanvas(const glm::mat4& viewProj) {
-    renderer_.DrawQuads(viewProj, instances_, batches_);
+void UiPass::FlushCanvas(const glm::mat4& viewProj, bool depthTest) {
+    renderer_.DrawQuads(viewProj, instances_, batches_, depthTest);
     instances_.clear();
     batches_.clear();
 }
@@ -217,12 +217,14 @@ void UiPass::Draw(Scene& scene, int width, int height) {
         Walk(scene, canvas->transform());
         for (auto& [name, font] : fonts_)
             if (font->ok()) font->Flush();
-        glm::mat4 viewProj;
-        if (const Camera* cam = canvas->eventCamera())
-            viewProj = cam->projectionMatrix() * cam->worldToCameraMatrix();
-        else
-            viewProj = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
-        FlushCanvas(viewProj);
+        // A camera's canvas is a plane in its world: what stands in front of the plane (cubes in the
+        // tray) stays in front of the interface. An overlay covers everything.
+        if (const Camera* cam = canvas->eventCamera()) {
+            FlushCanvas(cam->projectionMatrix() * cam->worldToCameraMatrix(), true);
+        } else {
+            FlushCanvas(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f),
+                        false);
+        }
     }
 }
 

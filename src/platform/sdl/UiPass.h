@@ -1,5 +1,6 @@
 // The user-interface pass: every visible image and label of every root canvas, in canvas order and
-// then hierarchy order, each with its canvas groups' alpha, drawn over the world.
+// then hierarchy order, each with its canvas groups' alpha, drawn after the world. A canvas seen
+// through a camera is a plane in the world, so objects in front of it stay in front.
 #pragma once
 
 #include "platform/sdl/GlRenderer.h"
@@ -35,7 +36,7 @@ private:
     void AddImage(Scene& scene, const Image& image);
     void AddText(Scene& scene, const Text& text);
     void Push(QuadShape shape, GLuint texture, const GpuInstance& instance);
-    void FlushCanvas(const glm::mat4& viewProj);
+    void FlushCanvas(const glm::mat4& viewProj, bool depthTest);
 
     GlRenderer& renderer_;
     std::vector<GpuInstance> instances_;

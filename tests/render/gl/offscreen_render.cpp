@@ -5,6 +5,7 @@
 #include "RenderFixture.h"
 
 #include "platform/core/Log.h"
+#include "platform/render/ParticleSystem.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -73,6 +74,18 @@ TEST_F(OffscreenRenderTest, BoardShowsCubesOnTheGridAndBackgroundBetween) {
     // Well outside the board nothing is drawn.
     for (const glm::vec2 p : {glm::vec2(20, 20), glm::vec2(520, 940), Screen(rs, {0, 30, 0})})
         EXPECT_LT(Distance(At(img, p.x, p.y), At(background, p.x, p.y)), 0.01f);
+}
+
+// Phones get an OpenGL ES 3.0 context: the same sources must build with their ES version line
+// (this desktop GL accepts ES 3.00 shaders too).
+TEST_F(OffscreenRenderTest, ShadersBuildAsGlslEs) {
+    const std::pair<const char*, const char*> programs[] = {
+        {kCubeVertex, kCubeFragment}, {kQuadVertex, kQuadFragment}, {kBackgroundVertex, kBackgroundFragment}};
+    for (const auto& [vs, fs] : programs) {
+        const GlProgram p = BuildProgram("es", vs, fs, true);
+        EXPECT_NE(p.id, 0u);
+        if (p.id) glDeleteProgram(p.id);
+    }
 }
 
 TEST_F(OffscreenRenderTest, FadingCubesBlendOverWhatIsBehind) {
@@ -179,6 +192,102 @@ TEST_F(OffscreenRenderTest, InterfaceIsDrawnOverTheWorldWithGroupAlphaAndFill) {
     EXPECT_LT(Distance(At(img, px({200, -700}).x, px({200, -700}).y), At(world, px({200, -700}).x, px({200, -700}).y)), 0.02f);
     // The group at alpha 0 hides its black square over the board's centre.
     EXPECT_LT(Distance(At(img, 270, 480), At(world, 270, 480)), 0.02f);
+}
+
+// The play screen as the game composes it: the stack turned as a fresh level shows it, the tray of
+// seven slots at the bottom with cubes in it, a fading cube, a burst of particles and two stars,
+// and the top bar. The picture is for a person to look at; the test checks that the tray cubes
+// are where their slots are and that the cubes still cost no more than four calls.
+TEST_F(OffscreenRenderTest, PlayScreenComposesBoardTrayEffectsAndInterface) {
+    RenderScene rs;
+    rs.body->color = {1.0f, 0.96f, 0.90f, 1};
+    rs.edge->color = {0.98f, 0.80f, 0.55f, 1};
+    rs.board->transform()->SetLocalEulerAngles({-10, 10, 0});
+    const std::vector<std::string> icons{"banana", "anchor", "balloon", "avocado", "airplane", "alarm_clock",
+                                         "basket", "bird", "cactus", "car", "carrot", "cookie", "crab", "cupcake"};
+    rs.FillBoard(3, 3, 3, icons);
+    for (MeshRenderer* cube : rs.cubes) {
+        auto face = std::make_shared<Material>(*cube->sharedMaterials()[0]);
+        face->color = {1.0f, 0.97f, 0.92f, 1};
+        cube->SetSharedMaterial(face);
+    }
+    // The tray: seven slots across the bottom, three cubes in it.
+    std::vector<glm::vec3> tray;
+    for (int i = 0; i < 7; ++i) tray.push_back({-36.0f + 12.0f * static_cast<float>(i), -58, -150});
+    for (int i = 0; i < 3; ++i) {
+        MeshRenderer* c = rs.AddCube({0, 0, 0}, RenderScene::Picture(i < 2 ? "banana" : "crab"));
+        c->transform()->SetParent(nullptr);
+        c->transform()->SetPosition(tray[static_cast<size_t>(i)]);
+        c->transform()->SetLocalScale(glm::vec3(10));
+    }
+    RenderScene::MakeFading(rs.AddCube({42, 25, -40}, RenderScene::Picture("bird")), 0.45f);
+    SceneObject* fx = rs.scene.CreateObject("EffectExplore");
+    fx->transform()->SetPosition({40, -40, -50});
+    auto* burst = fx->AddComponent<ParticleSystem>();
+    burst->startColor = {1.0f, 0.85f, 0.3f, 1};
+    burst->startSizeMin = 3;
+    burst->startSizeMax = 6;
+    burst->endColor = {1.0f, 0.5f, 0.2f, 0};
+    for (const glm::vec3 p : {glm::vec3(-30, 50, -60), glm::vec3(-10, 58, -60)}) {
+        SceneObject* star = rs.scene.CreateObject("Star");
+        star->transform()->SetPosition(p);
+        auto* sprite = star->AddComponent<SpriteRenderer>();
+        sprite->sprite = "ui/star";
+        sprite->size = {9, 9};
+        sprite->color = {1.0f, 0.82f, 0.2f, 1};
+    }
+    SceneObject* canvasObject = rs.scene.CreateObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->worldCamera = rs.camera;
+    canvasObject->AddComponent<CanvasScaler>();
+    rs.scene.FlushNewBehaviours();
+    auto element = [&](Transform* parent, glm::vec2 anchor, glm::vec2 pos, glm::vec2 size) {
+        SceneObject* o = rs.scene.CreateObject("Element", parent);
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->SetAnchors(anchor, anchor);
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(pos);
+        return o;
+    };
+    SceneObject* bar = element(canvasObject->transform(), {0.5f, 1}, {0, -110}, {980, 150});
+    auto* barImage = bar->AddComponent<Image>();
+    barImage->sprite = "ui/pill";
+    barImage->color = {1, 1, 1, 0.85f};
+    auto* level = element(bar->transform(), {0.5f, 0.5f}, {0, 0}, {600, 150})->AddComponent<Text>();
+    level->text = "Level 7";
+    level->fontSize = 72;
+    level->alignment = TextAnchor::MiddleCenter;
+    level->color = {0.36f, 0.30f, 0.55f, 1};
+    auto* stars = element(bar->transform(), {0.5f, 0.5f}, {330, 0}, {260, 150})->AddComponent<Text>();
+    stars->text = "1,250";
+    stars->fontSize = 56;
+    stars->alignment = TextAnchor::MiddleRight;
+    stars->color = {0.95f, 0.6f, 0.1f, 1};
+    SceneObject* trayPanel = element(canvasObject->transform(), {0.5f, 0}, {0, 240}, {1020, 200});
+    canvasObject->transform()->SetSiblingIndex(0);
+    auto* trayImage = trayPanel->AddComponent<Image>();
+    trayImage->sprite = "ui/rounded/60";
+    trayImage->color = {0.42f, 0.36f, 0.62f, 0.35f};
+    rs.scene.FlushNewBehaviours();
+    for (int i = 0; i < 6; ++i) rs.scene.Frame(1.0f / 60);  // the burst spreads
+
+    RenderScene emptyScene;
+    const ImageRgba background = Frame(emptyScene);
+    const ImageRgba img = Frame(rs, "play_screen.png");
+    EXPECT_LE(gl().stats().meshDrawCalls, 4);
+    // Between the sixth and seventh slot only the tray panel shows.
+    const glm::vec2 gap = Screen(rs, (tray[5] + tray[6]) * 0.5f);
+    const glm::vec3 panel = At(img, gap.x, gap.y);
+    EXPECT_GT(Distance(panel, At(background, gap.x, gap.y)), 0.05f) << "the panel is drawn";
+    for (int i = 0; i < 7; ++i) {
+        const glm::vec2 p = Screen(rs, tray[static_cast<size_t>(i)] + glm::vec3(0, -4, -5));
+        const float d = Distance(At(img, p.x, gap.y), panel);
+        if (i < 3) {
+            EXPECT_GT(d, 0.1f) << "slot " << i << " holds a cube, in front of the panel";
+        } else {
+            EXPECT_LT(d, 0.03f) << "slot " << i << " is empty";
+        }
+    }
 }
 
 }  // namespace
