@@ -88,6 +88,11 @@ TEST_F(UiTest, OffsetsAreTheCornersFromTheirAnchors) {
     e->SetPivot({0.5f, 0.5f});
     ExpectNear(e->anchoredPosition(), before);
     ExpectNear(e->rect().size(), {370, 120});
+
+    // A bar's width set directly, whatever the anchors span (400 wide here).
+    e->SetSizeWithCurrentAnchors(RectTransform::Axis::Horizontal, 90);
+    ExpectNear(e->rect().size(), {90, 120});
+    ExpectNear(e->sizeDelta(), {-310, 20});
 }
 
 TEST_F(UiTest, AMoveOnTheTransformBecomesTheAnchoredPosition) {

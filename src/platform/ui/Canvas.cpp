@@ -59,6 +59,11 @@ glm::vec2 Canvas::size() const {
     return glm::vec2(static_cast<float>(s.width), static_cast<float>(s.height)) / scaleFactor();
 }
 
+Rect Canvas::pixelRect() const {
+    const Screen& s = scene().screen();
+    return {0.0f, 0.0f, static_cast<float>(s.width), static_cast<float>(s.height)};
+}
+
 RectTransform* Canvas::rectTransform() {
     if (RectTransform* rt = gameObject()->GetComponent<RectTransform>()) return rt;
     return gameObject()->AddComponent<RectTransform>();

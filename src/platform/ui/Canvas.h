@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/physics/Ray.h"
+#include "platform/ui/Rect.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -39,6 +40,8 @@ public:
     float scaleFactor() const;
     // Canvas units: the screen divided by the scale factor.
     glm::vec2 size() const;
+    // The screen pixels the canvas covers (all of the screen).
+    Rect pixelRect() const;
     // Its rectangle transform, added on first use.
     RectTransform* rectTransform();
 

@@ -51,26 +51,29 @@ void EventSystem::CollectCanvases() {
     });
 }
 
-void EventSystem::Search(Transform* t, Canvas* canvas, const Ray& ray, const CanvasGroup::State& groups,
-                         Hit& best) {
-    SceneObject* o = t->gameObject();
-    if (!o->activeInHierarchy()) return;
+void EventSystem::Search(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas, const Ray& ray,
+                         const CanvasGroup::State& groups, Hit& best) {
+    if (!t->gameObject()->activeInHierarchy()) return;
     CanvasGroup::State state = groups;
-    if (const CanvasGroup* g = o->GetComponent<CanvasGroup>()) state = state.Under(*g);
-    const bool skipped = !state.blocksRaycasts || (state.alpha <= 0.0f && !state.interactable);
-    if (!skipped) {
-        Graphic* graphic = o->GetComponent<Graphic>();
-        RectTransform* rt = graphic && graphic->raycastTarget && graphic->enabled() ? graphic->rectTransform() : nullptr;
+    if (rt) {
+        const RectTransform::Parts& parts = rt->parts();
+        if (parts.group) state = state.Under(*parts.group);
+        const bool skipped = !state.blocksRaycasts || (state.alpha <= 0.0f && !state.interactable);
+        Graphic* graphic = parts.graphic;
         glm::vec2 local;
         // Hierarchy order is drawing order: a later hit lies on top of an earlier one.
-        if (rt && RectTransformUtility::RayToPlanePoint(t->localToWorldMatrix(), ray, local) &&
-            rt->rect().Contains(local))
+        if (!skipped && graphic && graphic->raycastTarget && graphic->enabled() &&
+            RectTransformUtility::RayToPlanePoint(t->localToWorldMatrix(), ray, local) && rect.Contains(local))
             best = {graphic, canvas, nullptr};
+    } else if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>()) {
+        state = state.Under(*g);
     }
     for (Transform* child : t->children()) {
-        const Canvas* nested = child->gameObject()->GetComponent<Canvas>();
-        if (nested && nested->overrideSorting) continue;  // searched as a canvas of its own
-        Search(child, canvas, ray, state, best);
+        RectTransform* childRect = child->gameObject()->GetComponent<RectTransform>();
+        if (childRect && childRect->parts().canvas && childRect->parts().canvas->overrideSorting)
+            continue;  // searched as a canvas of its own
+        // A plain object in between gives the elements below it an empty rectangle at its origin.
+        Search(child, childRect, childRect ? childRect->RectIn(rt ? rect : Rect{}) : Rect{}, canvas, ray, state, best);
     }
 }
 
@@ -86,7 +89,7 @@ EventSystem::Hit EventSystem::Raycast(glm::vec2 screen) {
         const CanvasGroup::State groups =
             above ? CanvasGroup::StateOf(above->gameObject()) : CanvasGroup::State{};
         Hit best;
-        Search(c->transform(), c, ray, groups, best);
+        Search(c->transform(), root, root->rect(), c, ray, groups, best);
         if (best) {
             best.button = HandlerOf(best.graphic->gameObject());
             return best;

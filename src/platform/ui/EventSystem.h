@@ -24,6 +24,8 @@ namespace mw {
 class Button;
 class Canvas;
 class Graphic;
+class RectTransform;
+struct Rect;
 class SceneObject;
 class Transform;
 struct Ray;
@@ -72,7 +74,8 @@ public:
 private:
     void Process();
     void CollectCanvases();
-    void Search(Transform* t, Canvas* canvas, const Ray& ray, const CanvasGroup::State& groups, Hit& best);
+    void Search(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas, const Ray& ray,
+                const CanvasGroup::State& groups, Hit& best);
 
     Scene& scene_;
     long processedFrame_ = -1;

@@ -1,19 +1,37 @@
 #include "platform/ui/RectTransform.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Graphic.h"
 
 namespace mw {
 
 namespace {
 
-// The root canvas on this object, if the object is one.
-Canvas* RootCanvasOn(const SceneObject* o) {
-    Canvas* c = o->GetComponent<Canvas>();
+// The root canvas on this element's object, if the object is one.
+Canvas* RootCanvasOn(const RectTransform* rt) {
+    Canvas* c = rt->parts().canvas;
     return c && c->isRootCanvas() ? c : nullptr;
 }
 
 }  // namespace
+
+const RectTransform::Parts& RectTransform::parts() const {
+    const auto& components = gameObject()->components();
+    if (components.size() == partsSeen_) return parts_;
+    partsSeen_ = components.size();
+    parts_ = {};
+    for (const auto& c : components) {
+        Component* raw = c.get();
+        if (!parts_.graphic) parts_.graphic = dynamic_cast<Graphic*>(raw);
+        if (!parts_.group) parts_.group = dynamic_cast<CanvasGroup*>(raw);
+        if (!parts_.canvas) parts_.canvas = dynamic_cast<Canvas*>(raw);
+        if (!parts_.button) parts_.button = dynamic_cast<Button*>(raw);
+    }
+    return parts_;
+}
 
 RectTransform* RectTransform::parentRect() const {
     const Transform* p = transform()->parent();
@@ -46,7 +64,7 @@ glm::vec2 RectTransform::AnchorReference(const Rect& parent) const {
 }
 
 Rect RectTransform::rect() const {
-    if (const Canvas* c = RootCanvasOn(gameObject())) {
+    if (const Canvas* c = RootCanvasOn(this)) {
         const glm::vec2 size = c->size();
         return {-0.5f * size.x, -0.5f * size.y, size.x, size.y};
     }
@@ -95,7 +113,7 @@ void RectTransform::PlaceChildren(const Transform* t, const Rect& mine) {
 }
 
 void RectTransform::LayoutSubtree() {
-    if (Canvas* c = RootCanvasOn(gameObject())) {
+    if (Canvas* c = RootCanvasOn(this)) {
         c->PlaceRoot();
         PlaceChildren(transform(), rect());
         return;
@@ -113,7 +131,7 @@ void RectTransform::LayoutChain() {
             break;
         }
     }
-    if (Canvas* c = RootCanvasOn(gameObject())) {
+    if (Canvas* c = RootCanvasOn(this)) {
         c->PlaceRoot();
         return;
     }
@@ -192,6 +210,14 @@ void RectTransform::Stretch() {
     anchorMax_ = {1.0f, 1.0f};
     sizeDelta_ = {0.0f, 0.0f};
     anchoredPosition_ = {0.0f, 0.0f};
+    Relayout();
+}
+
+void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
+    Adopt();
+    const int i = static_cast<int>(axis);
+    const float spanned = ParentRect().size()[i] * (anchorMax_[i] - anchorMin_[i]);
+    sizeDelta_[i] = size - spanned;
     Relayout();
 }
 

@@ -8,13 +8,17 @@
 #include "platform/ui/Rect.h"
 
 #include <array>
+#include <cstddef>
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 
 namespace mw {
 
+class Button;
 class Canvas;
+class CanvasGroup;
+class Graphic;
 
 class RectTransform : public Component {
 public:
@@ -39,6 +43,9 @@ public:
     void SetOffsetMax(glm::vec2 v);
     // Anchors at the parent's corners and no offsets: the element fills its parent.
     void Stretch();
+    enum class Axis { Horizontal = 0, Vertical = 1 };
+    // Makes the rectangle `size` long along the axis, whatever its anchors span there.
+    void SetSizeWithCurrentAnchors(Axis axis, float size);
 
     // In this element's own space: the pivot is the origin.
     Rect rect() const;
@@ -54,13 +61,24 @@ public:
     // The canvas this element belongs to: the first one at or above it.
     Canvas* canvas() const;
 
+    // The other user-interface components on this object, looked up once: components are only
+    // ever added, so the lookup is repeated only when the object has gained one.
+    struct Parts {
+        Graphic* graphic = nullptr;
+        CanvasGroup* group = nullptr;
+        Canvas* canvas = nullptr;
+        Button* button = nullptr;
+    };
+    const Parts& parts() const;
+    // The rectangle this element gets inside a parent rectangle (its own space, pivot at origin).
+    Rect RectIn(const Rect& parent) const;
+
     // Lays out this element and all below it (the canvas's per-frame pass uses this).
     void LayoutSubtree();
     // Lays out the chain from the root down to this element, so that its world pose is current.
     void LayoutChain();
 
 private:
-    Rect RectIn(const Rect& parent) const;
     glm::vec2 AnchorReference(const Rect& parent) const;
     Rect ParentRect() const;
     // Adopts a move made on the Transform since the last layout, then writes the Transform.
@@ -75,6 +93,9 @@ private:
     glm::vec2 pivot_{0.5f, 0.5f};
     glm::vec2 sizeDelta_{100.0f, 100.0f};
     glm::vec2 anchoredPosition_{0.0f, 0.0f};
+
+    mutable Parts parts_;
+    mutable size_t partsSeen_ = 0;
 
     // What the last layout wrote, to tell a move from outside.
     bool placed_ = false;
