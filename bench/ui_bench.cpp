@@ -18,6 +18,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +80,18 @@ void BM_LayoutPassLevelGrid(benchmark::State& state) {
     for (auto _ : state) canvases.LayoutAll();
 }
 BENCHMARK(BM_LayoutPassLevelGrid);
+
+void BM_DrawListLevelGrid(benchmark::State& state) {
+    LevelScreen s;
+    mw::CanvasSystem& canvases = s.scene.System<mw::CanvasSystem>();
+    std::vector<mw::UIDrawItem> items;
+    for (auto _ : state) {
+        canvases.CollectDrawList(items);
+        benchmark::DoNotOptimize(items.data());
+    }
+    state.counters["items"] = static_cast<double>(items.size());
+}
+BENCHMARK(BM_DrawListLevelGrid);
 
 void BM_TapLevelButtonFrame(benchmark::State& state) {
     LevelScreen s;

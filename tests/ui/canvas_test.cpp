@@ -104,6 +104,29 @@ TEST_F(CameraCanvasTest, ScreenPointsRoundTripThroughRectangles) {
     EXPECT_FALSE(RectTransformUtility::RectangleContainsScreenPoint(panel, pivotOnScreen + glm::vec2(-5, -5)));
 }
 
+TEST_F(CameraCanvasTest, PressesReachButtonsThroughTheCamera) {
+    int clicks = 0;
+    // 200 x 100 canvas units in the upper-left corner: 100 x 50 pixels on this screen.
+    Button* undo = ButtonAt("ButtonUndo", canvasObject->transform(), {{0, 1}, {0, 1}, {0, 1}, {0, 0}, {200, 100}}, &clicks,
+                            "OnButtonUndo");
+    EXPECT_EQ(events().Raycast({99, 911}).button, undo);
+    EXPECT_EQ(events().Raycast({101, 911}).button, nullptr);
+    EXPECT_EQ(events().Raycast({50, 909}).button, nullptr);
+
+    EXPECT_EQ(events().FindButton("OnButtonUndo"), undo);
+    const EventSystem::PressResult r = events().Press(undo);
+    EXPECT_EQ(r.outcome, EventSystem::PressOutcome::Tapped);
+    ExpectNear(r.point, {50, 935}, 1e-2f);
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(CameraCanvasTest, TheRootCanvasReportsItsSizeAsItsSizeDelta) {
+    ExpectNear(canvas->rectTransform()->sizeDelta(), {1080, 1920});
+    scene.screen().SetSize(1536, 2048);
+    ExpectNear(canvas->rectTransform()->sizeDelta(), {1080, 2048.0f * 1080.0f / 1536.0f});
+}
+
 TEST_F(CameraCanvasTest, AnElementScaledToNothingHasNoPoint) {
     RectTransform* popup = Element("Popup", {});
     popup->transform()->SetLocalScale({0, 0, 0});

@@ -3,6 +3,7 @@
 
 #include "UiFixture.h"
 
+#include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Text.h"
 
 namespace mw::testing {
@@ -268,6 +269,44 @@ TEST_F(UiTest, EffectiveAlphaIsTheProductOfTheGroupsAbove) {
     EXPECT_FLOAT_EQ(icon->EffectiveAlpha(), 0.4f);
     inner->alpha = 1.7f;  // a tween overshooting
     EXPECT_FLOAT_EQ(icon->EffectiveAlpha(), 0.8f);
+}
+
+}  // namespace
+}  // namespace mw::testing
+
+namespace mw::testing {
+namespace {
+
+TEST_F(UiTest, DrawListFollowsCanvasOrderThenHierarchyWithGroupAlpha) {
+    SceneObject* popupCanvasObject = scene.CreateObject("PopupCanvas");
+    auto* popupCanvas = popupCanvasObject->AddComponent<Canvas>();
+    popupCanvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    popupCanvas->sortingOrder = -1;  // made later, drawn first
+    Image* behind = ImageAt("Behind", popupCanvasObject->transform(), {});
+
+    RectTransform* popup = Element("Popup", {});
+    popup->gameObject()->AddComponent<CanvasGroup>()->alpha = 0.5f;
+    Image* panel = ImageAt("Panel", popup->transform(), {});
+    int clicks = 0;
+    Button* close = ButtonAt("Close", popup->transform(), {{1, 1}, {1, 1}, {1, 1}, {0, 0}, {10, 10}}, &clicks);
+    Image* hidden = ImageAt("Hidden", popup->transform(), {});
+    hidden->color.a = 0;
+    Image* off = ImageAt("Off", popup->transform(), {});
+    off->SetEnabled(false);
+    close->interactable = false;
+    scene.FlushNewBehaviours();
+
+    std::vector<UIDrawItem> items;
+    scene.System<CanvasSystem>().CollectDrawList(items);
+    ASSERT_EQ(items.size(), 3u);
+    EXPECT_EQ(items[0].graphic, behind);
+    EXPECT_EQ(items[1].graphic, panel);
+    EXPECT_EQ(items[2].graphic, close->targetGraphic);
+    EXPECT_FLOAT_EQ(items[1].alpha, 0.5f);
+    EXPECT_EQ(items[2].tint, close->colors.disabledColor);
+    EXPECT_EQ(items[1].tint, glm::vec4(1.0f));
+    // The close button sits in the popup's upper-right corner (the popup is 100 x 100, centred).
+    ExpectNear(glm::vec2(items[2].corners[2]), {590, 1010});
 }
 
 }  // namespace

@@ -82,6 +82,11 @@ glm::vec2 RectTransform::CurrentAnchoredPosition(const Rect& parent) const {
     return now - writtenReference_;
 }
 
+glm::vec2 RectTransform::sizeDelta() const {
+    if (const Canvas* c = RootCanvasOn(this)) return c->size();
+    return sizeDelta_;
+}
+
 glm::vec2 RectTransform::anchoredPosition() const { return CurrentAnchoredPosition(ParentRect()); }
 
 glm::vec2 RectTransform::offsetMin() const { return anchoredPosition() - sizeDelta_ * pivot_; }

@@ -25,7 +25,8 @@ public:
     glm::vec2 anchorMin() const { return anchorMin_; }
     glm::vec2 anchorMax() const { return anchorMax_; }
     glm::vec2 pivot() const { return pivot_; }
-    glm::vec2 sizeDelta() const { return sizeDelta_; }
+    // On a root canvas: the canvas's size, which the canvas drives.
+    glm::vec2 sizeDelta() const;
     // The pivot's offset from the anchor reference point. Reads a move made on the Transform.
     glm::vec2 anchoredPosition() const;
     // Lower-left corner from the lower-left anchor, and upper-right corner from the upper-right one.
