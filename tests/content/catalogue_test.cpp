@@ -87,7 +87,9 @@ std::vector<Cube> ReadGrid(int shapeId) {
             ADD_FAILURE() << path << ": bad line '" << line << "'";
             continue;
         }
-        if (f.size() >= 4) EXPECT_TRUE(ToInt(f[3], c.value)) << path << ": " << line;
+        if (f.size() >= 4) {
+            EXPECT_TRUE(ToInt(f[3], c.value)) << path << ": " << line;
+        }
         cubes.push_back(c);
     }
     return cubes;
@@ -188,7 +190,9 @@ TEST(ContentCatalogue, EveryGridFitsTheRules) {
                 hi[a] = std::max(hi[a], p[a]);
             }
             EXPECT_TRUE(cells.insert({c.x, c.y, c.z}).second) << "two cubes in one cell";
-            if (id != 1) EXPECT_EQ(c.value, -1) << "only the first level's grid carries values";
+            if (id != 1) {
+                EXPECT_EQ(c.value, -1) << "only the first level's grid carries values";
+            }
         }
         int size[3];
         for (int a = 0; a < 3; ++a) {
@@ -228,7 +232,9 @@ TEST(ContentCatalogue, FirstLevelIsTheTutorialWall) {
     EXPECT_EQ(byCell[1], byCell[2]);
     // The camera looks along +z: the three cubes stand in the front layer with nothing before them.
     for (const Cube& q : cubes)
-        if (q.x + sx * (q.y + sy * q.z) <= 2) EXPECT_EQ(q.z, minZ);
+        if (q.x + sx * (q.y + sy * q.z) <= 2) {
+            EXPECT_EQ(q.z, minZ);
+        }
     EXPECT_EQ(minZ, 0);
 }
 

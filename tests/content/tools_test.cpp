@@ -246,7 +246,9 @@ TEST(Voxels, FittingKeepsTheRulesAndTheSymmetry) {
         ASSERT_GE(fitted.Count(), 9);
         EXPECT_EQ(fitted.Count() % 3, 0);
         EXPECT_TRUE(sh::FitsScreen(fitted));
-        if (input.MirrorX().Key() == input.Key()) EXPECT_EQ(fitted.MirrorX().Key(), fitted.Key());
+        if (input.MirrorX().Key() == input.Key()) {
+            EXPECT_EQ(fitted.MirrorX().Key(), fitted.Key());
+        }
     }
     // Too wide for the screen, and too few cubes.
     EXPECT_EQ(sh::FitToRules(sh::Extrude({"#######"}, 2)).Count(), 0);
