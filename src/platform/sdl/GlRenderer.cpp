@@ -266,7 +266,11 @@ void GlRenderer::DrawWorld(Scene& scene) {
     }
     pictures_.Flush();
     UploadInstances(gpu_);
+    IssueWorldBatches();
+}
 
+void GlRenderer::IssueWorldBatches() {
+    const Assets* files = assets_.get();
     const glm::mat4 viewProj = list_.projection * list_.view;
     // Toward the camera: eye space looks down -z.
     const glm::vec3 viewDir = glm::normalize(glm::vec3(glm::inverse(list_.view)[2]));
@@ -299,10 +303,8 @@ void GlRenderer::DrawWorld(Scene& scene) {
             glDisable(GL_CULL_FACE);
             QuadShape shape = BuiltInShape(b.sprite ? *b.sprite : std::string());
             GLuint tex = 0;
-            if (shape == QuadShape::Texture) {
-                tex = sprites_.Get(*b.sprite, files);
-                if (!tex) shape = QuadShape::White;
-            }
+            if (shape == QuadShape::Texture && files) tex = sprites_.Get(*b.sprite, *files);
+            if (shape == QuadShape::Texture && !tex) shape = QuadShape::White;
             glUseProgram(quad_.id);
             glUniformMatrix4fv(quad_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform1i(quad_.shape, static_cast<int>(shape));
@@ -373,6 +375,16 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
     }
     haveFrame_ = true;
+}
+
+void GlRenderer::RedrawWorld() {
+    if (!ok_ || !fbo_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    glViewport(0, 0, width_, height_);
+    glDepthMask(GL_TRUE);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+    IssueWorldBatches();
 }
 
 void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height) {

@@ -48,6 +48,10 @@ public:
     // one), then onto the window.
     void Draw(Scene& scene, const Camera* camera, int width, int height);
 
+    // Draws the last frame's world batches again from the instances already on the GPU: no draw
+    // list, no background, no interface. For measuring the bare instanced draws.
+    void RedrawWorld();
+
     // The last frame, rows top first.
     bool ReadPixels(ImageRgba& out);
     bool Screenshot(const std::string& path);
@@ -84,6 +88,7 @@ private:
     void DestroyTargets();
     void DrawBackground(const glm::vec4& clear);
     void DrawWorld(Scene& scene);
+    void IssueWorldBatches();
     void ApplyBlend(const Material& m);
     void UploadInstances(const std::vector<GpuInstance>& instances);
 

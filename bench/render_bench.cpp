@@ -1,0 +1,122 @@
+// Drawing 1,000 cubes at 720 x 1280 offscreen: a whole frame (draw list, picture lookups, instance
+// upload, background, the world's calls, resolve), the bare instanced draws of the same cubes from
+// instances already on the GPU, and the draw list alone as a headless run builds it. Each GL case
+// waits for the GL to finish, so the figures are what the (software) renderer really spends.
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/sdl/GlRenderer.h"
+#include "platform/sdl/SdlBackend.h"
+
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int kWidth = 720;
+constexpr int kHeight = 1280;
+
+// A 10 x 10 x 10 board on the game's 10-unit grid, turned as a level starts, filling the view.
+struct Board {
+    mw::Scene scene;
+    mw::Camera* camera = nullptr;
+
+    Board() {
+        scene.screen().SetSize(kWidth, kHeight);
+        scene.SetContentDir(std::string(MARLOWIN_SOURCE_DIR) + "/content");
+        mw::SceneObject* cam = scene.CreateObject("Main Camera");
+        cam->tag = "MainCamera";
+        cam->transform()->SetPosition({0, 0, -1000});
+        camera = cam->AddComponent<mw::Camera>();
+        camera->orthographicSize = 110;
+        camera->farClipPlane = 3000;
+        camera->backgroundColor = {0.80f, 0.88f, 0.97f, 1};
+        mw::SceneObject* parent = scene.CreateObject("blockParent");
+        parent->transform()->SetLocalEulerAngles({-10, 10, 0});
+        auto body = std::make_shared<mw::Material>("Body");
+        auto edge = std::make_shared<mw::Material>("Edge");
+        const char* icons[] = {"banana", "anchor", "balloon", "avocado", "airplane", "alarm_clock", "basket", "bird"};
+        std::vector<mw::MaterialPtr> pictures;
+        for (const char* icon : icons) {
+            auto m = std::make_shared<mw::Material>(std::string("CubeItem/MaterialCube/") + icon);
+            m->mainTexture = m->name;
+            pictures.push_back(m);
+        }
+        for (int i = 0; i < 1000; ++i) {
+            const int x = i % 10, y = (i / 10) % 10, z = i / 100;
+            mw::SceneObject* o = scene.CreateObject("Block", parent->transform());
+            o->transform()->SetLocalPosition({-45.0f + 10.0f * x, -45.0f + 10.0f * y, -45.0f + 10.0f * z});
+            o->transform()->SetLocalScale(glm::vec3(10));
+            auto* r = o->AddComponent<mw::MeshRenderer>();
+            r->mesh = mw::Mesh::SharedCube();
+            r->SetSharedMaterials({pictures[static_cast<size_t>(i) % pictures.size()], body, edge});
+        }
+        scene.FlushNewBehaviours();
+    }
+};
+
+mw::SdlBackend* Backend(benchmark::State& state) {
+    static std::unique_ptr<mw::SdlBackend> backend;
+    static std::string error;
+    if (!backend && error.empty()) {
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        mw::SdlBackendOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.vsync = false;
+        backend = mw::SdlBackend::Create(options, error);
+    }
+    if (!backend) state.SkipWithError(("no GL context: " + error).c_str());
+    return backend.get();
+}
+
+void BM_Frame1000Cubes(benchmark::State& state) {
+    mw::SdlBackend* backend = Backend(state);
+    if (!backend) return;
+    Board board;
+    mw::GlRenderer& gl = backend->renderer();
+    gl.Render(board.scene, *board.camera);  // pictures load on the first frame
+    glFinish();
+    for (auto _ : state) {
+        gl.Render(board.scene, *board.camera);
+        glFinish();
+    }
+    state.counters["draw_calls"] = gl.stats().drawCalls;
+    state.counters["cube_calls"] = gl.stats().meshDrawCalls;
+    state.counters["triangles"] = gl.stats().triangles;
+}
+BENCHMARK(BM_Frame1000Cubes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_BareInstancedDraw1000Cubes(benchmark::State& state) {
+    mw::SdlBackend* backend = Backend(state);
+    if (!backend) return;
+    Board board;
+    mw::GlRenderer& gl = backend->renderer();
+    gl.Render(board.scene, *board.camera);
+    glFinish();
+    for (auto _ : state) {
+        gl.RedrawWorld();
+        glFinish();
+    }
+    state.counters["cube_calls"] = gl.stats().meshDrawCalls;
+}
+BENCHMARK(BM_BareInstancedDraw1000Cubes)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_DrawListBuild1000Cubes(benchmark::State& state) {
+    Board board;
+    mw::NullRenderer renderer;
+    for (auto _ : state) {
+        renderer.Render(board.scene, *board.camera);
+        benchmark::DoNotOptimize(renderer.stats().instances);
+    }
+    state.counters["instances"] = renderer.stats().instances;
+}
+BENCHMARK(BM_DrawListBuild1000Cubes)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
