@@ -1,0 +1,85 @@
+// The continue popup: its fades and the outcomes of its buttons.
+#include "screens/PopupContinue.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "play/GameController.h"
+#include "services/AnalyticsController.h"
+
+#include <string>
+
+namespace mw {
+
+namespace {
+LevelController* CurrentLevelController() {
+    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+}
+}  // namespace
+
+void PopupContinue::Show() {
+    if (LevelController* level = CurrentLevelController()) level->started = false;
+    gameObject()->SetActive(true);
+    // A show that interrupts a fade-out takes over from it: its blocker goes and its outcome is dropped.
+    if (Che != nullptr) Che->SetActive(false);
+    Fade(0.0f, 1.0f, nullptr);
+}
+
+void PopupContinue::OnButtonWatch() {
+    // Later work: the ads gateway asks for rewarded video 1, whose reward calls Hide(1) and whose
+    // failure to display calls Hide(0).
+}
+
+void PopupContinue::OnButtonContinue() {
+    // Filled in with the stars of the gameplay controller.
+}
+
+void PopupContinue::Hide(int typeHide) {
+    if (Che != nullptr) Che->SetActive(true);
+    Fade(1.0f, 0.0f, &PopupContinue::DoneHide);
+    // Read when the fade ends, so the last hide asked for decides.
+    TypeHide = typeHide;
+}
+
+void PopupContinue::HideToHome() {
+    if (Che != nullptr) Che->SetActive(true);
+    Fade(1.0f, 0.0f, &PopupContinue::DoneHideToHome);
+}
+
+void PopupContinue::ChangeAlpha(float value) {
+    if (Group != nullptr) Group->alpha = value;
+}
+
+void PopupContinue::DoneHide() {
+    DoneHideToHome();
+    if (TypeHide == 1) {
+        // Continue: filled in with the gameplay controller's SaveLife.
+    } else if (TypeHide == 0) {
+        LevelController* level = CurrentLevelController();
+        if (AnalyticsController::Instance != nullptr)
+            AnalyticsController::Instance->LogEvent("Fail_Level_" + std::to_string(level != nullptr ? level->currentLevel : 0));
+    }
+}
+
+void PopupContinue::DoneHideToHome() {
+    if (Che != nullptr) Che->SetActive(false);
+    gameObject()->SetActive(false);
+}
+
+void PopupContinue::Fade(float from, float to, void (PopupContinue::*done)()) {
+    TweenRunner& tweens = scene().tweens();
+    // One fade at a time: a second hide restarts the fade-out, so its outcome runs once.
+    if (fade_ != 0) tweens.Cancel(fade_);
+    ChangeAlpha(from);
+    fade_ = tweens.Value(gameObject(), from, to, kFadeSeconds)
+                .SetEase(Ease::Linear)
+                .OnUpdate([this](float value) { ChangeAlpha(value); })
+                .OnComplete([this, done] {
+                    fade_ = 0;
+                    if (done != nullptr) (this->*done)();
+                })
+                .id();
+}
+
+}  // namespace mw

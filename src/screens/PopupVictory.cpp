@@ -1,0 +1,78 @@
+// The victory popup: its fades and where its two buttons lead.
+#include "screens/PopupVictory.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
+#include "play/GameController.h"
+#include "screens/SoundController.h"
+
+namespace mw {
+
+namespace {
+[[maybe_unused]] LevelController* CurrentLevelController() {
+    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+}
+void PlayClick() {
+    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+}
+}  // namespace
+
+void PopupVictory::Show() {
+    gameObject()->SetActive(true);
+    if (Che != nullptr) Che->SetActive(false);
+    Fade(0.0f, 1.0f, nullptr);
+}
+
+void PopupVictory::OnButtonNext() {
+    PlayClick();
+    Hide(0);
+}
+
+void PopupVictory::OnButtonRestart() {
+    PlayClick();
+    Hide(1);
+}
+
+void PopupVictory::Hide(int typeHide) {
+    if (Che != nullptr) Che->SetActive(true);
+    Fade(1.0f, 0.0f, &PopupVictory::DoneHide);
+    TypeHide = typeHide;
+}
+
+void PopupVictory::HideToHome() {
+    if (Che != nullptr) Che->SetActive(true);
+    Fade(1.0f, 0.0f, &PopupVictory::DoneHideToHome);
+}
+
+void PopupVictory::ChangeAlpha(float value) {
+    if (Group != nullptr) Group->alpha = value;
+}
+
+void PopupVictory::DoneHide() {
+    DoneHideToHome();
+    // Next level (TypeHide 0) or replay: filled in with the level controller's GetNextLevel and
+    // RestartLevel.
+}
+
+void PopupVictory::DoneHideToHome() {
+    if (Che != nullptr) Che->SetActive(false);
+    gameObject()->SetActive(false);
+}
+
+void PopupVictory::Fade(float from, float to, void (PopupVictory::*done)()) {
+    TweenRunner& tweens = scene().tweens();
+    if (fade_ != 0) tweens.Cancel(fade_);
+    ChangeAlpha(from);
+    fade_ = tweens.Value(gameObject(), from, to, kFadeSeconds)
+                .SetEase(Ease::Linear)
+                .OnUpdate([this](float value) { ChangeAlpha(value); })
+                .OnComplete([this, done] {
+                    fade_ = 0;
+                    if (done != nullptr) (this->*done)();
+                })
+                .id();
+}
+
+}  // namespace mw

@@ -1,0 +1,141 @@
+// The fade popups: the 0.3 s linear fades, the blocker during the fade-out, and the outcome the last
+// hide chose.
+#include "PopupFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace mw {
+namespace {
+
+using test::PopupScene;
+
+// Shows a popup and checks the fade-in frame by frame: linear over 0.3 s, landing exactly on 1.
+template <typename P>
+void ExpectFadeIn(PopupScene& s, P* popup) {
+    popup->Show();
+    EXPECT_TRUE(popup->gameObject()->activeSelf());
+    EXPECT_EQ(popup->Group->alpha, 0.0f);
+    for (int frame = 1; frame <= 17; ++frame) {
+        s.Frames(1);
+        EXPECT_NEAR(popup->Group->alpha, frame / 18.0f, 1e-3f) << "frame " << frame;
+    }
+    s.Frames(2);
+    EXPECT_EQ(popup->Group->alpha, 1.0f);
+    EXPECT_FALSE(popup->Che->activeSelf());
+}
+
+// Starts a hide and checks the fade-out: blocker up and popup on until the end, then both off.
+template <typename P>
+void ExpectFadeOut(PopupScene& s, P* popup, int typeHide) {
+    popup->Hide(typeHide);
+    EXPECT_TRUE(popup->Che->activeSelf());
+    EXPECT_EQ(popup->Group->alpha, 1.0f);
+    s.Frames(9);
+    EXPECT_NEAR(popup->Group->alpha, 0.5f, 1e-3f);
+    EXPECT_TRUE(popup->Che->activeSelf());
+    EXPECT_TRUE(popup->gameObject()->activeSelf());
+    s.Frames(10);
+    EXPECT_EQ(popup->Group->alpha, 0.0f);
+    EXPECT_FALSE(popup->Che->activeSelf());
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
+}
+
+TEST(PopupContinue, ShowStopsPlayAndFadesInThenGivingUpLogsTheFailedLevel) {
+    PopupScene s;
+    s.level->started = true;
+    s.level->currentLevel = 7;
+    ExpectFadeIn(s, s.popupContinue);
+    EXPECT_FALSE(s.level->started);
+
+    s.popupContinue->OnButtonCancel();
+    EXPECT_TRUE(s.events.empty()) << "the outcome waits for the end of the fade";
+    ExpectFadeOut(s, s.popupContinue, 0);
+    EXPECT_EQ(s.events, std::vector<std::string>{"Fail_Level_7"});
+}
+
+TEST(PopupContinue, TheLastHideDecidesAndItsOutcomeRunsOnce) {
+    struct Case {
+        int first, second;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {1, 0, {"Fail_Level_3"}},
+        {0, 2, {}},
+        {0, 0, {"Fail_Level_3"}},
+    };
+    for (const Case& c : cases) {
+        PopupScene s;
+        s.level->currentLevel = 3;
+        s.popupContinue->Show();
+        s.Frames(20);
+        s.popupContinue->Hide(c.first);
+        s.Frames(5);
+        ExpectFadeOut(s, s.popupContinue, c.second);
+        s.Frames(30);
+        EXPECT_EQ(s.events, c.events) << c.first << " then " << c.second;
+        EXPECT_EQ(s.popupContinue->TypeHide, c.second);
+    }
+}
+
+TEST(PopupContinue, ShowDuringTheFadeOutKeepsThePopupUpAndDropsTheOutcome) {
+    PopupScene s;
+    s.popupContinue->Show();
+    s.Frames(20);
+    s.popupContinue->Hide(0);
+    s.Frames(5);
+    s.popupContinue->Show();
+    EXPECT_FALSE(s.popupContinue->Che->activeSelf()) << "a blocker left up would swallow every press";
+    s.Frames(40);
+    EXPECT_TRUE(s.popupContinue->gameObject()->activeSelf());
+    EXPECT_EQ(s.popupContinue->Group->alpha, 1.0f);
+    EXPECT_TRUE(s.events.empty());
+}
+
+TEST(PopupContinue, HideToHomeOnlyClosesAndKeepsTypeHide) {
+    PopupScene s;
+    s.popupContinue->TypeHide = 0;
+    s.popupContinue->Show();
+    s.Frames(20);
+    s.popupContinue->HideToHome();
+    EXPECT_TRUE(s.popupContinue->Che->activeSelf());
+    s.Frames(20);
+    EXPECT_FALSE(s.popupContinue->gameObject()->activeSelf());
+    EXPECT_FALSE(s.popupContinue->Che->activeSelf());
+    EXPECT_TRUE(s.events.empty()) << "going home is not a give-up";
+}
+
+TEST(PopupVictory, FadesWithoutTouchingPlayAndItsButtonsChooseNextOrReplay) {
+    PopupScene s;
+    s.level->started = false;
+    ExpectFadeIn(s, s.popupVictory);
+    EXPECT_FALSE(s.level->started);
+
+    s.popupVictory->OnButtonRestart();
+    EXPECT_EQ(s.popupVictory->typeHide(), 1);
+    s.Frames(19);
+    EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());
+
+    s.popupVictory->Show();
+    s.Frames(19);
+    s.popupVictory->OnButtonNext();
+    EXPECT_EQ(s.popupVictory->typeHide(), 0);
+    EXPECT_TRUE(s.popupVictory->Che->activeSelf());
+    s.Frames(19);
+    EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());
+    EXPECT_FALSE(s.popupVictory->Che->activeSelf());
+}
+
+TEST(PopupVictory, FocusLossFreezesTheFade) {
+    PopupScene s;
+    s.popupVictory->Show();
+    s.Frames(9);
+    s.scene.time().timeScale = 0;
+    s.Frames(60);
+    EXPECT_NEAR(s.popupVictory->Group->alpha, 0.5f, 1e-3f);
+    s.scene.time().timeScale = 1;
+    s.Frames(10);
+    EXPECT_EQ(s.popupVictory->Group->alpha, 1.0f);
+}
+
+}  // namespace
+}  // namespace mw
