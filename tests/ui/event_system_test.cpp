@@ -116,6 +116,17 @@ TEST_F(HitTest, HigherSortingOrderCanvasIsOnTop) {
     EXPECT_EQ(events().Raycast({440, 960}).button, a);
     canvas->sortingOrder = -2;
     EXPECT_EQ(events().Raycast({440, 960}).button, top);
+
+    // A nested canvas that sorts on its own rises above A and B, though it is their earlier sibling.
+    RectTransform* nested = Element("Nested", {});
+    nested->transform()->SetSiblingIndex(0);
+    auto* nestedCanvas = nested->gameObject()->AddComponent<Canvas>();
+    int nestedClicks = 0;
+    Button* inNested = ButtonAt("InNested", nested->transform(), {{0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {100, 100}}, &nestedClicks);
+    nestedCanvas->sortingOrder = 5;
+    EXPECT_EQ(events().Raycast({500, 960}).button, b) << "not overriding: sorted within its root";
+    nestedCanvas->overrideSorting = true;
+    EXPECT_EQ(events().Raycast({500, 960}).button, inNested);
     EXPECT_EQ(events().Raycast({100, 100}).button, nullptr);
 }
 

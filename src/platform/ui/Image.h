@@ -35,7 +35,8 @@ public:
     // the fill; every point is shown unless the image is filled.
     bool FillShows(glm::vec2 uv) const;
     // The part of `rect` the sprite covers: the whole rectangle, or with preserveAspect the largest
-    // one of the sprite's shape inside it, centred on the pivot's side as the rectangle's pivot says.
+    // one of the sprite's shape inside it, its spare room shared out as the pivot says (0 all on the
+    // far side, 0.5 even, 1 all on the near side).
     Rect DrawRect(const Rect& rect, glm::vec2 pivot, glm::vec2 spriteSize) const;
 };
 
