@@ -2,6 +2,7 @@
 // blended batches, which renderers are left out, and the rounded cube mesh itself.
 #include "RenderFixture.h"
 
+#include "platform/render/MaterialLibrary.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/Renderer.h"
 
@@ -280,6 +281,29 @@ TEST(LineRendererTest, EachSegmentIsOneQuadAcrossItsLength) {
     line->SetPosition(1, {0, 0, 0});  // a line of no length draws nothing
     renderer.Render(rs.scene, *rs.camera);
     EXPECT_EQ(renderer.stats().instances, 0);
+}
+
+}  // namespace
+}  // namespace mw::testing
+
+namespace mw::testing {
+namespace {
+
+TEST(MaterialLibraryTest, PicturesByResourceNameAndNothingForMissingOnes) {
+    Scene scene;
+    scene.SetContentDir(std::string(MARLOWIN_SOURCE_DIR) + "/content");
+    MaterialLibrary& lib = scene.System<MaterialLibrary>();
+    const MaterialPtr banana = lib.Load("CubeItem/MaterialCube/banana");
+    ASSERT_TRUE(banana);
+    EXPECT_EQ(banana->mainTexture, "CubeItem/MaterialCube/banana");
+    EXPECT_EQ(banana->shader, shaders::kCube);
+    EXPECT_EQ(lib.Load("CubeItem/MaterialCube/banana"), banana);  // shared
+    for (const char* name : {"CubeItem/MaterialCube/no_such_icon", "CubeItem/MaterialCube/../../CMakeLists",
+                             "CubeItem/MaterialCube/", "Skins/Blue"})
+        EXPECT_EQ(lib.Load(name), nullptr) << name;
+    auto skin = std::make_shared<Material>("Skins/Blue");
+    lib.Register("Skins/Blue", skin);
+    EXPECT_EQ(lib.Load("Skins/Blue"), skin);
 }
 
 }  // namespace
