@@ -37,8 +37,10 @@ bool Button::Click() {
     return true;
 }
 
-glm::vec4 Button::CurrentTint() const {
-    if (!IsInteractable()) return colors.disabledColor;
+glm::vec4 Button::CurrentTint() const { return TintUnder(CanvasGroup::StateOf(gameObject()).interactable); }
+
+glm::vec4 Button::TintUnder(bool groupsInteractable) const {
+    if (!interactable || !groupsInteractable) return colors.disabledColor;
     return pressed_ ? colors.pressedColor : colors.normalColor;
 }
 

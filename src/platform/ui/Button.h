@@ -63,6 +63,8 @@ public:
 
     // The tint the renderer multiplies into the target graphic.
     glm::vec4 CurrentTint() const;
+    // The same when the caller already knows whether the groups above allow interaction.
+    glm::vec4 TintUnder(bool groupsInteractable) const;
     bool isPressed() const { return pressed_; }
 
 private:

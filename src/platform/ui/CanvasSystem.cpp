@@ -43,17 +43,17 @@ void CanvasSystem::CollectDrawList(std::vector<UIDrawItem>& out) {
         root->LayoutChain();
         root->LayoutSubtree();
         const Transform* above = c->transform()->parent();
-        const float alpha = above ? CanvasGroup::EffectiveAlpha(above->gameObject()) : 1.0f;
-        Collect(c->transform(), root, root->rect(), c, alpha, out);
+        const CanvasGroup::State groups = above ? CanvasGroup::StateOf(above->gameObject()) : CanvasGroup::State{};
+        Collect(c->transform(), root, root->rect(), c, groups, out);
     }
 }
 
-void CanvasSystem::Collect(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas, float alpha,
-                           std::vector<UIDrawItem>& out) {
+void CanvasSystem::Collect(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas,
+                           CanvasGroup::State groups, std::vector<UIDrawItem>& out) {
     if (!t->gameObject()->activeInHierarchy()) return;
-    // Only the alpha matters for drawing; ignoreParentGroups starts the product afresh.
     const CanvasGroup* group = rt ? rt->parts().group : t->gameObject()->GetComponent<CanvasGroup>();
-    if (group) alpha = CanvasGroup::State{alpha, true, true}.Under(*group).alpha;
+    if (group) groups = groups.Under(*group);
+    const float alpha = groups.alpha;
     if (rt) {
         const RectTransform::Parts& parts = rt->parts();
         Graphic* g = parts.graphic;
@@ -62,7 +62,7 @@ void CanvasSystem::Collect(Transform* t, RectTransform* rt, const Rect& rect, Ca
             item.graphic = g;
             item.canvas = canvas;
             item.alpha = alpha * g->color.a;
-            if (parts.button && parts.button->targetGraphic == g) item.tint = parts.button->CurrentTint();
+            if (parts.button && parts.button->targetGraphic == g) item.tint = parts.button->TintUnder(groups.interactable);
             const glm::vec3 local[4] = {{rect.x, rect.y, 0.0f}, {rect.x, rect.y + rect.height, 0.0f},
                                         {rect.x + rect.width, rect.y + rect.height, 0.0f},
                                         {rect.x + rect.width, rect.y, 0.0f}};
@@ -73,7 +73,7 @@ void CanvasSystem::Collect(Transform* t, RectTransform* rt, const Rect& rect, Ca
     for (Transform* child : t->children()) {
         RectTransform* childRect = child->gameObject()->GetComponent<RectTransform>();
         if (childRect && childRect->parts().canvas && childRect->parts().canvas->overrideSorting) continue;
-        Collect(child, childRect, childRect ? childRect->RectIn(rt ? rect : Rect{}) : Rect{}, canvas, alpha, out);
+        Collect(child, childRect, childRect ? childRect->RectIn(rt ? rect : Rect{}) : Rect{}, canvas, groups, out);
     }
 }
 

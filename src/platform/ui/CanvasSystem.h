@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Scene.h"
+#include "platform/ui/CanvasGroup.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
@@ -52,7 +53,7 @@ public:
     Scene& scene() const { return scene_; }
 
 private:
-    void Collect(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas, float alpha,
+    void Collect(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas, CanvasGroup::State groups,
                  std::vector<UIDrawItem>& out);
 
     Scene& scene_;
