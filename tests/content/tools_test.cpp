@@ -1,14 +1,18 @@
 // The content tools' own rules: the catalogue readers, the triple rule of the level load, the
 // bot's moves checked against the tray rules by an independent referee, and the shape fitting.
 #include "Bot.h"
+#include "Checker.h"
 #include "ContentFiles.h"
 #include "Draw.h"
 #include "Voxels.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <stdexcept>
+#include <unistd.h>
 
 namespace {
 
@@ -231,6 +235,50 @@ TEST(Bot, WallInSightIsClearedByEveryPlanningStrategy) {
         EXPECT_TRUE(r.won) << static_cast<int>(s);
         EXPECT_EQ(r.moves.size(), 21u);
     }
+}
+
+// A content folder of two shapes and two levels, written to a temporary folder.
+class SmallContent : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir_ = std::filesystem::temp_directory_path() / ("marlowin-checker-" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir_ / "Catalogue");
+        std::filesystem::create_directories(dir_ / "Shapes");
+        Write("Catalogue/CubeItemSets.txt", "h\nh\nh\n1,fruit,1|2|3|4\n2,sea,5|6|7|8\n");
+        Write("Catalogue/Shapes.txt", "h\nh\nh\nh\n1,1,1:3\n2,2,1:2|2:2\n");
+        Write("Shapes/Shape1.txt", "0,0,0\n1,0,0\n2,0,0\n0,1,0\n1,1,0\n2,1,0\n0,2,0\n1,2,0\n2,2,0\n");
+        std::string cube;
+        for (int z = 0; z < 3; ++z)
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 2; ++x) cube += std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "\n";
+        Write("Shapes/Shape2.txt", cube);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+    std::filesystem::path dir_;
+};
+
+TEST_F(SmallContent, ReportRowsDoNotDependOnTheThreadCount) {
+    Write("Catalogue/Levels.txt", "h\nh\nh\nh\n1,1,0,0\n2,1|2,90,0\n");
+    const ck::Checker checker(dir_);
+    const auto one = checker.Run(7, 40, 1, true, true);
+    ASSERT_EQ(one.size(), 4u);  // two levels, then two shapes
+    EXPECT_EQ(one[1].cubes, (std::vector<int>{9, 12}));
+    EXPECT_EQ(one[1].time, 90);
+    EXPECT_EQ(one[2].kind, ck::Kind::Shape);
+    EXPECT_LE(one[2].distinct, 3.0);  // three picks from one set
+    const std::string csv = ck::ToCsv(one);
+    EXPECT_EQ(csv.substr(0, csv.find('\n')),
+              "kind,id,cubes,distinct_pictures,win_rate_percent,time_seconds,casual_win_rate_percent");
+    EXPECT_NE(csv.find("\nlevel,2,9|12,"), std::string::npos);
+    EXPECT_EQ(ck::ToCsv(checker.Run(7, 40, 5, true, true)), csv);
+    EXPECT_NE(ck::ToCsv(checker.Run(8, 40, 1, true, true)), csv) << "the seed changes the draws";
+}
+
+TEST_F(SmallContent, LevelNamingAMissingShapeStopsTheReport) {
+    Write("Catalogue/Levels.txt", "h\nh\nh\nh\n1,1|3,0,0\n");
+    const ck::Checker checker(dir_);
+    EXPECT_THROW(checker.Run(1, 10, 2, true, false), std::runtime_error);
 }
 
 TEST(Voxels, FittingKeepsTheRulesAndTheSymmetry) {
