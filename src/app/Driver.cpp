@@ -3,6 +3,7 @@
 
 #include "app/BoardDriver.h"
 #include "app/FrameLoop.h"
+#include "app/PlayDriver.h"
 #include "app/PrefsCommand.h"
 #include "platform/core/Scene.h"
 
@@ -238,6 +239,7 @@ std::unique_ptr<Driver> BuildDriver(FrameLoop& loop) {
     AddStandardCommands(*driver);
     // The game's own, one call per subsystem.
     AddBoardCommands(*driver);
+    AddPlayCommands(*driver);
     return driver;
 }
 

@@ -1,0 +1,148 @@
+// The play commands and dump keys of the automation driver.
+#include "app/PlayDriver.h"
+
+#include "app/Driver.h"
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/EventSystem.h"
+#include "screens/PopupConfirm.h"
+#include "screens/PopupContinue.h"
+#include "screens/PopupVictory.h"
+#include "screens/SettingController.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <optional>
+#include <string>
+
+namespace mw {
+
+namespace {
+
+LevelController* FindLevelController(const Scene& scene) {
+    for (const auto& object : scene.objects())
+        if (auto* level = object->GetComponent<LevelController>()) return level;
+    return nullptr;
+}
+
+// A pixel coordinate within [0, limit].
+std::optional<float> ParseCoordinate(const std::string& word, int limit, const char* axis, std::string& error) {
+    double value = 0;
+    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || end != word.data() + word.size() || !std::isfinite(value)) {
+        error = "'" + word + "' is not a number of pixels";
+        return std::nullopt;
+    }
+    if (value < 0 || value > limit) {
+        error = std::string(axis) + " " + word + " is off the screen (0 ... " + std::to_string(limit) + ")";
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
+}
+
+std::optional<glm::vec2> ParsePoint(Scene& scene, const std::string& x, const std::string& y, std::string& error) {
+    const auto px = ParseCoordinate(x, scene.screen().width, "x", error);
+    if (!px) return std::nullopt;
+    const auto py = ParseCoordinate(y, scene.screen().height, "y", error);
+    if (!py) return std::nullopt;
+    return ScriptToInput(scene, {*px, *py});
+}
+
+// Press in one frame, release in the next, as a quick tap is.
+void TapAt(Driver& d, glm::vec2 input) {
+    d.StepFrame([input](Scene& s) { s.input().PointerDown(input); });
+    d.StepFrame([input](Scene& s) { s.input().PointerUp(input); });
+}
+
+bool NamesButton(const Button* button, const std::string& name) {
+    return button->gameObject()->name() == name || button->onClick.HasListener(name);
+}
+
+std::string PressButton(Driver& d, const std::string& name) {
+    Scene& scene = d.scene();
+    EventSystem& events = scene.System<EventSystem>();
+    Button* button = events.FindButton(name);
+    if (button == nullptr) {
+        for (const auto& object : scene.objects())
+            if (const Button* b = object->GetComponent<Button>(); b != nullptr && NamesButton(b, name))
+                return "button: '" + name + "' is hidden";
+        return "button: no button is named or handled by '" + name + "'";
+    }
+    if (CanvasGroup::EffectiveAlpha(button->gameObject()) <= 0.0f) return "button: '" + name + "' is hidden";
+    if (!button->IsInteractable()) return "button: '" + name + "' cannot be pressed now";
+    glm::vec2 point{0.0f};
+    if (!events.IsReachable(button, point))
+        return "button: '" + name + "' is covered: a press at its centre would not reach it";
+    TapAt(d, point);
+    return {};
+}
+
+nlohmann::json ShownPopups(Scene& scene) {
+    nlohmann::json names = nlohmann::json::array();
+    for (const auto& object : scene.objects()) {
+        const bool popup = object->GetComponent<PopupContinue>() != nullptr ||
+                           object->GetComponent<PopupVictory>() != nullptr ||
+                           object->GetComponent<PopupConfirm>() != nullptr ||
+                           object->GetComponent<SettingController>() != nullptr;
+        if (popup && object->activeInHierarchy()) names.push_back(object->name());
+    }
+    return names;
+}
+
+}  // namespace
+
+glm::vec2 ScriptToInput(Scene& scene, glm::vec2 script) {
+    return {script.x, static_cast<float>(scene.screen().height) - script.y};
+}
+
+glm::vec2 InputToScript(Scene& scene, glm::vec2 input) { return ScriptToInput(scene, input); }
+
+void AddPlayCommands(Driver& driver) {
+    driver.AddCommand("tap", 2, [](Driver& d, const Driver::Args& args) -> std::string {
+        std::string error;
+        const auto point = ParsePoint(d.scene(), args[0], args[1], error);
+        if (!point) return "tap: " + error;
+        TapAt(d, *point);
+        return {};
+    });
+
+    // Pressed in the first frame, moved in each frame of the time given, released in the frame after.
+    driver.AddCommand("drag", 5, [](Driver& d, const Driver::Args& args) -> std::string {
+        std::string error;
+        const auto from = ParsePoint(d.scene(), args[0], args[1], error);
+        if (!from) return "drag: " + error;
+        const auto to = ParsePoint(d.scene(), args[2], args[3], error);
+        if (!to) return "drag: " + error;
+        const auto seconds = ParseSeconds(args[4], error);
+        if (!seconds) return "drag: " + error;
+        if (*seconds > 600) return "drag: '" + args[4] + "' is more than 600 seconds";
+        const long frames = std::max(1L, FramesForSeconds(*seconds));
+        const glm::vec2 a = *from;
+        const glm::vec2 b = *to;
+        d.StepFrame([a](Scene& s) { s.input().PointerDown(a); });
+        for (long i = 1; i <= frames && !d.finished(); ++i) {
+            const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(frames));
+            d.StepFrame([p](Scene& s) { s.input().PointerMove(p); });
+        }
+        d.StepFrame([b](Scene& s) { s.input().PointerUp(b); });
+        return {};
+    });
+
+    driver.AddCommand("button", 1, [](Driver& d, const Driver::Args& args) -> std::string {
+        return PressButton(d, args[0]);
+    });
+
+    driver.AddDumpKey("popups", [](Scene& scene) -> nlohmann::json { return ShownPopups(scene); });
+
+    driver.AddDumpKey("tutorial", [](Scene& scene) -> nlohmann::json {
+        const LevelController* level = FindLevelController(scene);
+        if (level == nullptr) return nullptr;
+        return {{"playTut", level->playTut}, {"StepTut", level->StepTut}};
+    });
+}
+
+}  // namespace mw

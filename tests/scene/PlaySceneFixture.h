@@ -1,0 +1,91 @@
+// The real play scene, driven as a scripted run drives it: shipped content, a fresh data folder with
+// its preference store, a fixed seed, the headless backend, the driver with every command, and the
+// analytics events kept in memory.
+#pragma once
+
+#include "app/Driver.h"
+#include "app/FrameLoop.h"
+#include "platform/core/Scene.h"
+#include "platform/headless/HeadlessBackend.h"
+#include "platform/prefs/PrefStore.h"
+#include "scene/PlayScene.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace mw::test {
+
+class SceneDataFolder {
+public:
+    SceneDataFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "mw-scene-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr) path_ = pattern;
+    }
+    ~SceneDataFolder() {
+        std::error_code ec;
+        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
+    }
+    SceneDataFolder(const SceneDataFolder&) = delete;
+    SceneDataFolder& operator=(const SceneDataFolder&) = delete;
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+class EventList : public AnalyticsService {
+public:
+    explicit EventList(std::vector<std::string>* events) : events_(events) {}
+    void LogEvent(const std::string& name) override { events_->push_back(name); }
+    void LogEvent(const std::string& name, const std::string&, double) override { events_->push_back(name); }
+    void LogEvent(const std::string& name, const std::string&, const std::string&) override { events_->push_back(name); }
+    void LogEvent(const std::string& name, const Params&) override { events_->push_back(name); }
+    void LogLogin() override {}
+
+private:
+    std::vector<std::string>* events_;
+};
+
+inline std::string ShippedContent() { return std::string(MARLOWIN_SOURCE_DIR) + "/content"; }
+
+struct PlaySession {
+    static constexpr std::uint64_t kSeed = 12345;
+
+    // `data` may hold a store from an earlier session; `prepare` writes keys before the scene is built.
+    explicit PlaySession(const std::filesystem::path& data, const std::function<void(PrefStore&)>& prepare = {})
+        : store(PrefStore::Open(data)) {
+        if (prepare) prepare(*store);
+        scene.SetPrefs(store.get());
+        scene.SetDataDir(data.string());
+        scene.SetContentDir(ShippedContent());
+        scene.random().Seed(kSeed);
+        backend.ReadScreen(scene.screen());
+        PlaySceneOptions options;
+        options.analytics = std::make_unique<EventList>(&events);
+        BuildPlayScene(scene, std::move(options));
+        driver = BuildDriver(loop);
+    }
+    ~PlaySession() { loop.Finish(); }
+
+    // Runs script lines; empty on success, otherwise the first error.
+    std::string Run(const std::string& text) {
+        std::istringstream in(text);
+        return RunScript(*driver, in, "session").error;
+    }
+    std::string Do(const std::string& line) { return driver->Execute(line); }
+    nlohmann::json Dump() const { return driver->Dump(); }
+
+    std::vector<std::string> events;
+    std::unique_ptr<PrefStore> store;  // outlives the scene, as in the program
+    Scene scene;
+    HeadlessBackend backend;
+    FrameLoop loop{scene, backend};
+    std::unique_ptr<Driver> driver;
+};
+
+}  // namespace mw::test
