@@ -195,7 +195,9 @@ void DrawList::Build(Scene& scene, const Camera& camera) {
                                BlendKey(it.material, it.transparent),
                                std::string_view(BatchTexture(it.kind, it.material, it.sprite)));
     };
-    std::stable_sort(order_.begin(), order_.end(), [&](std::uint32_t ia, std::uint32_t ib) {
+    // Ties go by collection order; std::sort with that last key is stable without the temporary
+    // buffer std::stable_sort would allocate every frame.
+    std::sort(order_.begin(), order_.end(), [&](std::uint32_t ia, std::uint32_t ib) {
         const Item& a = items_[ia];
         const Item& b = items_[ib];
         if (a.transparent != b.transparent) return !a.transparent;
@@ -204,10 +206,12 @@ void DrawList::Build(Scene& scene, const Camera& camera) {
             // Opaque: group what can share a call, then front to back to save shading.
             const auto ka = key(a), kb = key(b);
             if (ka != kb) return ka < kb;
-            return a.depth < b.depth;
+            if (a.depth != b.depth) return a.depth < b.depth;
+            return ia < ib;
         }
         if (a.order != b.order) return a.order < b.order;
-        return a.depth > b.depth;
+        if (a.depth != b.depth) return a.depth > b.depth;
+        return ia < ib;
     });
 
     instances_.reserve(items_.size());

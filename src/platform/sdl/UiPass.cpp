@@ -55,13 +55,16 @@ float RoundedRadius(const std::string& sprite, float shorterSide) {
 
 }  // namespace
 
-UiPass::UiPass(GlRenderer& renderer) : renderer_(renderer) {}
+UiPass::UiPass(GlRenderer& renderer) : renderer_(renderer), defaultFontName_(kDefaultFont) {}
 UiPass::~UiPass() = default;
 
 GlFont* UiPass::FontFor(Scene& scene, const std::string& name) {
-    const std::string key = name.empty() ? kDefaultFont : name;
-    auto it = fonts_.find(key);
-    if (it == fonts_.end()) it = fonts_.emplace(key, std::make_unique<GlFont>(renderer_.assets(scene), key)).first;
+    // Looked up without building a key, so that steady frames allocate nothing.
+    auto it = fonts_.find(name.empty() ? defaultFontName_ : name);
+    if (it == fonts_.end()) {
+        const std::string key = name.empty() ? defaultFontName_ : name;
+        it = fonts_.emplace(key, std::make_unique<GlFont>(renderer_.assets(scene), key)).first;
+    }
     return it->second->ok() ? it->second.get() : nullptr;
 }
 
@@ -131,8 +134,8 @@ void UiPass::AddText(Scene& scene, const Text& text) {
 
     // Lines: explicit breaks, and words wrapped at the rectangle's width.
     GlFont::DecodeUtf8(text.text, codepoints_);
-    struct Line { size_t begin, end; float width; };
-    std::vector<Line> lines;
+    std::vector<Line>& lines = lines_;
+    lines.clear();
     size_t lineStart = 0, lastSpace = std::string::npos;
     float width = 0, widthAtSpace = 0;
     for (size_t i = 0; i <= codepoints_.size(); ++i) {
@@ -212,7 +215,11 @@ void UiPass::Draw(Scene& scene, int width, int height) {
     roots_.clear();
     for (Canvas* c : system->canvases())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
-    std::stable_sort(roots_.begin(), roots_.end(), [](Canvas* a, Canvas* b) { return a->renderOrder() < b->renderOrder(); });
+    // A handful of canvases: an insertion sort keeps equal orders in creation order and allocates
+    // nothing.
+    for (size_t i = 1; i < roots_.size(); ++i)
+        for (size_t j = i; j > 0 && roots_[j]->renderOrder() < roots_[j - 1]->renderOrder(); --j)
+            std::swap(roots_[j], roots_[j - 1]);
     for (Canvas* canvas : roots_) {
         Walk(scene, canvas->transform());
         for (auto& [name, font] : fonts_)
