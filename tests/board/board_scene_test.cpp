@@ -115,6 +115,23 @@ TEST_F(BoardSceneTest, StoredLevelAndLoadingAnotherOnPurpose) {
         << events;
 }
 
+TEST_F(BoardSceneTest, LevelsAboveFiftyUseTheShapeCycleAndNoClock) {
+    content.Write("Catalogue/Shapes.txt", "#\n#\n#\n#\n1,101,1:5\n21,102,2:2\n");
+    Build();
+    Frames(2);
+    ASSERT_EQ(board.textTime->text, "03:00");
+    board.gameController->TimePush = 12.5f;
+    level().LoadLevelNumber(51);
+    Frames(1);
+    EXPECT_EQ(level().blocks.size(), 6u) << "shape 21";
+    for (const int v : level().blocks) EXPECT_TRUE(v == 4 || v == 5) << v;
+    EXPECT_EQ(board.levelTxt->text, "Level 51");
+    EXPECT_EQ(board.textTime->text, "03:00");
+    EXPECT_EQ(board.gameController->TimePush, 12.5f);
+    EXPECT_EQ(board.gameController->MaxTime, 180);
+    EXPECT_NE(Events().find("{\"event\":\"Start_level_51\"}"), std::string::npos);
+}
+
 TEST_F(BoardSceneTest, MissingLevelOrShapeBuildsNothing) {
     struct Case {
         int level;
