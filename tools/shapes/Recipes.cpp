@@ -186,7 +186,7 @@ void Towers(Catalogue& c) {
 void Crosses(Catalogue& c) {
     for (int n = 3; n <= 6; ++n)
         for (int arm = 1; arm <= 2; ++arm) {
-            if (n - 2 * arm < 1) continue;
+            if (n - 2 * arm < 1 || (n - arm) % 2 != 0) continue;  // arms in the middle only
             const int lo = (n - arm) / 2, hi = lo + arm - 1;
             const auto on = [&](int p) { return p >= lo && p <= hi; };
             for (int d = 1; d <= 3; ++d) {
