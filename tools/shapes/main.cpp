@@ -24,11 +24,16 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "usage: make-shapes --seed N --out CONTENT_DIR [--threads N]\n");
             return 2;
         }
-        if (arg == "--out") out = argv[++i];
-        else if (arg == "--seed") seed = std::stoull(argv[++i]);
-        else if (arg == "--threads") threads = static_cast<unsigned>(std::stoul(argv[++i]));
-        else {
-            std::fprintf(stderr, "make-shapes: unknown option %s\n", arg.c_str());
+        try {
+            if (arg == "--out") out = argv[++i];
+            else if (arg == "--seed") seed = std::stoull(argv[++i]);
+            else if (arg == "--threads") threads = static_cast<unsigned>(std::stoul(argv[++i]));
+            else {
+                std::fprintf(stderr, "make-shapes: unknown option %s\n", arg.c_str());
+                return 2;
+            }
+        } catch (const std::exception&) {
+            std::fprintf(stderr, "make-shapes: bad value for %s\n", arg.c_str());
             return 2;
         }
     }
