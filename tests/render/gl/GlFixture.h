@@ -25,7 +25,7 @@ protected:
         if (backend_) return;
         SdlBackendOptions options;
         options.vsync = false;
-        backend_ = SdlBackend::Create(options, error_);
+        backend_ = SdlBackend::Create(options, error_).release();
     }
     void SetUp() override {
         if (!backend_)
@@ -52,8 +52,9 @@ protected:
     static float Distance(const glm::vec3& a, const glm::vec3& b) { return glm::length(a - b); }
 
 private:
-    // Shared by every test; the context goes when the program ends.
-    static inline std::unique_ptr<SdlBackend> backend_;
+    // Shared by every test and kept to the end of the program on purpose: closing it unloads the
+    // GL driver, and the driver's own leftovers could then no longer be told from ours.
+    static inline SdlBackend* backend_ = nullptr;
     static inline std::string error_;
 };
 
