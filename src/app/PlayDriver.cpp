@@ -5,6 +5,9 @@
 #include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Physics.h"
+#include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
@@ -18,6 +21,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mw {
 
@@ -100,6 +104,64 @@ glm::vec2 ScriptToInput(Scene& scene, glm::vec2 script) {
 }
 
 glm::vec2 InputToScript(Scene& scene, glm::vec2 input) { return ScriptToInput(scene, input); }
+
+std::optional<glm::vec2> TapPointOf(Scene& scene, const Camera& camera, SceneObject* cube, std::string& why) {
+    const BoxCollider* collider = cube != nullptr ? cube->GetComponent<BoxCollider>() : nullptr;
+    if (collider == nullptr || !collider->hittable()) {
+        why = "it cannot be hit (no live collider)";
+        return std::nullopt;
+    }
+    const BoxCollider::WorldBox& box = collider->worldBox();
+    // The rays of the game's own tap: 2000 units long, on the cube's layer.
+    constexpr float kReach = 2000.0f;
+    const int mask = 1 << cube->layer;
+
+    std::vector<glm::vec3> candidates;
+    candidates.reserve(1 + 6 * 9);
+    candidates.push_back(box.center);
+    const glm::vec3 viewDirection = camera.ScreenPointToRay(glm::vec2(camera.pixelWidth(), camera.pixelHeight()) * 0.5f).direction;
+    // Face centres first, then a grid of points inset from the edges, where neighbours hide less.
+    constexpr float kOffsets[] = {0.0f, -0.6f, 0.6f};
+    for (int pass = 0; pass < 2; ++pass) {
+        for (int axis = 0; axis < 3; ++axis) {
+            for (float sign : {-1.0f, 1.0f}) {
+                const glm::vec3 normal = box.axes[axis] * sign;
+                if (glm::dot(normal, viewDirection) >= 0.0f) continue;  // turned away
+                const glm::vec3 faceCentre = box.center + normal * box.halfExtents[axis];
+                const int u = (axis + 1) % 3;
+                const int v = (axis + 2) % 3;
+                for (float a : kOffsets)
+                    for (float b : kOffsets) {
+                        const bool centre = a == 0.0f && b == 0.0f;
+                        if (centre != (pass == 0)) continue;
+                        candidates.push_back(faceCentre + box.axes[u] * (a * box.halfExtents[u]) +
+                                             box.axes[v] * (b * box.halfExtents[v]));
+                    }
+            }
+        }
+    }
+
+    EventSystem& events = scene.System<EventSystem>();
+    const Screen& screen = scene.screen();
+    bool underInterface = false;
+    for (const glm::vec3& world : candidates) {
+        const glm::vec3 projected = camera.WorldToScreenPoint(world);
+        const glm::vec2 point{projected.x, projected.y};
+        if (point.x < 0 || point.y < 0 || point.x > static_cast<float>(screen.width) ||
+            point.y > static_cast<float>(screen.height))
+            continue;
+        RaycastHit hit;
+        if (!Physics::Raycast(scene, camera.ScreenPointToRay(point), hit, kReach, mask) || hit.gameObject != cube)
+            continue;
+        if (events.Raycast(point)) {
+            underInterface = true;
+            continue;
+        }
+        return point;
+    }
+    why = underInterface ? "it is covered by the interface" : "it is not visible from the camera";
+    return std::nullopt;
+}
 
 void AddPlayCommands(Driver& driver) {
     driver.AddCommand("tap", 2, [](Driver& d, const Driver::Args& args) -> std::string {

@@ -7,15 +7,26 @@
 
 #include <glm/vec2.hpp>
 
+#include <optional>
+#include <string>
+
 namespace mw {
 
+class Camera;
 class Driver;
 class Scene;
+class SceneObject;
 
 void AddPlayCommands(Driver& driver);
 
 // A script point (origin top left) as the input sees it (origin bottom left), and back.
 glm::vec2 ScriptToInput(Scene& scene, glm::vec2 script);
 glm::vec2 InputToScript(Scene& scene, glm::vec2 input);
+
+// Where a player would tap to take `cube`: a screen point (input origin, bottom left) whose ray from
+// `camera` hits that cube's collider first among the colliders of its layer, with no interface
+// element over it. The projected centre is tried first, then points on the faces turned to the
+// camera. Null with the reason in `why` when there is none.
+std::optional<glm::vec2> TapPointOf(Scene& scene, const Camera& camera, SceneObject* cube, std::string& why);
 
 }  // namespace mw

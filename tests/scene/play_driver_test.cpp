@@ -3,6 +3,12 @@
 #include "PlaySceneFixture.h"
 #include "app/PlayDriver.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/physics/Physics.h"
 #include "platform/ui/EventSystem.h"
 #include "screens/PopupContinue.h"
 
@@ -110,6 +116,66 @@ TEST(PlayDriver, ButtonPressesTheVisibleOneAndExplainsWhenItCannot) {
     ASSERT_EQ(s.Do("frames 20"), "");
     EXPECT_EQ(s.Dump()["popups"], nlohmann::json::array());
     EXPECT_EQ(s.events.back(), "Fail_Level_1");
+}
+
+// A camera looking along +z at a few unit cubes: A in front, B behind it and half hidden, C wholly
+// hidden behind A, E off the screen, and a cube of another layer in front of B.
+struct CubeView {
+    Scene scene;
+    Camera* camera = nullptr;
+    CubeView() {
+        SceneObject* eye = scene.CreateObject("Camera");
+        eye->tag = "MainCamera";
+        eye->transform()->SetLocalPosition({0, 0, -100});
+        camera = eye->AddComponent<Camera>();
+        camera->orthographicSize = 5;
+        scene.FlushNewBehaviours();
+    }
+    SceneObject* Cube(const std::string& name, glm::vec3 at, int layer = 3) {
+        SceneObject* o = scene.CreateObject(name);
+        o->transform()->SetLocalPosition(at);
+        o->layer = layer;
+        o->AddComponent<BoxCollider>();
+        scene.FlushNewBehaviours();
+        return o;
+    }
+    // The cube a tap at the screen point would take, among the layer-3 cubes.
+    SceneObject* Taken(glm::vec2 point) {
+        RaycastHit hit;
+        return Physics::Raycast(scene, camera->ScreenPointToRay(point), hit, 2000, 1 << 3) ? hit.gameObject : nullptr;
+    }
+};
+
+TEST(PlayDriver, TapPointOfACubeIsOneWhereItIsHitFirst) {
+    CubeView v;
+    SceneObject* a = v.Cube("A", {0, 0, 0});
+    SceneObject* b = v.Cube("B", {0.3f, 0, 2});
+    SceneObject* c = v.Cube("C", {0, 0, 4});
+    SceneObject* e = v.Cube("E", {0, 40, 0});
+    v.Cube("other layer", {0.6f, 0, -2}, 4);
+
+    std::string why;
+    for (SceneObject* cube : {a, b}) {
+        const auto point = TapPointOf(v.scene, *v.camera, cube, why);
+        ASSERT_TRUE(point) << cube->name() << ": " << why;
+        EXPECT_EQ(v.Taken(*point), cube) << cube->name();
+    }
+    EXPECT_EQ(*TapPointOf(v.scene, *v.camera, a, why), glm::vec2(270, 480)) << "the projected centre first";
+
+    EXPECT_FALSE(TapPointOf(v.scene, *v.camera, c, why));
+    EXPECT_EQ(why, "it is not visible from the camera");
+    EXPECT_FALSE(TapPointOf(v.scene, *v.camera, e, why));
+    EXPECT_EQ(why, "it is not visible from the camera");
+
+    // An interface element over the whole screen takes every press.
+    SceneObject* canvas = v.scene.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    auto* cover = v.scene.CreateObject("Cover", canvas->transform())->AddComponent<RectTransform>();
+    cover->Stretch();
+    cover->gameObject()->AddComponent<Image>();
+    v.scene.FlushNewBehaviours();
+    EXPECT_FALSE(TapPointOf(v.scene, *v.camera, a, why));
+    EXPECT_EQ(why, "it is covered by the interface");
 }
 
 }  // namespace
