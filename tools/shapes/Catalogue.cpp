@@ -169,7 +169,8 @@ std::vector<LevelPlan> PlanLevels(const std::vector<Shape>& shapes) {
         order.push_back({rate, level});
     }
     std::sort(order.begin(), order.end());
-    for (const auto& [key, level] : order) {
+    for (const auto& entry : order) {
+        const int level = entry.second;
         double rate, size;
         target(level, rate, size);
         const auto score = [&](const Shape& s) {
