@@ -152,8 +152,8 @@ Sequence LevelController::GetLevelFromString2() {
                 random());
             PlaceTriples(listCubeData, ListItemCube, box, random());
         }
-        std::vector<int> grid2 = WriteBoardGrid(listCubeData, box);
-        blocks.insert(blocks.end(), grid2.begin(), grid2.end());
+        const std::vector<int> cells = WriteBoardGrid(listCubeData, box);
+        blocks.insert(blocks.end(), cells.begin(), cells.end());
     } catch (const std::exception& e) {
         Log::Warning("level " + std::to_string(currentLevel) + " not built: " + e.what());
         co_return;
