@@ -6,6 +6,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
+#include <cstdio>
+#include <cstdlib>
+
 namespace mw::testing {
 namespace {
 
@@ -145,6 +148,28 @@ TEST_F(SdlBackendEventsTest, ScreenIsTheDrawableWithTheSafeAreaInset) {
     // A notch: left, top, right, bottom kept free; too large an inset leaves an empty area.
     EXPECT_EQ(SdlBackend::SafeAreaOf(540, 960, {10, 60, 20, 30}), glm::vec4(10, 30, 510, 870));
     EXPECT_EQ(SdlBackend::SafeAreaOf(540, 960, {600, 0, 50, 1000}), glm::vec4(540, 960, 0, 0));
+}
+
+}  // namespace
+}  // namespace mw::testing
+
+namespace mw::testing {
+namespace {
+
+// Where no GL context can be made (SDL's dummy video has none), creating the backend fails with
+// a message that points to the headless mode. Run in a fresh process: SDL's video must not have
+// been started with another driver.
+TEST(SdlBackendWithoutGlTest, SaysToRunHeadless) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            setenv("SDL_VIDEODRIVER", "dummy", 1);
+            std::string error;
+            const auto backend = SdlBackend::Create(SdlBackendOptions{}, error);
+            std::fprintf(stderr, "%s\n", error.c_str());
+            std::_Exit(backend ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "run with --headless");
 }
 
 }  // namespace
