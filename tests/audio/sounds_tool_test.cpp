@@ -3,12 +3,15 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace mw::test {
 namespace {
@@ -66,6 +69,48 @@ TEST(SoundsTool, BadArgumentsAreRefused) {
         EXPECT_EQ(WEXITSTATUS(status), 2) << args;
     }
 #endif
+}
+
+// The 16-bit samples of a committed mono sound.
+std::vector<int> Samples(const std::string& name) {
+    std::ifstream file(fs::path(MARLOWIN_SOURCE_DIR) / "content" / "Sounds" / name, std::ios::binary);
+    std::ostringstream text;
+    text << file.rdbuf();
+    const std::string bytes = text.str();
+    std::vector<int> out;
+    const size_t data = bytes.find("data");
+    if (data == std::string::npos) return out;
+    for (size_t i = data + 8; i + 1 < bytes.size(); i += 2)
+        out.push_back(static_cast<std::int16_t>(static_cast<unsigned char>(bytes[i]) |
+                                                static_cast<unsigned char>(bytes[i + 1]) << 8));
+    return out;
+}
+
+TEST(SoundsTool, TheCrushSoundsClimbAsTheComboGrows) {
+    // Zero crossings over the body of each clip: a measure of its pitch and brightness.
+    int previous = 0;
+    for (int step = 1; step <= 8; ++step) {
+        const std::vector<int> s = Samples("crush_" + std::to_string(step) + ".wav");
+        ASSERT_GT(s.size(), 44100u * 4 / 10) << step;
+        int crossings = 0;
+        for (size_t i = 44100 * 8 / 100; i + 1 < 44100 * 4 / 10; ++i) crossings += (s[i] < 0) != (s[i + 1] < 0);
+        EXPECT_GT(crossings, previous) << "crush " << step;
+        previous = crossings;
+    }
+}
+
+TEST(SoundsTool, TheMusicLoopsWithoutAJump) {
+    const std::vector<int> s = Samples("music_loop.wav");
+    ASSERT_GE(s.size(), 22050u * 30);
+    // From the last sample back to the first is a step like its neighbours on both sides, not a
+    // click: music that stopped at the end, or started afresh, would jump here.
+    int neighbours = 1;
+    for (size_t i = 0; i < 64; ++i) {
+        neighbours = std::max(neighbours, std::abs(s[i + 1] - s[i]));
+        neighbours = std::max(neighbours, std::abs(s[s.size() - 1 - i] - s[s.size() - 2 - i]));
+    }
+    EXPECT_LE(std::abs(s.front() - s.back()), 2 * neighbours);
+    EXPECT_GT(std::abs(s.front()) + std::abs(s.back()), 0) << "the loop is not faded to silence at its ends";
 }
 
 }  // namespace
