@@ -10,7 +10,6 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
-#include <tuple>
 
 namespace mw {
 
@@ -40,18 +39,22 @@ const std::string& BatchTexture(DrawBatch::Kind kind, const Material* m, const s
     return m->mainTexture;
 }
 
-auto BlendKey(const Material* m, bool transparent) {
-    if (!transparent) return std::make_tuple(0, 0, 1);
-    return std::make_tuple(static_cast<int>(m->srcBlend()), static_cast<int>(m->dstBlend()), m->zWrite() ? 1 : 0);
-}
-
 }  // namespace
 
-bool DrawList::SameBatch(const Item& a, const Item& b) {
-    return a.kind == b.kind && a.mesh == b.mesh && a.submesh == b.submesh && a.transparent == b.transparent &&
-           a.queue == b.queue && a.material->shader == b.material->shader &&
-           BlendKey(a.material, a.transparent) == BlendKey(b.material, b.transparent) &&
-           BatchTexture(a.kind, a.material, a.sprite) == BatchTexture(b.kind, b.material, b.sprite);
+std::uint32_t DrawList::KeyOf(const Item& it) {
+    BatchKey k{it.kind, it.mesh, it.submesh, it.transparent, it.queue, it.material->shader, 0, 0, 1,
+               BatchTexture(it.kind, it.material, it.sprite)};
+    if (it.transparent) {
+        k.src = static_cast<int>(it.material->srcBlend());
+        k.dst = static_cast<int>(it.material->dstBlend());
+        k.zwrite = it.material->zWrite() ? 1 : 0;
+    }
+    // A frame has a handful of distinct keys; the last one found is the likeliest next.
+    if (lastKey_ < keys_.size() && keys_[lastKey_] == k) return lastKey_;
+    for (std::uint32_t i = 0; i < keys_.size(); ++i)
+        if (keys_[i] == k) return lastKey_ = i;
+    keys_.push_back(k);
+    return lastKey_ = static_cast<std::uint32_t>(keys_.size() - 1);
 }
 
 float DrawList::DepthOf(const glm::vec3& world) const { return glm::dot(world - cameraPosition_, cameraForward_); }
@@ -151,6 +154,8 @@ void DrawList::AddLine(const LineRenderer& line) {
 
 void DrawList::Build(Scene& scene, const Camera& camera) {
     items_.clear();
+    keys_.clear();
+    lastKey_ = 0;
     order_.clear();
     batches_.clear();
     instances_.clear();
@@ -189,12 +194,10 @@ void DrawList::Build(Scene& scene, const Camera& camera) {
     }
 
     order_.resize(items_.size());
-    for (std::uint32_t i = 0; i < order_.size(); ++i) order_[i] = i;
-    auto key = [](const Item& it) {
-        return std::make_tuple(static_cast<int>(it.kind), it.mesh, it.submesh, std::string_view(it.material->shader),
-                               BlendKey(it.material, it.transparent),
-                               std::string_view(BatchTexture(it.kind, it.material, it.sprite)));
-    };
+    for (std::uint32_t i = 0; i < order_.size(); ++i) {
+        order_[i] = i;
+        items_[i].batch = KeyOf(items_[i]);
+    }
     // Ties go by collection order; std::sort with that last key is stable without the temporary
     // buffer std::stable_sort would allocate every frame.
     std::sort(order_.begin(), order_.end(), [&](std::uint32_t ia, std::uint32_t ib) {
@@ -204,8 +207,7 @@ void DrawList::Build(Scene& scene, const Camera& camera) {
         if (a.queue != b.queue) return a.queue < b.queue;
         if (!a.transparent) {
             // Opaque: group what can share a call, then front to back to save shading.
-            const auto ka = key(a), kb = key(b);
-            if (ka != kb) return ka < kb;
+            if (a.batch != b.batch) return a.batch < b.batch;
             if (a.depth != b.depth) return a.depth < b.depth;
             return ia < ib;
         }
@@ -217,7 +219,7 @@ void DrawList::Build(Scene& scene, const Camera& camera) {
     instances_.reserve(items_.size());
     for (const std::uint32_t i : order_) {
         const Item& it = items_[i];
-        if (batches_.empty() || !SameBatch(items_[order_[batches_.back().first]], it)) {
+        if (batches_.empty() || items_[order_[batches_.back().first]].batch != it.batch) {
             DrawBatch b;
             b.kind = it.kind;
             b.mesh = it.mesh;

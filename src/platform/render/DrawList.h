@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace mw {
@@ -86,16 +87,31 @@ private:
         int queue;
         int order;  // sprites' sorting order
         float depth;  // along the camera's view
+        std::uint32_t batch = 0;  // index into keys_: what it can share a call with
     };
+    // What decides whether two instances can be drawn by one call.
+    struct BatchKey {
+        DrawBatch::Kind kind;
+        const Mesh* mesh;
+        int submesh;
+        bool transparent;
+        int queue;
+        std::string_view shader;
+        int src, dst, zwrite;
+        std::string_view texture;
+        bool operator==(const BatchKey&) const = default;
+    };
+    std::uint32_t KeyOf(const Item& it);
     void AddMesh(const class MeshRenderer& r, const glm::mat4& model);
     void AddQuad(const Material* m, const std::string* sprite, const glm::mat4& model, const glm::vec4& color,
                  const glm::vec4& params, int order);
     void AddParticles(const ParticleSystem& ps);
     void AddLine(const LineRenderer& line);
-    static bool SameBatch(const Item& a, const Item& b);
     float DepthOf(const glm::vec3& world) const;
 
     std::vector<Item> items_;
+    std::vector<BatchKey> keys_;
+    std::uint32_t lastKey_ = 0;
     std::vector<std::uint32_t> order_;
     std::vector<DrawBatch> batches_;
     std::vector<DrawInstance> instances_;
