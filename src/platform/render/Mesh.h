@@ -43,7 +43,7 @@ public:
     // flat part of the face (slot 1, the body); the rounded bevels of the edges and corners are slot 2.
     // `segments` quads run along each bevel's quarter circle.
     static std::shared_ptr<Mesh> RoundedCube(float size = 0.94f, float radius = 0.09f, float frame = 0.05f,
-                                            int segments = 3);
+                                            int segments = 2);
     // The item cube every renderer of the game shares (made on first use).
     static const std::shared_ptr<Mesh>& SharedCube();
     // A unit square in the xy plane centred on the origin, facing -z (toward a camera looking +z).
