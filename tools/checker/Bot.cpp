@@ -120,7 +120,8 @@ public:
         }
     }
 
-    // The casual player's move: a triple when one is in sight, else any tappable cube at random;
+    // The casual player's move: a triple when one is in sight; else, while two slots are free,
+    // every other time a cube that pairs with one in the tray; else any tappable cube at random.
     // -1 when every move fills the tray.
     int CasualMove(Rng& rng) {
         tappable_.clear();
@@ -132,6 +133,12 @@ public:
             }
         if (!scoredCells_.empty()) return scoredCells_[static_cast<size_t>(rng.Below(static_cast<int>(scoredCells_.size())))];
         if (size_ == 6 || tappable_.empty()) return -1;
+        if (size_ <= 4 && rng.Below(2) == 0) {
+            for (int c : tappable_)
+                if (tray_[value_[c]] == 1) scoredCells_.push_back(c);
+            if (!scoredCells_.empty())
+                return scoredCells_[static_cast<size_t>(rng.Below(static_cast<int>(scoredCells_.size())))];
+        }
         return tappable_[static_cast<size_t>(rng.Below(static_cast<int>(tappable_.size())))];
     }
 

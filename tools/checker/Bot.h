@@ -16,7 +16,7 @@ enum class Strategy {
     Copies,  // go for the value with the most tappable copies
     Frees,   // take the cube that uncovers the most others
     Search,  // depth-first look-ahead with backtracking, ordered like Triple, within a node budget
-    Casual,  // a player without a plan: a triple when one is in sight, else any cube at random
+    Casual,  // a player without a plan: a triple in sight, else half the time a pair, else any cube at random
 };
 
 constexpr Strategy kAllStrategies[] = {Strategy::Triple, Strategy::Copies, Strategy::Frees, Strategy::Search};

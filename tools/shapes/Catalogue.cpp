@@ -100,6 +100,9 @@ double CasualTarget(const Shape& s, uint64_t seed) {
     return std::max(kCasualFloor, 92 - 55 * t + jitter - tough);
 }
 
+// Pictures a shape shows at the least: more as it grows (9 cubes: 2, 60: 6, 150: 12).
+int MinPicks(int cubes) { return 2 + cubes / 15; }
+
 // As many distinct picks as keep the casual player at or above the target and the bot above the
 // floor; the win rates fall as the picks grow, so a binary search finds the edge.
 void Tune(Shape& s, const ck::Catalogue& cat, uint64_t seed) {
@@ -110,8 +113,10 @@ void Tune(Shape& s, const ck::Catalogue& cat, uint64_t seed) {
         Measure(t, cat, seed);
         return t;
     };
-    int lo = std::min(2, s.cubes / 3), hi = s.cubes / 3;
+    // Larger shapes show more pictures, as far as the floors allow.
+    int lo = std::min(MinPicks(s.cubes), s.cubes / 3), hi = s.cubes / 3;
     Shape best = with(lo);
+    while (lo > 2 && (best.casualRate < kCasualFloor || best.winRate < kTuneFloor)) best = with(--lo);
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
         Shape t = with(mid);
