@@ -303,7 +303,7 @@ void GlRenderer::IssueWorldBatches() {
             glDisable(GL_CULL_FACE);
             QuadShape shape = BuiltInShape(b.sprite ? *b.sprite : std::string());
             GLuint tex = 0;
-            if (shape == QuadShape::Texture && files) tex = sprites_.Get(*b.sprite, *files);
+            if (shape == QuadShape::Texture && files) tex = sprites_.Get(*b.sprite, *files).texture;
             if (shape == QuadShape::Texture && !tex) shape = QuadShape::White;
             glUseProgram(quad_.id);
             glUniformMatrix4fv(quad_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));

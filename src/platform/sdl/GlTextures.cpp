@@ -93,11 +93,11 @@ void PictureArray::Flush() {
 }
 
 SpriteTextures::~SpriteTextures() {
-    for (auto& [name, tex] : textures_)
-        if (tex) glDeleteTextures(1, &tex);
+    for (auto& [name, sprite] : textures_)
+        if (sprite.texture) glDeleteTextures(1, &sprite.texture);
 }
 
-GLuint SpriteTextures::Get(const std::string& name, const Assets& assets) {
+const SpriteTextures::Sprite& SpriteTextures::Get(const std::string& name, const Assets& assets) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     ImageRgba image;
     GLuint tex = 0;
@@ -112,8 +112,8 @@ GLuint SpriteTextures::Get(const std::string& name, const Assets& assets) {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     }
-    textures_.emplace(name, tex);
-    return tex;
+    Sprite sprite{tex, tex ? image.width : 0, tex ? image.height : 0};
+    return textures_.emplace(name, sprite).first->second;
 }
 
 }  // namespace mw

@@ -42,12 +42,17 @@ private:
 
 class SpriteTextures {
 public:
+    struct Sprite {
+        GLuint texture = 0;  // 0 (logged once) when the picture cannot be loaded
+        int width = 0;
+        int height = 0;
+    };
     ~SpriteTextures();
-    // A 2D texture of content/<name>.png; 0 (logged once) when it cannot be loaded.
-    GLuint Get(const std::string& name, const Assets& assets);
+    // A 2D texture of content/<name>.png.
+    const Sprite& Get(const std::string& name, const Assets& assets);
 
 private:
-    std::unordered_map<std::string, GLuint> textures_;
+    std::unordered_map<std::string, Sprite> textures_;
 };
 
 }  // namespace mw

@@ -82,7 +82,7 @@ void UiPass::Push(QuadShape shape, GLuint texture, const GpuInstance& instance) 
 void UiPass::AddImage(Scene& scene, const Image& image) {
     RectTransform* rt = image.rectTransform();
     if (!rt) return;
-    const Rect r = rt->rect();
+    Rect r = rt->rect();
     if (r.width <= 0 || r.height <= 0) return;
     const glm::mat4& toWorld = rt->transform()->localToWorldMatrix();
 
@@ -94,8 +94,11 @@ void UiPass::AddImage(Scene& scene, const Image& image) {
     }
     GLuint texture = 0;
     if (shape == QuadShape::Texture) {
-        texture = renderer_.sprites().Get(image.sprite, renderer_.assets(scene));
+        const SpriteTextures::Sprite& sprite = renderer_.sprites().Get(image.sprite, renderer_.assets(scene));
+        texture = sprite.texture;
         if (!texture) shape = QuadShape::White;
+        // Sliced pictures are drawn stretched: sprites carry no border insets.
+        else r = image.DrawRect(r, rt->pivot(), {sprite.width, sprite.height});
     }
 
     // Corners in the element's own space, then into the world.

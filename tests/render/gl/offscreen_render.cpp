@@ -194,6 +194,46 @@ TEST_F(OffscreenRenderTest, InterfaceIsDrawnOverTheWorldWithGroupAlphaAndFill) {
     EXPECT_LT(Distance(At(img, 270, 480), At(world, 270, 480)), 0.02f);
 }
 
+// A picture from content/ as an interface sprite, kept to its shape inside a wide rectangle; a
+// sprite that is not there is logged once and drawn as a plain rectangle of the image's colour.
+TEST_F(OffscreenRenderTest, InterfacePicturesKeepTheirShapeAndMissingOnesArePlain) {
+    LogCapture log;
+    RenderScene rs;
+    SceneObject* canvasObject = rs.scene.CreateObject("Canvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;  // canvas units are pixels
+    rs.scene.FlushNewBehaviours();
+    auto image = [&](glm::vec2 pos, glm::vec2 size, const std::string& sprite) {
+        SceneObject* o = rs.scene.CreateObject(sprite, canvasObject->transform());
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->SetSizeDelta(size);
+        rt->SetAnchoredPosition(pos);
+        auto* img = o->AddComponent<Image>();
+        img->sprite = sprite;
+        return img;
+    };
+    image({0, 200}, {300, 100}, "CubeItem/MaterialCube/banana")->preserveAspect = true;
+    image({0, -200}, {200, 100}, "UI/NoSuchButton")->color = {0.3f, 0.5f, 0.9f, 1};
+    rs.scene.FlushNewBehaviours();
+    RenderScene plain;
+    const ImageRgba behind = Frame(plain);
+    Frame(rs);
+    const ImageRgba img = Frame(rs, "interface_pictures.png");
+
+    // The square picture covers the middle 100 pixels of the 300-pixel rectangle only.
+    float picture = 0;
+    for (int dx = -30; dx <= 30; dx += 3)
+        for (int dy = -30; dy <= 30; dy += 3)
+            picture = std::max(picture, Distance(At(img, 270.0f + dx, 680.0f + dy), At(behind, 270.0f + dx, 680.0f + dy)));
+    EXPECT_GT(picture, 0.3f);
+    for (const float x : {140.0f, 400.0f})
+        EXPECT_LT(Distance(At(img, x, 680), At(behind, x, 680)), 0.01f) << x;
+    EXPECT_LT(Distance(At(img, 270, 280), glm::vec3(0.3f, 0.5f, 0.9f)), 0.02f);
+    EXPECT_EQ(log.Count("UI/NoSuchButton"), 1);
+}
+
 // The play screen as the game composes it: the stack turned as a fresh level shows it, the tray of
 // seven slots at the bottom with cubes in it, a fading cube, a burst of particles and two stars,
 // and the top bar. The picture is for a person to look at; the test checks that the tray cubes
