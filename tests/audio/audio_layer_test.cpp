@@ -3,7 +3,6 @@
 #include "AudioFixture.h"
 
 #include "../prefs/TempFolder.h"
-#include "platform/assets/Assets.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -225,31 +224,12 @@ private:
 };
 
 TEST(SdlMixer, PlaysSetsVolumeAndStopsOnTheDummyDevice) {
-    EnvVar driver("SDL_AUDIODRIVER", "dummy");
-    std::string error;
-    std::unique_ptr<Mixer> mixer = OpenSdlMixer(error);
-    if (!mixer) GTEST_SKIP() << "SDL's dummy audio driver did not open: " << error;
-    EXPECT_FALSE(mixer->silent());
-    const AssetData bytes = Assets(kContentDir).LoadBytes("Sounds/music_loop.wav");
-    ASSERT_TRUE(bytes.ok());
-    std::unique_ptr<MixerChunk> chunk = mixer->Load(bytes.bytes);
-    ASSERT_NE(chunk, nullptr);
-    EXPECT_EQ(mixer->Load("not a sound"), nullptr);
-
-    // More voices than the first channels: the mixer makes room.
-    std::vector<int> voices;
-    for (int i = 0; i < 20; ++i) voices.push_back(mixer->Play(*chunk, 0.5f, true));
-    for (const int v : voices) EXPECT_TRUE(v != 0 && mixer->IsPlaying(v));
-    mixer->SetVolume(voices[0], 0.0f);
-    mixer->Stop(voices[0]);
-    EXPECT_FALSE(mixer->IsPlaying(voices[0]));
-    EXPECT_TRUE(mixer->IsPlaying(voices[1]));
-    // A stopped voice's channel goes to the next sound; the old voice stays stopped.
-    const int next = mixer->Play(*chunk, 1.0f, false);
-    EXPECT_TRUE(mixer->IsPlaying(next));
-    EXPECT_FALSE(mixer->IsPlaying(voices[0]));
-    chunk.reset();
-    mixer.reset();
+    const std::string command =
+        std::string("'") + MARLOWIN_SDL_MIXER_PROBE + "' '" + kContentDir + "' 2>/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    if (WEXITSTATUS(status) == 77) GTEST_SKIP() << "SDL's dummy audio driver did not open";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "run " << command << " to see what failed";
 }
 
 TEST(SdlMixer, NoDeviceFallsBackToSilentWithOneLogLine) {
