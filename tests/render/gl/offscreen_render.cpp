@@ -234,6 +234,66 @@ TEST_F(OffscreenRenderTest, InterfacePicturesKeepTheirShapeAndMissingOnesArePlai
     EXPECT_EQ(log.Count("UI/NoSuchButton"), 1);
 }
 
+// Filled images show exactly the part the image model says is shown, for each fill method.
+TEST_F(OffscreenRenderTest, FilledImagesShowWhatTheFillSays) {
+    RenderScene rs;
+    SceneObject* canvasObject = rs.scene.CreateObject("Canvas");
+    canvasObject->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    canvasObject->AddComponent<CanvasScaler>()->uiScaleMode = CanvasScaler::ScaleMode::ConstantPixelSize;
+    rs.scene.FlushNewBehaviours();
+    struct Case {
+        Image::FillMethod method;
+        int origin;
+        float amount;
+        bool clockwise;
+    };
+    const Case cases[] = {
+        {Image::FillMethod::Horizontal, Image::Right, 0.3f, true},
+        {Image::FillMethod::Vertical, Image::Top, 0.6f, true},
+        {Image::FillMethod::Radial360, Image::Origin360Top, 0.25f, true},
+        {Image::FillMethod::Radial360, Image::Origin360Bottom, 0.4f, false},
+        {Image::FillMethod::Radial360, Image::Origin360Left, 0.7f, true},
+    };
+    std::vector<Image*> images;
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        SceneObject* o = rs.scene.CreateObject("Fill", canvasObject->transform());
+        auto* rt = o->AddComponent<RectTransform>();
+        rt->SetSizeDelta({120, 120});
+        rt->SetAnchoredPosition({i % 2 ? 80.0f : -80.0f, 300.0f - 150.0f * static_cast<float>(i)});
+        auto* img = o->AddComponent<Image>();
+        img->color = {0.9f, 0.2f, 0.3f, 1};
+        img->type = Image::Type::Filled;
+        img->fillMethod = cases[i].method;
+        img->fillOrigin = cases[i].origin;
+        img->fillAmount = cases[i].amount;
+        img->fillClockwise = cases[i].clockwise;
+        images.push_back(img);
+    }
+    rs.scene.FlushNewBehaviours();
+    const ImageRgba img = Frame(rs, "filled_images.png");
+    for (size_t i = 0; i < images.size(); ++i) {
+        const glm::vec2 centre{270.0f + (i % 2 ? 80.0f : -80.0f), 480.0f + 300.0f - 150.0f * static_cast<float>(i)};
+        int wrong = 0, checked = 0;
+        // Points a little away from the fill's edges, where a pixel is clearly in or out.
+        for (float u = 0.05f; u < 1.0f; u += 0.1f) {
+            for (float v = 0.05f; v < 1.0f; v += 0.1f) {
+                const glm::vec2 uv{u, v};
+                const bool nearEdge = images[i]->FillShows(uv) != images[i]->FillShows(uv + glm::vec2(0.04f, 0)) ||
+                                      images[i]->FillShows(uv) != images[i]->FillShows(uv - glm::vec2(0.04f, 0)) ||
+                                      images[i]->FillShows(uv) != images[i]->FillShows(uv + glm::vec2(0, 0.04f)) ||
+                                      images[i]->FillShows(uv) != images[i]->FillShows(uv - glm::vec2(0, 0.04f));
+                if (nearEdge) continue;
+                const glm::vec2 p = centre + (uv - 0.5f) * 120.0f;
+                const bool drawn = Distance(At(img, p.x, p.y), glm::vec3(0.9f, 0.2f, 0.3f)) < 0.05f;
+                wrong += drawn != images[i]->FillShows(uv);
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 60);
+        EXPECT_EQ(wrong, 0) << "case " << i;
+    }
+}
+
 // The play screen as the game composes it: the stack turned as a fresh level shows it, the tray of
 // seven slots at the bottom with cubes in it, a fading cube, a burst of particles and two stars,
 // and the top bar. The picture is for a person to look at; the test checks that the tray cubes
