@@ -13,6 +13,9 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace mw::testing {
 namespace {
 
@@ -23,6 +26,7 @@ protected:
         rs.scene.Frame(1.0f / 60);
         backend().ReadScreen(rs.scene.screen());
         gl().Render(rs.scene, *rs.camera);
+        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
         ImageRgba img;
         EXPECT_TRUE(gl().ReadPixels(img));
         if (!file.empty()) {
@@ -107,6 +111,32 @@ TEST_F(OffscreenRenderTest, FadingCubesBlendOverWhatIsBehind) {
     const glm::vec3 b = At(background, c.x, c.y), o = At(opaque, c.x, c.y), f = At(blended, c.x, c.y);
     // 40% of the cube over 60% of the background.
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(f[i], 0.4f * o[i] + 0.6f * b[i], 0.03f) << "channel " << i;
+}
+
+// The picture array grows as more pictures are drawn; pictures already in it survive the move.
+TEST_F(OffscreenRenderTest, PicturesSurviveTheArrayGrowing) {
+    std::vector<std::string> icons;
+    for (const auto& entry : std::filesystem::directory_iterator(ContentDir() + "/CubeItem/MaterialCube"))
+        if (entry.path().extension() == ".png") icons.push_back(entry.path().stem().string());
+    std::sort(icons.begin(), icons.end());
+    ASSERT_GE(icons.size(), 90u);
+    // Names no other test draws, more of them than the array's first size holds.
+    RenderScene rs;
+    MeshRenderer* first = rs.AddCube({0, 0, 0}, RenderScene::Picture(icons[40]));
+    rs.scene.FlushNewBehaviours();
+    const ImageRgba before = Frame(rs);
+    for (size_t i = 0; i < 45; ++i)
+        rs.AddCube({-40.0f + 10.0f * static_cast<float>(i % 9), 70.0f - 10.0f * static_cast<float>(i / 9), 0},
+                   RenderScene::Picture(icons[41 + i]));
+    rs.scene.FlushNewBehaviours();
+    const ImageRgba after = Frame(rs, "many_pictures.png");
+    float worst = 0;
+    for (int dx = -20; dx <= 20; dx += 4)
+        for (int dy = -20; dy <= 20; dy += 4) {
+            const glm::vec2 c = Screen(rs, first->transform()->position() + glm::vec3(0, 0, -4.7f));
+            worst = std::max(worst, Distance(At(before, c.x + dx, c.y + dy), At(after, c.x + dx, c.y + dy)));
+        }
+    EXPECT_LT(worst, 0.01f);
 }
 
 TEST_F(OffscreenRenderTest, AMissingPictureIsLoggedOnceAndDrawnPlain) {
