@@ -32,6 +32,12 @@ public:
 
 class SoundPlayerTest : public ::testing::Test {
 protected:
+    // The switches are process-wide: leave them as a first launch finds them for later tests.
+    ~SoundPlayerTest() override {
+        scene_.reset();
+        SettingController::Sound = SettingController::Music = SettingController::Vibration = 1;
+    }
+
     // A scene with the settings popup and the sound player, the stored switches as given (absent
     // when not given), started by one frame.
     void Launch(const std::map<std::string, int>& stored = {}, const std::string& contentDir = kContentDir) {
