@@ -37,19 +37,34 @@ struct Shape {
     double casualRate = 0;
 };
 
-// The first level: nine cubes in a wall facing the player, the front row (cells 0, 1 and 2) one
-// picture, the two rows above it mixing two more pictures three times each.
+// The first level: nine cubes, two wide, three high and two deep. The tutorial hand points at
+// cells 2, 0 and 1 in that order, at places that form an L (cell 2 above cell 0, cell 1 to the
+// right of cell 0), so the box is two cells wide: cell 2 is (0, 1, 0). Those three cubes, in the
+// front layer facing the player, show one picture; the rest of the front and three cubes behind
+// mix two more pictures, and every cube can be reached without turning the stack once the cubes
+// in front of it are gone.
+bool TutorialCell(int x, int y, int z) {
+    if (z == 0) return true;
+    return (x == 0 && y == 0) || (x == 1 && y == 1) || (x == 0 && y == 2);
+}
+
 std::string TutorialGrid(const std::vector<ck::ItemSetRecord>& sets) {
     const ck::ItemSetRecord* fruit = nullptr;
     for (const auto& s : sets)
         if (s.id == 1) fruit = &s;
     if (!fruit || fruit->items.size() < 3) throw std::runtime_error("item set 1 needs at least three items");
     const int a = fruit->items[0], b = fruit->items[1], c = fruit->items[2];
-    const int rows[3][3] = {{a, a, a}, {b, c, b}, {c, b, c}};
+    // front layer, rows y = 0, 1, 2 (x = 0, 1); then the back layer's three cubes
+    const int front[3][2] = {{a, a}, {a, b}, {c, b}};
+    const int back[3][2] = {{c, 0}, {0, b}, {c, 0}};
     std::string text;
-    for (int y = 0; y < 3; ++y)
-        for (int x = 0; x < 3; ++x)
-            text += std::to_string(x) + "," + std::to_string(y) + ",0," + std::to_string(rows[y][x]) + "\n";
+    for (int z = 0; z < 2; ++z)
+        for (int y = 0; y < 3; ++y)
+            for (int x = 0; x < 2; ++x) {
+                if (!TutorialCell(x, y, z)) continue;
+                const int v = z == 0 ? front[y][x] : back[y][x];
+                text += std::to_string(x) + "," + std::to_string(y) + "," + std::to_string(z) + "," + std::to_string(v) + "\n";
+            }
     return text;
 }
 
@@ -228,9 +243,13 @@ void MakeContent(const std::filesystem::path& out, uint64_t seed, unsigned threa
     // Order: the tutorial, the first shapes by name, then the rest shuffled by the seed with a
     // gentle rise in size so that the levels past 50 grow on average as they cycle.
     std::vector<ShapeRecipe> recipes = AllRecipes();
-    // The tutorial's wall is shape 1 already.
-    const std::string tutorialKey = Voxels::Fill(3, 3, 1, [](int, int, int) { return true; }).Key();
-    std::erase_if(recipes, [&](const ShapeRecipe& r) { return r.voxels.Key() == tutorialKey; });
+    // The tutorial's shape is shape 1 already. The 3 x 3 wall it once was stays out as well, so
+    // that the shapes after it keep their numbers.
+    const std::string tutorialKey = Voxels::Fill(2, 3, 2, TutorialCell).Key();
+    const std::string oldTutorialKey = Voxels::Fill(3, 3, 1, [](int, int, int) { return true; }).Key();
+    std::erase_if(recipes, [&](const ShapeRecipe& r) {
+        return r.voxels.Key() == tutorialKey || r.voxels.Key() == oldTutorialKey;
+    });
     std::vector<ShapeRecipe> ordered;
     for (const char* name : kFirstShapes) {
         auto it = std::find_if(recipes.begin(), recipes.end(), [&](const ShapeRecipe& r) { return r.name == name; });
@@ -283,7 +302,7 @@ void MakeContent(const std::filesystem::path& out, uint64_t seed, unsigned threa
     ordered.resize(kShapeCount - 1);
 
     std::vector<Shape> shapes(kShapeCount);
-    shapes[0] = {1, "tutorial wall 3x3x1", {}, TutorialGrid(cat.itemSets), {1, 1, {{1, 3}}}, 0, 9, 0};
+    shapes[0] = {1, "tutorial 2x3x2", {}, TutorialGrid(cat.itemSets), {1, 1, {{1, 3}}}, 0, 9, 0};
     for (int id = 2; id <= kShapeCount; ++id) {
         const ShapeRecipe& r = ordered[static_cast<size_t>(id - 2)];
         shapes[static_cast<size_t>(id - 1)] = {id, r.name, r.voxels, r.voxels.GridText(), {id, id, {}}, 0,
