@@ -3,6 +3,7 @@
 
 #include "app/BoardDriver.h"
 #include "app/FrameLoop.h"
+#include "platform/core/Backend.h"
 #include "app/PlayDriver.h"
 #include "app/PrefsCommand.h"
 #include "platform/core/Scene.h"
@@ -226,6 +227,12 @@ void AddStandardCommands(Driver& driver) {
     driver.AddCommand("quit", 0, [](Driver& d, const Driver::Args&) -> std::string {
         d.Quit();
         return {};
+    });
+    // A picture of the screen as the last frame drew it (window or offscreen backends).
+    driver.AddCommand("screenshot", 1, [](Driver& d, const Driver::Args& args) -> std::string {
+        if (d.loop().backend().Screenshot(args[0])) return {};
+        return "screenshot: cannot write " + args[0] +
+               " (a headless run draws nothing; use the window or SDL_VIDEODRIVER=offscreen)";
     });
     driver.AddCommand("dump", 1, [](Driver& d, const Driver::Args& args) -> std::string {
         const std::string error =

@@ -30,6 +30,18 @@ bool ParseWindow(std::string_view text, int& width, int& height) {
     return true;
 }
 
+bool ParseInsets(std::string_view text, int (&insets)[4]) {
+    int values[4];
+    for (int i = 0; i < 4; ++i) {
+        const std::size_t comma = i < 3 ? text.find(',') : text.size();
+        if (comma == std::string_view::npos) return false;
+        if (!ParseWhole(text.substr(0, comma), values[i]) || values[i] < 0 || values[i] > kMaxScreenSide) return false;
+        text = i < 3 ? text.substr(comma + 1) : std::string_view();
+    }
+    for (int i = 0; i < 4; ++i) insets[i] = values[i];
+    return true;
+}
+
 }  // namespace
 
 const char* UsageText() {
@@ -43,6 +55,8 @@ const char* UsageText() {
            "  --script FILE       run the automation script FILE, each frame 1/60 s\n"
            "  --frames N          run N frames of 1/60 s as fast as possible, then quit\n"
            "  --window WxH        the screen size in pixels (default 540x960)\n"
+           "  --fullscreen        fill the screen with the window\n"
+           "  --safe-area L,T,R,B pixels kept free at each edge, to try a phone's notch\n"
            "  --log-level L       debug, info, warn, error or off\n"
            "  --help              show this text\n"
            "exit codes: 0 done, 1 the data or content folder is unusable, 2 a wrong command line or script\n";
@@ -56,18 +70,19 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool isFlag = name == "--headless" || name == "--help" || name == "-h";
+        const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h";
         if (isFlag) {
             if (inlineValue) {
                 error = "option " + name + " takes no value";
                 return false;
             }
             if (name == "--headless") options.headless = true;
+            else if (name == "--fullscreen") options.fullscreen = true;
             else options.help = true;
             continue;
         }
-        static constexpr std::array<std::string_view, 7> kValued = {
-            "--data-dir", "--content", "--seed", "--script", "--frames", "--window", "--log-level"};
+        static constexpr std::array<std::string_view, 8> kValued = {
+            "--data-dir", "--content", "--seed", "--script", "--frames", "--window", "--safe-area", "--log-level"};
         bool known = false;
         for (std::string_view k : kValued) known = known || k == name;
         if (!known) {
@@ -110,6 +125,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             if (!ParseWindow(value, options.width, options.height)) {
                 error = "--window wants WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxScreenSide) +
                         " (such as 540x960), not '" + value + "'";
+                return false;
+            }
+        } else if (name == "--safe-area") {
+            if (!ParseInsets(value, options.safeArea)) {
+                error = "--safe-area wants LEFT,TOP,RIGHT,BOTTOM in whole pixels (such as 0,80,0,40), not '" + value + "'";
                 return false;
             }
         } else {  // --log-level

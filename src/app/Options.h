@@ -23,6 +23,9 @@ struct Options {
     std::optional<long> frames;
     int width = 540;
     int height = 960;
+    bool fullscreen = false;
+    // Pixels kept free at the left, top, right and bottom of the window: a phone's notch on a desktop.
+    int safeArea[4] = {0, 0, 0, 0};
     std::string logLevel;  // empty: as the log starts
 };
 

@@ -8,6 +8,8 @@
 #include "app/QuitSignals.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/Mixer.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefStore.h"
@@ -44,7 +46,8 @@ void RunRealTime(FrameLoop& loop, Backend& backend) {
 
 }  // namespace
 
-int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const WindowBackendFactory& makeWindow) {
     if (!args.empty() && args.front() == "prefs")
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
 
@@ -79,9 +82,18 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                     "cannot open the preference store in the data folder " + dataDir.string() +
                         "; nothing would be kept (see the log)");
 
-    // No window backend is built yet: every run is headless.
-    if (!options.headless) Log::Info("no window backend in this build: running headless");
-    HeadlessBackend backend(options.width, options.height);
+    std::unique_ptr<Backend> backendOwner;
+    if (!options.headless) {
+        if (makeWindow) {
+            backendOwner = makeWindow(options, error);
+            if (!backendOwner)
+                return Fail(err, kExitFailure, error + " (run with --headless to play without a window)");
+        } else {
+            Log::Info("no window backend in this program: running headless");
+        }
+    }
+    if (!backendOwner) backendOwner = std::make_unique<HeadlessBackend>(options.width, options.height);
+    Backend& backend = *backendOwner;
 
     Scene scene;
     scene.SetPrefs(store.get());
@@ -98,6 +110,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     backend.ReadScreen(scene.screen());
     Log::Infof("{} run, screen {}x{}, data folder {}", backend.name(), options.width, options.height, dataDir.string());
 
+    // Sound: the mixer of the device, or a silent one where none opens (headless, servers).
+    scene.System<AudioSystem>().UseMixer(OpenMixer(options.headless || !makeWindow));
     BuildPlayScene(scene);
 
     FrameLoop loop(scene, backend);

@@ -2,14 +2,25 @@
 // backend, and the run (scripted, a fixed number of frames, or in real time until quit).
 #pragma once
 
+#include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
 
 namespace mw {
 
+class Backend;
+struct Options;
+
+// Makes the window backend for these options, or null with the reason in `error`. The program's
+// main provides it (the window code links into the program only, so that tests need no GL).
+using WindowBackendFactory = std::function<std::unique_ptr<Backend>(const Options&, std::string& error)>;
+
 // `args` are the words after the program's name. Returns the exit code (see Options.h); messages for
-// the user go to `out` and `err`, diagnostics to the log.
-int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+// the user go to `out` and `err`, diagnostics to the log. Without a window factory every run is
+// headless.
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const WindowBackendFactory& makeWindow = nullptr);
 
 }  // namespace mw
