@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -52,8 +53,18 @@ TEST(LevelScript, LoadsLevelsOneFiftyFiftyOneAndTheLastShapeInTurn) {
         EXPECT_EQ(cubes % 3, 0);
         for (int axis : {level["xSize"].get<int>(), level["ySize"].get<int>(), level["height"].get<int>()}) EXPECT_LE(axis, 6);
     }
-    // Level 50 is timed (270 s in the shipped list); the clock shows mm:ss.
-    EXPECT_EQ(ReadJson(dir / "l50.json")["level"]["clock"], "04:30");
+    // Level 50 is timed; its clock shows the limit of the shipped list as mm:ss.
+    int limit50 = 0;
+    {
+        std::ifstream levels(std::string(MARLOWIN_SOURCE_DIR) + "/content/Catalogue/Levels.txt");
+        std::string line;
+        while (std::getline(levels, line))
+            if (line.rfind("50,", 0) == 0) limit50 = std::stoi(line.substr(line.find(',', 3) + 1));
+    }
+    ASSERT_GT(limit50, 0) << "level 50 is timed";
+    char clock[8];
+    std::snprintf(clock, sizeof clock, "%02d:%02d", (limit50 / 60) % 60, limit50 % 60);
+    EXPECT_EQ(ReadJson(dir / "l50.json")["level"]["clock"], clock);
     fs::remove_all(dir);
 #endif
 }
