@@ -1,0 +1,121 @@
+// Builds the ads gateway, the local network and the attribution objects, from the settings file.
+#include "scene/ServicesScene.h"
+
+#include "platform/assets/Assets.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "services/AttributionConfig.h"
+#include "services/AttributionTracking.h"
+#include "services/PluginController.h"
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+
+namespace mw {
+
+namespace {
+
+// Above the popups, under the ad overlay: it keeps presses off the game while an ad is requested.
+constexpr int kBlockerSortingOrder = 500;
+
+void ReadText(const nlohmann::json& object, const char* key, std::string& out) {
+    auto it = object.find(key);
+    if (it == object.end()) return;
+    if (it->is_string() && !it->get<std::string>().empty())
+        out = it->get<std::string>();
+    else
+        Log::Warning(std::string("settings: ") + key + " is not a text, keeping the default");
+}
+
+void ReadNumber(const nlohmann::json& object, const char* key, double low, double high, double& out) {
+    auto it = object.find(key);
+    if (it == object.end()) return;
+    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= low && it->get<double>() <= high)
+        out = it->get<double>();
+    else
+        Log::Warning(std::string("settings: ") + key + " is not a number in range, keeping the default");
+}
+
+}  // namespace
+
+ServicesSettings ParseServicesSettings(const std::string& text) {
+    ServicesSettings s;
+    const nlohmann::json root = nlohmann::json::parse(text, nullptr, false);
+    if (root.is_discarded() || !root.is_object()) {
+        Log::Warning("settings: not a JSON object, ads and attribution use their defaults");
+        return s;
+    }
+    if (auto ads = root.find("ads"); ads != root.end() && ads->is_object()) {
+        ReadText(*ads, "sdkKey", s.sdkKey);
+        ReadText(*ads, "bannerAdUnitId", s.bannerAdUnitId);
+        ReadText(*ads, "adUnitId", s.adUnitId);
+        ReadText(*ads, "adUnitIdReward", s.adUnitIdReward);
+        if (auto local = ads->find("local"); local != ads->end() && local->is_object()) {
+            ReadNumber(*local, "fillRate", 0.0, 1.0, s.network.fillRate);
+            ReadNumber(*local, "loadSeconds", 0.0, 600.0, s.network.loadSeconds);
+            ReadNumber(*local, "closeSeconds", 0.0, 600.0, s.network.closeSeconds);
+            ReadNumber(*local, "rewardSeconds", 0.0, 600.0, s.network.rewardSeconds);
+            ReadNumber(*local, "revenue", 0.0, 1000.0, s.network.revenue);
+        }
+    }
+    if (auto attribution = root.find("attribution"); attribution != root.end() && attribution->is_object())
+        ReadText(*attribution, "appToken", s.appToken);
+    return s;
+}
+
+ServicesSettings ReadServicesSettings(const std::string& contentDir) {
+    const AssetData data = Assets(contentDir).LoadBytes("settings.json");
+    if (!data) return ServicesSettings{};
+    return ParseServicesSettings(data.bytes);
+}
+
+ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& settings,
+                                        LevelController* levelController,
+                                        std::unique_ptr<AttributionService> attribution) {
+    ServicesSceneObjects out;
+    out.network = LocalAdNetwork::Create(scene, settings.network);
+
+    // The blocker: a clear full-screen image on a canvas of its own, off until an ad is requested.
+    SceneObject* canvasObject = scene.CreateObject("AdsCanvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = kBlockerSortingOrder;
+    canvasObject->AddComponent<CanvasScaler>();
+    auto* che = scene.CreateObject("Che", canvasObject->transform())->AddComponent<RectTransform>();
+    che->Stretch();
+    che->gameObject()->AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.0f};
+    out.che = che->gameObject();
+    out.che->SetActive(false);
+
+    SceneObject* attributionObject = scene.CreateObject("AttributionTracking");
+    out.config = attributionObject->AddComponent<AttributionConfig>();
+    out.config->APP_TOKEN = settings.appToken;
+    out.tracking = attributionObject->AddComponent<AttributionTracking>();
+    out.tracking->service = attribution ? std::move(attribution)
+                                        : std::make_unique<LocalAttribution>(scene.dataDir());
+    out.tracking->adNetwork = out.network;
+    // Starting the service belongs to the build, not to the game.
+    out.tracking->service->Start(out.config->APP_TOKEN);
+
+    out.plugin = scene.CreateObject("PluginController")->AddComponent<PluginController>();
+    out.plugin->Che = out.che;
+    out.plugin->adNetwork = out.network;
+    out.plugin->levelController = levelController;
+    out.plugin->sdkKey = settings.sdkKey;
+    out.plugin->bannerAdUnitId = settings.bannerAdUnitId;
+    out.plugin->adUnitId = settings.adUnitId;
+    out.plugin->adUnitIdReward = settings.adUnitIdReward;
+    return out;
+}
+
+ServicesSceneObjects AddServicesObjects(Scene& scene, LevelController* levelController) {
+    return AddServicesObjects(scene, ReadServicesSettings(scene.contentDir()), levelController);
+}
+
+}  // namespace mw

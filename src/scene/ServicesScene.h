@@ -1,0 +1,52 @@
+// The ads and attribution share of the play scene: the local ad network with its overlay, the ads
+// gateway with its blocker `Che`, the attribution tracker and its app token. The keys, tokens and ad
+// unit identifiers come from the "ads" and "attribution" objects of content/settings.json.
+#pragma once
+
+#include "platform/services/AttributionService.h"
+#include "platform/services/LocalAdNetwork.h"
+
+#include <memory>
+#include <string>
+
+namespace mw {
+
+class Scene;
+class SceneObject;
+class LevelController;
+class PluginController;
+class AttributionTracking;
+class AttributionConfig;
+
+struct ServicesSettings {
+    std::string sdkKey = "local-sdk-key";
+    std::string bannerAdUnitId = "local-banner-unit";
+    std::string adUnitId = "local-interstitial-unit";
+    std::string adUnitIdReward = "local-rewarded-unit";
+    std::string appToken = "local-app-token";
+    LocalAdSettings network;
+};
+
+// The settings in a settings file's text; what is missing, of the wrong kind or out of range keeps its
+// default (and a bad file gives all defaults). Nothing of the values is logged.
+ServicesSettings ParseServicesSettings(const std::string& text);
+// The same from settings.json in the content folder; a missing file gives the defaults.
+ServicesSettings ReadServicesSettings(const std::string& contentDir);
+
+struct ServicesSceneObjects {
+    PluginController* plugin = nullptr;
+    LocalAdNetwork* network = nullptr;
+    SceneObject* che = nullptr;
+    AttributionTracking* tracking = nullptr;
+    AttributionConfig* config = nullptr;
+};
+
+// Creates the objects (not yet awake). `levelController` may be null: the gateway then finds the
+// level through the gameplay controller. `attribution` replaces the local service (tests).
+ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& settings,
+                                        LevelController* levelController = nullptr,
+                                        std::unique_ptr<AttributionService> attribution = nullptr);
+// The same with the settings of the scene's content folder.
+ServicesSceneObjects AddServicesObjects(Scene& scene, LevelController* levelController = nullptr);
+
+}  // namespace mw

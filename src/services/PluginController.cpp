@@ -1,0 +1,262 @@
+// PluginController: ad pacing, the reward table, the load back-off and the network's reports.
+#include "services/PluginController.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/services/AdNetwork.h"
+#include "play/GameController.h"
+#include "screens/PopupContinue.h"
+#include "services/AnalyticsController.h"
+#include "services/AttributionTracking.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace mw {
+
+PluginController* PluginController::Instance = nullptr;
+
+void PluginController::Awake() {
+    if (Instance != nullptr) return;
+    Instance = this;
+    if (PrefStore* prefs = scene().prefs()) {
+        CheckRemoveAds = prefs->GetInt("RemoveAds", 0);
+        time_watchads = prefs->GetInt("time_watchads", kDefaultTimeWatchAds);
+    }
+    CheckTimeWatchAds();
+}
+
+void PluginController::Start() {
+    // A second gateway would take over the network's reports from the first one.
+    if (Instance != this) return;
+    InitAdNetwork();
+}
+
+void PluginController::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void PluginController::OnApplicationFocus(bool focused) { time().timeScale = focused ? 1.0f : 0.0f; }
+
+void PluginController::CheckTimeWatchAds() {
+    int value = time_watchads.load(std::memory_order_relaxed);
+    if (value > 0) {
+        lastUsableWatchAds_ = value;
+        return;
+    }
+    // Compare-exchange: a new value written meanwhile by the remote configuration is kept.
+    if (time_watchads.compare_exchange_strong(value, lastUsableWatchAds_, std::memory_order_relaxed))
+        Log::Warning("time_watchads " + std::to_string(value) + " refused, keeping " +
+                     std::to_string(lastUsableWatchAds_));
+}
+
+void PluginController::Update() {
+    CheckTimeWatchAds();
+    if (HaveShowInter) return;
+    // Scaled: time without focus (time scale 0) does not count.
+    TimePush += time().deltaTime;
+    if (TimePush >= static_cast<float>(time_watchads.load(std::memory_order_relaxed))) {
+        HaveShowInter = true;
+        TimePush = 0;
+    }
+}
+
+LevelController* PluginController::level() const {
+    if (levelController != nullptr) return levelController;
+    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+}
+
+void PluginController::PauseForAd(bool paused) {
+    if (Che != nullptr) Che->SetActive(paused);
+    if (LevelController* lc = level()) lc->started = !paused;
+}
+
+void PluginController::ShowAds() {
+    LevelController* lc = level();
+    if (lc == nullptr || lc->currentLevel < kMinLevelForInterstitial || CheckRemoveAds != 0 || !HaveShowInter) return;
+    Log::Info("Show Inter Ads");
+    HaveShowInter = false;
+    Log::Info("Request interstitial: ad unit <interstitial>");
+    if (adNetwork == nullptr || !adNetwork->IsInterstitialReady(adUnitId)) return;
+    if (Che != nullptr) Che->SetActive(true);
+    adNetwork->ShowInterstitial(adUnitId);
+    if (AnalyticsController::Instance != nullptr) AnalyticsController::Instance->LogInterEvent();
+    lc->started = false;
+}
+
+void PluginController::XemVideo(int ID) {
+    video = ID;
+    HaveShowInter = false;
+    if (!CheckHaveRewardAds()) return;
+    if (Che != nullptr) Che->SetActive(true);
+    if (LevelController* lc = level()) lc->started = false;
+    adNetwork->ShowRewardedAd(adUnitIdReward);
+}
+
+bool PluginController::CheckHaveRewardAds() const {
+    return adNetwork != nullptr && adNetwork->IsRewardedAdReady(adUnitIdReward);
+}
+
+void PluginController::RemoveAds() {
+    CheckRemoveAds = 1;
+    if (PrefStore* prefs = scene().prefs()) prefs->SetInt("RemoveAds", 1);
+}
+
+void PluginController::InitAdNetwork() {
+    if (adNetwork == nullptr) {
+        Log::Warning("ads: no ad network");
+        return;
+    }
+    adNetwork->SetInitializedHandler([] {});
+    adNetwork->SetSdkKey(sdkKey);
+    adNetwork->SetUserId(kUserId);
+    adNetwork->Initialize();
+    InitializeBannerAds();
+    InitializeInterstitialAds();
+    InitializeRewardedAds();
+    // The banner shows whatever the remove-ads flag says; the flag governs interstitials only.
+    adNetwork->ShowBanner(bannerAdUnitId);
+}
+
+void PluginController::InitializeBannerAds() {
+    adNetwork->CreateBanner(bannerAdUnitId, BannerPosition::BottomCenter);
+    adNetwork->SetBannerExtraParameter(bannerAdUnitId, "adaptive_banner", "true");
+    AdEvents& e = adNetwork->Events(AdFormat::Banner);
+    const auto nothing = [](const std::string&, const AdInfo&) {};
+    e.loaded = nothing;
+    e.loadFailed = [](const std::string&, const AdError&) {};
+    e.clicked = nothing;
+    e.revenuePaid = nothing;
+    e.expanded = nothing;
+    e.collapsed = nothing;
+}
+
+void PluginController::InitializeInterstitialAds() {
+    AdEvents& e = adNetwork->Events(AdFormat::Interstitial);
+    e.loaded = [this](const std::string& u, const AdInfo& i) { OnInterstitialLoadedEvent(u, i); };
+    e.loadFailed = [this](const std::string& u, const AdError& r) { OnInterstitialLoadFailedEvent(u, r); };
+    e.displayed = [this](const std::string& u, const AdInfo& i) { OnInterstitialDisplayedEvent(u, i); };
+    e.clicked = [this](const std::string& u, const AdInfo& i) { OnInterstitialClickedEvent(u, i); };
+    e.hidden = [this](const std::string& u, const AdInfo& i) { OnInterstitialHiddenEvent(u, i); };
+    e.displayFailed = [this](const std::string& u, const AdError& r, const AdInfo& i) {
+        OnInterstitialAdFailedToDisplayEvent(u, r, i);
+    };
+    LoadInterstitial();
+}
+
+void PluginController::InitializeRewardedAds() {
+    AdEvents& e = adNetwork->Events(AdFormat::Rewarded);
+    e.loaded = [this](const std::string& u, const AdInfo& i) { OnRewardedAdLoadedEvent(u, i); };
+    e.loadFailed = [this](const std::string& u, const AdError& r) { OnRewardedAdLoadFailedEvent(u, r); };
+    e.displayed = [this](const std::string& u, const AdInfo& i) { OnRewardedAdDisplayedEvent(u, i); };
+    e.clicked = [this](const std::string& u, const AdInfo& i) { OnRewardedAdClickedEvent(u, i); };
+    e.revenuePaid = [this](const std::string& u, const AdInfo& i) { OnRewardedAdRevenuePaidEvent(u, i); };
+    e.hidden = [this](const std::string& u, const AdInfo& i) { OnRewardedAdHiddenEvent(u, i); };
+    e.displayFailed = [this](const std::string& u, const AdError& r, const AdInfo& i) {
+        OnRewardedAdFailedToDisplayEvent(u, r, i);
+    };
+    e.rewardReceived = [this](const std::string& u, const AdReward& r, const AdInfo& i) {
+        OnRewardedAdReceivedRewardEvent(u, r, i);
+    };
+    LoadRewardedAd();
+}
+
+void PluginController::LoadInterstitial() {
+    if (adNetwork != nullptr) adNetwork->LoadInterstitial(adUnitId);
+}
+
+void PluginController::LoadRewardedAd() {
+    if (adNetwork != nullptr) adNetwork->LoadRewardedAd(adUnitIdReward);
+}
+
+float PluginController::RetryDelay(int failures) {
+    return std::ldexp(1.0f, std::clamp(failures, 0, kMaxRetryExponent));
+}
+
+void PluginController::OnInterstitialLoadedEvent(const std::string&, const AdInfo&) { retryAttempt = 0; }
+
+void PluginController::OnInterstitialLoadFailedEvent(const std::string&, const AdError&) {
+    ++retryAttempt;
+    Invoke("LoadInterstitial", RetryDelay(retryAttempt), [this] { LoadInterstitial(); });
+}
+
+void PluginController::OnInterstitialDisplayedEvent(const std::string&, const AdInfo&) {}
+
+void PluginController::OnInterstitialClickedEvent(const std::string&, const AdInfo&) {
+    if (AttributionTracking::Instance != nullptr) AttributionTracking::Instance->RevenueInterstitialAds(adUnitId);
+    PauseForAd(false);
+}
+
+void PluginController::OnInterstitialHiddenEvent(const std::string&, const AdInfo&) {
+    LoadInterstitial();
+    PauseForAd(false);
+}
+
+void PluginController::OnInterstitialAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
+    LoadInterstitial();
+    PauseForAd(false);
+}
+
+void PluginController::OnRewardedAdLoadedEvent(const std::string&, const AdInfo&) { retryAttemptReward = 0; }
+
+void PluginController::OnRewardedAdLoadFailedEvent(const std::string&, const AdError&) {
+    ++retryAttemptReward;
+    Invoke("LoadRewardedAd", RetryDelay(retryAttemptReward), [this] { LoadRewardedAd(); });
+}
+
+void PluginController::OnRewardedAdDisplayedEvent(const std::string&, const AdInfo&) {}
+
+void PluginController::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
+
+void PluginController::OnRewardedAdRevenuePaidEvent(const std::string&, const AdInfo&) {
+    if (AttributionTracking::Instance != nullptr) AttributionTracking::Instance->RevenueRewardAds(adUnitIdReward);
+}
+
+void PluginController::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
+    if (video == -1) return;
+    PauseForAd(false);
+    GrantReward(video);
+    video = -1;
+}
+
+void PluginController::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
+    LoadRewardedAd();
+    PauseForAd(false);
+}
+
+void PluginController::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
+    LoadRewardedAd();
+    PauseForAd(false);
+    if (video == 1) CloseContinue(0);
+}
+
+void PluginController::CloseContinue(int outcome) {
+    if (HideContinue) {
+        HideContinue(outcome);
+        return;
+    }
+    PopupContinue* popup = popupContinue;
+    if (popup == nullptr && GameController::Instance != nullptr) popup = GameController::Instance->popupContinue;
+    if (popup != nullptr) popup->Hide(outcome);
+}
+
+void PluginController::GrantReward(int id) {
+    switch (id) {
+    case 0:
+        if (RewardHint) RewardHint();
+        break;
+    case 1:
+        CloseContinue(1);
+        break;
+    case 2:
+        if (RewardUndo) RewardUndo();
+        break;
+    default:
+        break;
+    }
+}
+
+}  // namespace mw

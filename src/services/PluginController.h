@@ -1,0 +1,111 @@
+// PluginController: the game's one gateway to the ad network. It initialises the network at scene
+// start, keeps the banner up, preloads one interstitial and one rewarded ad and reloads them with a
+// back-off after failures, paces interstitials (an interval of focused play, a minimum level and the
+// remove-ads flag), and turns a completed rewarded ad into one of the game's rewards. While a
+// full-screen ad is requested or up, the blocker `Che` is shown and the level is paused.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+#include <atomic>
+#include <functional>
+#include <string>
+
+namespace mw {
+
+class AdNetwork;
+struct AdInfo;
+struct AdError;
+struct AdReward;
+class LevelController;
+class PopupContinue;
+class SceneObject;
+
+class PluginController : public Behaviour {
+public:
+    // The first gateway created; a second one never replaces it. Cleared when it is destroyed.
+    static PluginController* Instance;
+
+    static constexpr int kDefaultTimeWatchAds = 45;
+    static constexpr int kMinLevelForInterstitial = 3;
+    static constexpr int kMaxRetryExponent = 6;
+    static constexpr const char* kUserId = "USER_ID";
+
+    int CheckRemoveAds = 0;
+    bool HaveShowInter = true;
+    float TimePush = 0;
+    int video = -1;
+    SceneObject* Che = nullptr;
+    // Settings, filled in by the scene; never written to the log.
+    std::string sdkKey;
+    std::string bannerAdUnitId;
+    std::string adUnitId;
+    int retryAttempt = 0;
+    std::string adUnitIdReward;
+    int retryAttemptReward = 0;
+    // Seconds between interstitial opportunities. The remote configuration writes it from a worker
+    // thread, hence atomic; a value of 0 or less is refused at the next frame.
+    std::atomic<int> time_watchads{kDefaultTimeWatchAds};
+
+    // Set by the scene.
+    AdNetwork* adNetwork = nullptr;
+    // When not set, the gameplay controller's references are used.
+    LevelController* levelController = nullptr;
+    PopupContinue* popupContinue = nullptr;
+    // The booster rewards (ids 0 and 2): refill the hints or the undos to 5 and refresh the label.
+    std::function<void()> RewardHint;
+    std::function<void()> RewardUndo;
+    // Closes the continue popup with an outcome; when empty, the popup's own Hide.
+    std::function<void(int)> HideContinue;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+    void OnApplicationFocus(bool focused) override;
+
+    void ShowAds();
+    void XemVideo(int ID);
+    bool CheckHaveRewardAds() const;
+    void RemoveAds();
+
+    void InitAdNetwork();
+    void InitializeBannerAds();
+    void InitializeInterstitialAds();
+    void InitializeRewardedAds();
+    void LoadInterstitial();
+    void LoadRewardedAd();
+
+    // The network's reports.
+    void OnInterstitialLoadedEvent(const std::string& unit, const AdInfo& info);
+    void OnInterstitialLoadFailedEvent(const std::string& unit, const AdError& error);
+    void OnInterstitialDisplayedEvent(const std::string& unit, const AdInfo& info);
+    void OnInterstitialClickedEvent(const std::string& unit, const AdInfo& info);
+    void OnInterstitialHiddenEvent(const std::string& unit, const AdInfo& info);
+    void OnInterstitialAdFailedToDisplayEvent(const std::string& unit, const AdError& error, const AdInfo& info);
+    void OnRewardedAdLoadedEvent(const std::string& unit, const AdInfo& info);
+    void OnRewardedAdLoadFailedEvent(const std::string& unit, const AdError& error);
+    void OnRewardedAdDisplayedEvent(const std::string& unit, const AdInfo& info);
+    void OnRewardedAdClickedEvent(const std::string& unit, const AdInfo& info);
+    void OnRewardedAdRevenuePaidEvent(const std::string& unit, const AdInfo& info);
+    void OnRewardedAdHiddenEvent(const std::string& unit, const AdInfo& info);
+    void OnRewardedAdFailedToDisplayEvent(const std::string& unit, const AdError& error, const AdInfo& info);
+    void OnRewardedAdReceivedRewardEvent(const std::string& unit, const AdReward& reward, const AdInfo& info);
+
+    // The back-off delay after `failures` consecutive failed loads: 2, 4, ... 64, then 64 s.
+    static float RetryDelay(int failures);
+    // The level the pacing looks at, or null.
+    LevelController* level() const;
+
+private:
+    // Refuses an interval of 0 or less, keeping the last usable one.
+    void CheckTimeWatchAds();
+    // The blocker up and play paused, or the blocker down and play running.
+    void PauseForAd(bool paused);
+    void CloseContinue(int outcome);
+    void GrantReward(int id);
+
+    int lastUsableWatchAds_ = kDefaultTimeWatchAds;
+};
+
+}  // namespace mw
