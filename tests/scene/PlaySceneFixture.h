@@ -12,6 +12,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -79,6 +80,52 @@ struct PlaySession {
     }
     std::string Do(const std::string& line) { return driver->Execute(line); }
     nlohmann::json Dump() const { return driver->Dump(); }
+
+    // --- reading the game as a script writer does: through the dump ---------------------------
+    // The play loop's dump keys are there (a build without the tray has nothing to drive).
+    bool HasPlayLoop() const {
+        const nlohmann::json d = Dump();
+        return d.contains("tray") && d["tray"].is_array();
+    }
+    bool Started() const { return Dump()["level"]["started"].get<bool>(); }
+    // Frames until play runs (the cubes have settled), at most `limit`.
+    bool WaitForPlay(int limit = 900) {
+        for (int i = 0; i < limit; ++i) {
+            if (Started()) return true;
+            if (!Do("frames 1").empty()) return false;
+        }
+        return Started();
+    }
+    std::vector<int> Grid() const { return Dump()["level"]["grid"].get<std::vector<int>>(); }
+    int CubesOnBoard() const {
+        int n = 0;
+        for (int v : Grid()) n += v >= 1 ? 1 : 0;
+        return n;
+    }
+    nlohmann::json Tray() const { return Dump()["tray"]; }
+    nlohmann::json Counters() const { return Dump()["counters"]; }
+    nlohmann::json Popups() const { return Dump()["popups"]; }
+    bool PopupShown(const std::string& name) const {
+        for (const auto& p : Popups())
+            if (p == name) return true;
+        return false;
+    }
+    // Takes a board cube of `value` that a tap can reach, then lets it fly; the cell, or -1.
+    int TakeCube(int value, int settleFrames = 30) {
+        const std::vector<int> grid = Grid();
+        for (int cell = 0; cell < static_cast<int>(grid.size()); ++cell) {
+            if (grid[cell] != value) continue;
+            if (!Do("tap-cube " + std::to_string(cell)).empty()) continue;
+            Do("frames " + std::to_string(settleFrames));
+            return cell;
+        }
+        return -1;
+    }
+    int TrayCount(int value) const {
+        int n = 0;
+        for (const auto& c : Tray()) n += c["value"] == value ? 1 : 0;
+        return n;
+    }
 
     std::vector<std::string> events;
     std::unique_ptr<PrefStore> store;  // outlives the scene, as in the program
