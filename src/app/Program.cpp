@@ -11,6 +11,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Mixer.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "screens/ScreenshotSink.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefStore.h"
 #include "scene/PlayScene.h"
@@ -110,6 +111,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     backend.ReadScreen(scene.screen());
     Log::Infof("{} run, screen {}x{}, data folder {}", backend.name(), options.width, options.height, dataDir.string());
 
+    // The screenshot key takes its pictures through the backend (where it can take any).
+    scene.System<ScreenshotSink>().capture = [&backend](const std::string& path) { return backend.Screenshot(path); };
     // Sound: the mixer of the device, or a silent one where none opens (headless, servers).
     scene.System<AudioSystem>().UseMixer(OpenMixer(options.headless || !makeWindow));
     BuildPlayScene(scene);
