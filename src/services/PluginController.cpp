@@ -238,9 +238,7 @@ void PluginController::CloseContinue(int outcome) {
         HideContinue(outcome);
         return;
     }
-    PopupContinue* popup = popupContinue;
-    if (popup == nullptr && GameController::Instance != nullptr) popup = GameController::Instance->popupContinue;
-    if (popup != nullptr) popup->Hide(outcome);
+    if (popupContinue != nullptr) popupContinue->Hide(outcome);
 }
 
 void PluginController::GrantReward(int id) {

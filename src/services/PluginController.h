@@ -49,7 +49,7 @@ public:
 
     // Set by the scene.
     AdNetwork* adNetwork = nullptr;
-    // When not set, the gameplay controller's references are used.
+    // When not set, the gameplay controller's level controller is used.
     LevelController* levelController = nullptr;
     PopupContinue* popupContinue = nullptr;
     // The booster rewards (ids 0 and 2): refill the hints or the undos to 5 and refresh the label.

@@ -1,0 +1,98 @@
+// A headless scene with the ads gateway, the local ad network, the attribution tracker, an analytics
+// logger whose events the test can read, and a level controller that stays put (its start is off),
+// so that the test sets the level and reads the pause flag.
+#pragma once
+
+#include "../prefs/TempFolder.h"
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/services/AnalyticsService.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EventSystem.h"
+#include "scene/ServicesScene.h"
+#include "services/AnalyticsController.h"
+#include "services/PluginController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace mw::test {
+
+// Keeps the names of the analytics events.
+class RecordingAnalytics : public AnalyticsService {
+public:
+    explicit RecordingAnalytics(std::vector<std::string>* events) : events_(events) {}
+    void LogEvent(const std::string& name) override { events_->push_back(name); }
+    void LogEvent(const std::string& name, const std::string&, double) override { events_->push_back(name); }
+    void LogEvent(const std::string& name, const std::string&, const std::string&) override { events_->push_back(name); }
+    void LogEvent(const std::string& name, const Params&) override { events_->push_back(name); }
+    void LogLogin() override {}
+
+private:
+    std::vector<std::string>* events_;
+};
+
+// Quick ads: loads take half a second, the close button comes after 1 s, the reward after 2 s.
+inline ServicesSettings QuickAds() {
+    ServicesSettings s;
+    s.network.loadSeconds = 0.5;
+    s.network.closeSeconds = 1.0;
+    s.network.rewardSeconds = 2.0;
+    s.network.revenue = 0.004;
+    return s;
+}
+
+class AdsTest : public ::testing::Test {
+protected:
+    static constexpr float kFrame = 1.0f / 60.0f;
+
+    TempFolder data;
+    std::unique_ptr<PrefStore> prefs = PrefStore::OpenInMemory();
+    std::vector<std::string> events;
+    std::unique_ptr<Scene> scene = std::make_unique<Scene>();
+    LevelController* level = nullptr;
+    ServicesSceneObjects ads;
+
+    // Builds and wakes the objects; the first frame runs their Start (the network initialises).
+    void Build(const ServicesSettings& settings = QuickAds(), int currentLevel = 3) {
+        scene->SetPrefs(prefs.get());
+        scene->SetDataDir(data.path().string());
+        auto* analytics = scene->CreateObject("AnalyticsController")->AddComponent<AnalyticsController>();
+        analytics->service = std::make_unique<RecordingAnalytics>(&events);
+        level = scene->CreateObject("LevelController")->AddComponent<LevelController>();
+        level->SetEnabled(false);
+        level->currentLevel = currentLevel;
+        level->started = true;
+        ads = AddServicesObjects(*scene, settings, level);
+        scene->FlushNewBehaviours();
+        Frame();
+    }
+
+    PluginController& plugin() { return *ads.plugin; }
+    LocalAdNetwork& network() { return *ads.network; }
+
+    void Frame() { scene->Frame(kFrame); }
+    void Run(double seconds) {
+        for (long i = 0, n = static_cast<long>(seconds * 60.0 + 0.5); i < n; ++i) Frame();
+    }
+    // Presses the live button whose handler is `handler`, as the driver does, and lets the click land.
+    bool Press(const std::string& handler) {
+        Button* button = scene->System<EventSystem>().FindButton(handler);
+        if (button == nullptr) return false;
+        if (scene->System<EventSystem>().Press(button).outcome == EventSystem::PressOutcome::Refused) return false;
+        Frame();
+        Frame();
+        return true;
+    }
+    bool HasButton(const std::string& handler) { return scene->System<EventSystem>().FindButton(handler) != nullptr; }
+    int CountEvents(const std::string& name) const { return static_cast<int>(std::count(events.begin(), events.end(), name)); }
+    bool CheUp() const { return ads.che->activeSelf(); }
+};
+
+}  // namespace mw::test
