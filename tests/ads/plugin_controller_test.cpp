@@ -73,8 +73,8 @@ TEST_F(AdsTest, RemoteIntervalOfZeroOrLessKeepsTheLastUsableOne) {
     Run(1.0);
     ASSERT_TRUE(Press("OnButtonCloseAd"));
     plugin().time_watchads = 0;
-    // About 1 s has counted since the opportunity was used.
-    Run(27.0);
+    // The ad had the focus, so next to nothing has counted since the opportunity was used.
+    Run(28.0);
     EXPECT_FALSE(plugin().HaveShowInter);
     Run(2.1);
     EXPECT_TRUE(plugin().HaveShowInter);
@@ -121,10 +121,15 @@ TEST_F(AdsTest, InterstitialShowsOncePerIntervalOfFocusedPlay) {
     EXPECT_EQ(log.Count("Show Inter Ads"), 1);
     EXPECT_EQ(CountEvents("watch_ads_interstitial"), 1);
 
+    // The ad takes the focus: the game stands still behind it.
+    Frame();
+    EXPECT_EQ(scene->time().timeScale, 0.0f);
     // The close button waits for its countdown, then closing resumes play and loads the next ad.
     EXPECT_FALSE(HasButton("OnButtonCloseAd"));
     Run(1.0);
+    EXPECT_LT(plugin().TimePush, 0.1f);
     ASSERT_TRUE(Press("OnButtonCloseAd"));
+    EXPECT_EQ(scene->time().timeScale, 1.0f);
     EXPECT_FALSE(network().showingFullScreen());
     EXPECT_FALSE(CheUp());
     EXPECT_TRUE(level->started);
@@ -288,7 +293,7 @@ TEST_F(AdsTest, InterstitialDisplayFailureResumesPlayAndReloads) {
 
 TEST_F(AdsTest, FailedLoadsBackOffUpTo64Seconds) {
     ServicesSettings s = QuickAds();
-    s.network.loadSeconds = 0;
+    s.network.loadSeconds = 0.1;
     s.network.fillRate = 0;
     // Every load of both formats fails; one format's retries are watched.
     Build(s);
@@ -302,8 +307,8 @@ TEST_F(AdsTest, FailedLoadsBackOffUpTo64Seconds) {
         wasLoading = loading;
     }
     ASSERT_EQ(starts.size(), 9u);
-    EXPECT_NEAR(starts[0], 2.0, 0.05);
-    const double expected[] = {4, 8, 16, 32, 64, 64, 64, 64};
+    EXPECT_NEAR(starts[0], 2.1, 0.05);
+    const double expected[] = {4.1, 8.1, 16.1, 32.1, 64.1, 64.1, 64.1, 64.1};
     for (size_t i = 0; i + 1 < starts.size(); ++i)
         EXPECT_NEAR(starts[i + 1] - starts[i], expected[i], 0.05) << "retry " << i + 2;
     EXPECT_GE(plugin().retryAttempt, 8);

@@ -237,6 +237,7 @@ void LocalAdNetwork::Show(AdFormat format, const std::string& unit) {
     if (title_ != nullptr) title_->text = format == AdFormat::Rewarded ? "Rewarded video" : "Interstitial";
     if (overlay_ != nullptr) overlay_->SetActive(true);
     RefreshOverlay();
+    if (settings.takesFocus) Queue([this] { scene().SendApplicationFocus(false); });
     Queue([this, format, info] {
         if (auto& h = EventsOf(format).displayed) h(info.adUnitIdentifier, info);
     });
@@ -274,6 +275,7 @@ void LocalAdNetwork::OnButtonCloseAd() {
     showing_ = AdFormat::Banner;
     showingUnit_.clear();
     if (overlay_ != nullptr) overlay_->SetActive(false);
+    if (settings.takesFocus) Queue([this] { scene().SendApplicationFocus(true); });
     Queue([this, format, info] {
         if (auto& h = EventsOf(format).hidden) h(info.adUnitIdentifier, info);
     });

@@ -29,6 +29,8 @@ struct LocalAdSettings {
     double rewardSeconds = 5.0;   // a rewarded ad grants its reward after this long
     double revenue = 0.002;       // USD per impression
     unsigned seed = 1;            // the fill draws, so that a run repeats
+    // A full-screen ad takes the application's focus while it is up, as it does on a phone.
+    bool takesFocus = true;
 };
 
 class LocalAdNetwork : public Behaviour, public AdNetwork {
