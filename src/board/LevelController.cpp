@@ -48,7 +48,7 @@ void LevelController::Start() {
         InitDataCubeItem();
         InitDataCubeItemSet();
         playTut = StoredInt(scene(), "Tutorial", 0) == 0;
-        // The tutorial's delayed start (DelayShowTut) belongs here once the tutorial exists.
+        StartCoroutine(DelayShowTut());
     } catch (const std::exception& e) {
         Log::Error(std::string("catalogue: ") + e.what());
         SetGameLabel(e.what());
@@ -99,6 +99,11 @@ const CubeItemSet* LevelController::GetCubeItemSetById(int id) const {
     for (const CubeItemSet& s : listCubeItemSets)
         if (s.id == id) return &s;
     return nullptr;
+}
+
+Sequence LevelController::DelayShowTut() {
+    co_await Wait(0.5f);
+    SetTutorial();
 }
 
 void LevelController::SetGameLabel(const std::string& text) const {
@@ -164,27 +169,16 @@ Sequence LevelController::GetLevelFromString2() {
     SetLevel(false);
 }
 
-void LevelController::LoadCachedLevel() {
-    // There is no level snapshot yet: play the stored level from its start instead.
-    Log::Info("no level snapshot support yet; loading level " + std::to_string(currentLevel) + " from its start");
-    loadSequence_ = StartCoroutine(GetLevelFromString2());
-}
-
-void LevelController::SetLevel(bool isRestore) {
-    ++setLevelCalls;
-    lastSetLevelRestore = isRestore;
-    TicTic = false;
-}
-
-void LevelController::ClearAllBlock() {
-    blocks.clear();
-    blockList.clear();
-}
-
 void LevelController::LoadLevelNumber(int number) {
     if (loadSequence_ != 0) StopCoroutine(loadSequence_);
     currentLevel = number;
+    if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
     ClearAllBlock();
+    loadSequence_ = StartCoroutine(GetLevelFromString2());
+}
+
+void LevelController::StartLoad() {
+    if (loadSequence_ != 0) StopCoroutine(loadSequence_);
     loadSequence_ = StartCoroutine(GetLevelFromString2());
 }
 

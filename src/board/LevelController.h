@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -20,6 +21,10 @@ class Transform;
 class SceneObject;
 class Mesh;
 class LevelGenerator;
+class Block;
+
+// Arrow directions of the stack generator's rules.
+enum class BlockType { NONE = 0, DOWN = 1, UP = 2, LEFT = 3, RIGHT = 4, BACK = 5, FRONT = 6, PUZZLE = 7 };
 
 class LevelController : public Behaviour {
 public:
@@ -68,8 +73,15 @@ public:
     std::vector<SceneObject*> wrongMoveTracks;
     std::vector<SceneObject*> lifeTracks;
 
+    // Makes one more cube like baseBlock under the given parent, inactive (set by the scene).
+    std::function<SceneObject*(Transform*)> makeBlock;
+
     void Awake() override;
     void Start() override;
+    // The start gate, then the end check.
+    void Update() override;
+    // Pausing (and resuming) writes the level in progress.
+    void OnApplicationPause(bool paused) override;
 
     // Catalogue loaders, called at scene start in this order. Each appends to its list and sets its
     // flag once the whole file is read; a missing file or a bad line throws CatalogueError.
@@ -86,8 +98,31 @@ public:
     void LoadCachedLevel();
     // Builds the board from `blocks`. isRestore: the grid comes from a saved level.
     void SetLevel(bool isRestore);
-    // Empties the board before a new load.
-    void ClearAllBlock();
+    // Empties the board before a new load; every pooled cube is switched off.
+    void ClearAllBlock(bool reloadEndless = false);
+    // The fly-in delay of a cube at grid position (x, y, z): 0.15 s for every 10 units from the
+    // centre, 0.01 s at the very centre.
+    static float GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z);
+    // No cube left on the board.
+    bool CheckEndGame() const;
+    void GetNextLevel();
+    void RestartLevel();
+    void GetInitLevel();
+    // A cell's grid position with its axes in the order y, z, x.
+    glm::vec3 GetOriginPos(int id) const;
+    static glm::vec3 GetRotation(BlockType type);
+    // The grid position of cell `id` in the stack's local frame.
+    glm::vec3 GridPosition(int id) const;
+    // Completes `ListSelect` (tray cubes of one value) to a triple from the active pooled cubes; with
+    // an empty list, the first active cube and two equals. Shorter when too few cubes are left.
+    std::vector<Block*> GetAHint(const std::vector<Block*>& ListSelect) const;
+    // Shows the current tutorial step's objects, or ends the tutorial.
+    void SetTutorial();
+    // Writes the level in progress (the snapshot).
+    void SaveCurrentLevel();
+    void RemoveCachedLevel();
+    // The settling state: the start gate is waiting for the cubes.
+    bool checkingStart() const { return checkingInteract; }
     // Loads level `number` now: the board is cleared and the level-load sequence restarted.
     void LoadLevelNumber(int number);
 
@@ -104,12 +139,22 @@ public:
 
 private:
     void SetGameLabel(const std::string& text) const;
+    SceneObject* GetABlockObject();
+    Sequence DelayShowTut();
+    // The restore step of a snapshot's build: the tray and the counters.
+    void RestoreTray();
+    struct PendingTrayCube {
+        int id, value, slot;
+    };
+    std::vector<PendingTrayCube> pendingTray_;
+    bool CheckStart() const;
+    void StartLoad();
 
     std::vector<glm::vec3> ListPosTut;
     [[maybe_unused]] int currentChallenge = 0;
     [[maybe_unused]] int wrongMove = 0;
     std::array<bool, 4> load{false, false, false, false};
-    [[maybe_unused]] bool checkingInteract = false;
+    bool checkingInteract = false;
     SequenceId loadSequence_ = 0;
 };
 

@@ -1,5 +1,19 @@
-// GameController: singleton set-up.
+// GameController: start-up, the per-frame tray spin, the explosion pool and the combo label.
 #include "play/GameController.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/ui/Text.h"
+#include "screens/PopupContinue.h"
+#include "screens/PopupVictory.h"
+#include "screens/SoundController.h"
+#include "platform/audio/AudioSource.h"
+
+#include <string>
 
 namespace mw {
 
@@ -9,8 +23,48 @@ void GameController::Awake() {
     if (Instance == nullptr) Instance = this;
 }
 
+void GameController::Start() {
+    if (const PrefStore* prefs = scene().prefs(); prefs != nullptr) {
+        CountHint = prefs->GetInt("CountHint", 5);
+        CountUndo = prefs->GetInt("CountUndo", 5);
+        TotalStar = prefs->GetInt("TotalStar", 0);
+    }
+    LoadStoredProgress();
+    SetTextHint();
+    SetTextUndo();
+    if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
+}
+
+void GameController::Update() {
+    if (input().GetKeyDown("space")) OnButtonHint();
+    if (levelController != nullptr && levelController->started) {
+        const float turn = 20.0f * time().deltaTime;
+        for (Transform* slot : PositionSelect)
+            slot->SetLocalEulerAngles(slot->localEulerAngles() - glm::vec3(0, turn, 0));
+        RunClockAndCombo();
+    } else if (SoundController::Instance != nullptr && SoundController::Instance->Alert != nullptr) {
+        SoundController::Instance->Alert->volume = 0;
+    }
+    HandleKeys();
+    CheckMouse();
+    HandleHold();
+}
+
 void GameController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
+}
+
+SceneObject* GameController::GetAEffectExplore() {
+    for (SceneObject* fx : PoolEffectExplore)
+        if (!fx->activeSelf()) return fx;
+    if (!makeEffectExplore) return nullptr;
+    SceneObject* fx = makeEffectExplore(ParentEffectExplore);
+    if (fx != nullptr) PoolEffectExplore.push_back(fx);
+    return fx;
+}
+
+void GameController::SetTextCombo() {
+    if (TextCombo != nullptr) TextCombo->text = "X" + std::to_string(Combo);
 }
 
 }  // namespace mw

@@ -1,18 +1,82 @@
 // GameController: the central gameplay object of the play scene, reached through its static
-// Instance. It holds the level label and the level clock that the level load writes.
+// Instance. It owns the tray of seven slots, the matching of triples, the star and combo counters
+// and the references to the play screen's labels and effect objects.
 #pragma once
 
 #include "platform/core/Behaviour.h"
 
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <vector>
+
 namespace mw {
 
 class Text;
+class Image;
 class LevelController;
+class Block;
+class Transform;
+class SceneObject;
+class PopupContinue;
+class Camera;
+class RigidBody;
+class PopupVictory;
 
 class GameController : public Behaviour {
 public:
     // The first controller created; a second one never replaces it. Cleared when it is destroyed.
     static GameController* Instance;
+
+    Text* TextStar = nullptr;
+    int TotalStar = 0;
+    Image* ImageFillCombo = nullptr;
+    float TimeComboMax = 10;
+    float TimeCombo = 0;
+    int Combo = 0;
+    Image* FxCombo = nullptr;
+    Text* TextCombo = nullptr;
+    bool editing = false;
+    bool endless = false;
+    float FadeSpeed = 1;
+    int FadeFPS = 30;
+    float FadedAlpha = 0.2f;
+    float movingAwaySpeed = 100;
+
+    // The clock pill's replacement on untimed levels, the victory effects, coins and challenges.
+    SceneObject* ImageTime = nullptr;
+    std::vector<SceneObject*> ListEffectEnd;
+    int coin = 0;
+    std::vector<int> challengeReward;
+    std::vector<int> claimedChallenges;
+    int selectedId = 0;
+    std::vector<int> unlockedSkins{0};
+    std::vector<int> skinCustomColorIds;
+
+    // Boosters: counts, their labels and the advertisement badges shown when a count is used up.
+    int CountHint = 5;
+    int CountUndo = 5;
+    Text* TextHint = nullptr;
+    Text* TextUndo = nullptr;
+    SceneObject* WatchHint = nullptr;
+    SceneObject* WatchUndo = nullptr;
+
+    // View control: the stack's pivot and its rigid body, the camera, the tap ray's layers.
+    int rotateStyle = 0;
+    SceneObject* cubeRotate = nullptr;
+    RigidBody* stackBody = nullptr;
+    Camera* camz = nullptr;
+    int blockLayer = 1 << 8;
+    float maxClickTime = 0.5f;
+    float rotateSpeed = 300;
+    float dragAcc = 3;
+    float deAcc = 0;
+    Text* debugTxt = nullptr;
+    float minZoom = 40, maxZoom = 96;
+    float TouchZoomSpeed = 1.12f, MouseZoomSpeed = 56;
+
+    PopupContinue* popupContinue = nullptr;
+    PopupVictory* popupVictory = nullptr;
 
     LevelController* levelController = nullptr;
     Text* levelTxt = nullptr;  // level label
@@ -20,8 +84,84 @@ public:
     int MaxTime = 0;           // seconds allowed
     Text* TextTime = nullptr;  // the clock
 
+    // The tray: seven slot nodes, leftmost first, and the cubes in them in slot order.
+    std::vector<Transform*> PositionSelect;
+    std::vector<Block*> ListSelect;
+    int TurnGame = 0;
+
+    SceneObject* EffectExplore = nullptr;  // template of the explosion (inactive)
+    // Makes one more explosion like EffectExplore under the given parent (set by the scene).
+    std::function<SceneObject*(Transform*)> makeEffectExplore;
+    Transform* ParentEffectExplore = nullptr;
+    std::vector<SceneObject*> ListStar;  // the three stars of a crush
+    Transform* PositionStar = nullptr;   // where the stars fly: the star counter
+
     void Awake() override;
+    void Start() override;
+    void Update() override;
     void OnDestroy() override;
+
+    // Puts a board cube into the tray; refused (false) when the tray has no free slot.
+    bool SelectBlock(Block* block);
+    // Sends every tray cube that is not at its slot to its slot in `time` seconds.
+    void ResetPositionSelect(float time);
+    // Empties the tray list and restarts the selection counter.
+    void ResetSelect();
+    // The level is won: hands over to the victory sequence.
+    void ShowVictory();
+    // Shows the continue popup: the tray is full or the time is up.
+    void ShowContinue();
+    // Pays the coins of a finished level (more the first time) or of a challenge not yet claimed.
+    void ShowPopupNext(bool challenge, int challengeId, bool challengeR = true);
+    void AddCoin(int coinAdd);
+    void AddCoinFromAds(int coinAdd) { AddCoin(coinAdd); }
+    void OnButtonNextLevel();
+    void RestartLevel();
+    void OnButtonRestart();
+    void LoadLevel(int Id);
+    // A free explosion effect from the pool, made from EffectExplore when all are busy.
+    SceneObject* GetAEffectExplore();
+    void SetTextCombo();
+
+    // The pointer: a press, the hold, and a release that is a tap selects the cube under it.
+    void CheckMouse();
+    void FixedUpdate() override;
+    void SetZoomSize(float size);
+    void SetZoomSize(float minZoomz, float maxZoomz);
+    void SetMinZoom(float value);
+    void SetMaxZoom(float value);
+    void Zoom(float deltaMagnitudeDiff, float speed);
+    // The boosters. The hint crushes the first tray group completed from the board (or a board
+    // triple with an empty tray); it does nothing, and costs nothing, when no triple can be formed.
+    void OnButtonUndo();
+    void OnButtonHint();
+    bool Hint();
+    void SetTextHint();
+    void SetTextUndo();
+    // Continue after a loss: play again, 60 more seconds, the tray emptied by hints.
+    void SaveLife();
+    bool holding() const { return hold; }
+    float pressTimer() const { return timeCount; }
+
+    int explosionPoolSize() const { return static_cast<int>(PoolEffectExplore.size()); }
+
+private:
+    void HandleTap();
+    void RunClockAndCombo();
+    void LoadStoredProgress();
+    void CrushHintGroup(const std::vector<Block*>& cubes);
+    void CountMatch();
+    void HandleHold();
+    void HandleKeys();
+    glm::vec3 PointerWorld() const;
+
+    std::vector<SceneObject*> PoolEffectExplore;
+    float timeCount = 0;
+    glm::vec3 StartClickPos{0.0f};
+    bool hold = false;
+    glm::vec3 lastPos{0.0f};
+    glm::vec3 rotateDir{0.0f};
+    bool delete_ = false;
 };
 
 }  // namespace mw

@@ -3,17 +3,38 @@
 #include "scene/PlayScene.h"
 
 #include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "play/GameController.h"
+#include "progress/Data.h"
 #include "scene/BoardScene.h"
+#include "scene/PlayObjects.h"
 #include "scene/PopupScene.h"
+#include "screens/SoundController.h"
 
 namespace mw {
 
+namespace {
+
+// The player's progress store and the sound player.
+void AddServiceObjects(Scene& scene) {
+    scene.CreateObject("Data")->AddComponent<Data>();
+    CreateSoundPlayer(scene);
+}
+
+}  // namespace
+
 void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     // 1. The camera, the level and gameplay controllers with their labels, the analytics logger.
-    AddBoardObjects(scene, std::move(options.analytics));
-    // 2. The result popups on their canvas above the play screen, hidden.
-    AddPopupObjects(scene, Camera::main(scene));
+    BoardSceneObjects board = AddBoardObjects(scene, std::move(options.analytics));
+    // 2. Progress and sound.
+    AddServiceObjects(scene);
+    // 3. The stack, the cube factory, the tray, stars, explosions and counters.
+    AddPlayObjects(scene, *board.gameController, *board.levelController);
+    // 4. The result popups on their canvas above the play screen, hidden.
+    PopupSceneObjects popups = AddPopupObjects(scene, Camera::main(scene));
+    board.gameController->popupContinue = popups.popupContinue;
+    board.gameController->popupVictory = popups.popupVictory;
 
     // Every behaviour above wakes now, with its fields set, before the first frame.
     scene.FlushNewBehaviours();

@@ -245,7 +245,9 @@ TEST_F(BoardSceneTest, CachedLevelTakesTheRestorePath) {
     LogCapture log;
     Build();
     Frames(2);
-    EXPECT_TRUE(log.Contains("no level snapshot support yet"));
+    // The store names level 2 but holds no grid: the snapshot is dropped and the level loads afresh.
+    EXPECT_TRUE(log.Contains("cannot be read"));
+    EXPECT_EQ(prefs->GetInt("CachedLevel", 0), -1);
     EXPECT_EQ(level().currentLevel, 2);
 }
 

@@ -1,0 +1,238 @@
+// LevelController: the board build from the grid, the cube pool, the start gate and end check,
+// clearing, level changes and the small geometric queries.
+#include "board/LevelController.h"
+
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/render/MaterialLibrary.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/ui/Text.h"
+#include "play/Block.h"
+#include "play/GameController.h"
+#include "progress/Data.h"
+#include "services/AnalyticsController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace mw {
+
+namespace {
+bool HoldsItem(int v) { return v != 0 && v != -1; }
+}  // namespace
+
+glm::vec3 LevelController::GridPosition(int id) const {
+    const int x = id % xSize;
+    const int y = (id / xSize) % ySize;
+    const int z = id / (xSize * ySize);
+    return {static_cast<float>(5 - 5 * xSize + 10 * x), static_cast<float>(5 - 5 * ySize + 10 * y),
+            static_cast<float>(5 - 5 * height + 10 * z)};
+}
+
+void LevelController::SetLevel(bool isRestore) {
+    ++setLevelCalls;
+    lastSetLevelRestore = isRestore;
+    TicTic = false;
+    if (blockParent == nullptr || xSize <= 0 || ySize <= 0 || height <= 0) return;
+
+    MaterialLibrary& library = scene().System<MaterialLibrary>();
+    for (size_t i = 0; i < blocks.size(); ++i) {
+        const int value = blocks[i];
+        if (value == -1) continue;
+        if (value < 1 || static_cast<size_t>(value) > listCubeItems.size()) {
+            Log::Error("board build: cell " + std::to_string(i) + " names item " + std::to_string(value) +
+                       ", which the catalogue does not have");
+            return;
+        }
+        SceneObject* obj = GetABlockObject();
+        if (obj == nullptr) {
+            Log::Error("board build: no cube template");
+            return;
+        }
+        Block* b = obj->GetComponent<Block>();
+        if (b->Mesh != nullptr) {
+            std::vector<MaterialPtr> materials = b->Mesh->sharedMaterials();
+            if (materials.empty()) materials.resize(1);
+            materials[0] = library.Load(std::string(MaterialLibrary::kPicturePrefix) +
+                                        listCubeItems[static_cast<size_t>(value) - 1].icon_name);
+            b->Mesh->SetSharedMaterials(std::move(materials));
+        }
+        b->ResetBlock();
+        b->id = static_cast<int>(i);
+        b->Value = value;
+        const glm::vec3 p = GridPosition(static_cast<int>(i));
+        const float sx = p.x < 0 ? -1.0f : 1.0f;
+        const float sy = p.y < 0 ? -1.0f : 1.0f;
+        obj->transform()->SetLocalPosition(12.0f * glm::vec3(p.x + sx, p.y + sy, p.z));
+        b->targetPos = p;
+        b->targetRot = glm::vec3(0);
+        b->Turn = 0;
+        b->delayTime = GetDelayTime(xSize, ySize, height, p.x, p.y, p.z);
+        b->moveTime = moveTime;
+        blockList.push_back(obj);
+        obj->SetActive(true);
+    }
+    checkingInteract = true;
+    if (isRestore) RestoreTray();
+}
+
+SceneObject* LevelController::GetABlockObject() {
+    for (SceneObject* obj : PoolBlockObject) {
+        if (obj->activeInHierarchy()) continue;
+        obj->transform()->SetParent(blockParent, false);
+        obj->transform()->SetLocalEulerAngles({0, 0, 0});
+        return obj;
+    }
+    if (!makeBlock) return nullptr;
+    SceneObject* obj = makeBlock(blockParent);
+    if (obj == nullptr || obj->GetComponent<Block>() == nullptr) return nullptr;
+    obj->SetActive(false);
+    PoolBlockObject.push_back(obj);
+    return obj;
+}
+
+float LevelController::GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z) {
+    auto axis = [](int size, float v) { return size % 2 == 0 && v >= 0 ? std::abs(v + 1) : std::abs(v); };
+    const float d = (axis(sizeX, x) + axis(sizeY, y) + axis(heightZ, z)) * 0.15f / 10.0f;
+    return d == 0.0f ? 0.01f : d;
+}
+
+bool LevelController::CheckStart() const {
+    for (SceneObject* obj : blockList) {
+        const Block* b = obj->GetComponent<Block>();
+        if (b == nullptr) continue;
+        if (b->id < 0 || static_cast<size_t>(b->id) >= blocks.size() || !HoldsItem(blocks[static_cast<size_t>(b->id)]))
+            continue;
+        if (!b->canInteract) return false;
+    }
+    return true;
+}
+
+bool LevelController::CheckEndGame() const { return std::none_of(blocks.begin(), blocks.end(), HoldsItem); }
+
+void LevelController::Update() {
+    if (checkingInteract && CheckStart()) {
+        started = true;
+        checkingInteract = false;
+    }
+    if (started && CheckEndGame()) {
+        if (AnalyticsController::Instance != nullptr)
+            AnalyticsController::Instance->LogEvent("Complete_Level_" + std::to_string(currentLevel));
+        RemoveCachedLevel();
+        if (Data* data = Data::Instance; data != nullptr && currentLevel + 1 < maxLevel &&
+                                         std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(),
+                                                   currentLevel + 1) == data->unlockedLevels.end())
+            data->AddUnlockedLevel(currentLevel + 1);
+        started = false;
+        if (GameController::Instance != nullptr) GameController::Instance->ShowVictory();
+        Log::Info("end");
+    }
+}
+
+void LevelController::ClearAllBlock(bool /*reloadEndless*/) {
+    checkingInteract = false;
+    started = false;
+    blocks.clear();
+    blockList.clear();
+    for (SceneObject* obj : PoolBlockObject) obj->SetActive(false);
+    if (blockParent != nullptr) blockParent->SetLocalEulerAngles({-10, 10, 0});
+}
+
+void LevelController::GetNextLevel() {
+    if (maxLevel == currentLevel + 1) return;
+    ++currentLevel;
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CurrentLevel", currentLevel);
+    if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
+    ClearAllBlock();
+    StartLoad();
+    // An interstitial opportunity; the ads gateway is later work.
+}
+
+void LevelController::RestartLevel() {
+    ClearAllBlock();
+    if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
+    StartLoad();
+    // An interstitial opportunity; the ads gateway is later work.
+}
+
+void LevelController::GetInitLevel() { StartLoad(); }
+
+glm::vec3 LevelController::GetOriginPos(int id) const {
+    const int x = id % xSize;
+    const int y = (id / xSize) % ySize;
+    const int z = id / (xSize * ySize);
+    auto axis = [](int size, int v) { return static_cast<float>((1 - size % 2) * 5 + (v - size / 2) * 10); };
+    return {axis(ySize, y), axis(height, z), axis(xSize, x)};
+}
+
+glm::vec3 LevelController::GetRotation(BlockType type) {
+    switch (type) {
+        case BlockType::UP: return {180, 0, 0};
+        case BlockType::LEFT: return {90, 0, 0};
+        case BlockType::RIGHT: return {-90, 0, 0};
+        case BlockType::BACK: return {0, 0, -90};
+        case BlockType::FRONT: return {0, 0, 90};
+        default: return {0, 0, 0};
+    }
+}
+
+}  // namespace mw
+
+namespace mw {
+
+std::vector<Block*> LevelController::GetAHint(const std::vector<Block*>& ListSelect) const {
+    std::vector<Block*> result(ListSelect.begin(), ListSelect.end());
+    if (result.size() > 2) return result;
+    // A partner must still stand on the board: a cube shrinking away or in the tray is no partner.
+    auto onBoard = [this](const Block* b) {
+        return b->gameObject()->activeInHierarchy() && b->PositionSelect < 0 && b->id >= 0 &&
+               static_cast<size_t>(b->id) < blocks.size() && blocks[static_cast<size_t>(b->id)] == b->Value;
+    };
+    if (result.empty()) {
+        for (SceneObject* obj : PoolBlockObject) {
+            Block* b = obj->GetComponent<Block>();
+            if (b != nullptr && onBoard(b)) {
+                result.push_back(b);
+                break;
+            }
+        }
+        if (result.empty()) return result;
+    }
+    for (SceneObject* obj : PoolBlockObject) {
+        if (result.size() >= 3) break;
+        Block* b = obj->GetComponent<Block>();
+        if (b == nullptr || !onBoard(b) || b->Value != result.front()->Value) continue;
+        if (std::find(result.begin(), result.end(), b) != result.end()) continue;
+        result.push_back(b);
+    }
+    return result;
+}
+
+void LevelController::SetTutorial() {
+    SceneObject* caption = TextTutorial != nullptr ? TextTutorial->gameObject() : nullptr;
+    if (playTut && StepTut <= 3) {
+        if (caption != nullptr) caption->SetActive(true);
+        if (StepTut == 3) {
+            if (HandTutorial != nullptr) HandTutorial->SetActive(false);
+            if (tutRotate != nullptr) tutRotate->SetActive(true);
+            if (TextTutorial != nullptr) TextTutorial->text = "DRAG TO ROTATE";
+        } else {
+            if (HandTutorial != nullptr) {
+                HandTutorial->SetActive(true);
+                HandTutorial->transform()->SetLocalPosition(ListPosTut[static_cast<size_t>(StepTut)]);
+            }
+            if (TextTutorial != nullptr) TextTutorial->text = "TAP TO SELECT";
+        }
+        return;
+    }
+    if (HandTutorial != nullptr) HandTutorial->SetActive(false);
+    if (tutRotate != nullptr) tutRotate->SetActive(false);
+    if (caption != nullptr) caption->SetActive(false);
+    playTut = false;
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("Tutorial", 1);
+}
+
+}  // namespace mw

@@ -1,0 +1,296 @@
+// Block: the cube's own motions, frame by frame, and its crush.
+#include "play/Block.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/render/Material.h"
+#include "platform/render/ParticleSystem.h"
+#include "play/FadingObject.h"
+#include "play/GameController.h"
+#include "screens/SoundController.h"
+
+#include <glm/geometric.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+#include <cmath>
+
+namespace mw {
+
+namespace {
+
+constexpr float kNormalScale = 10.0f;
+
+LevelController* Board() {
+    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+}
+
+// Turns the direction of `from` toward `to` by `t` of the angle between them while the length
+// moves linearly.
+glm::vec3 SlerpVector(const glm::vec3& from, const glm::vec3& to, float t) {
+    const float la = glm::length(from);
+    const float lb = glm::length(to);
+    if (la < 1e-6f || lb < 1e-6f) return from + (to - from) * t;
+    const glm::vec3 a = from / la;
+    const glm::vec3 b = to / lb;
+    const float cosAngle = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
+    const float angle = std::acos(cosAngle);
+    const float length = la + (lb - la) * t;
+    if (angle < 1e-5f) return glm::normalize(a + (b - a) * t) * length;
+    glm::vec3 axis = glm::cross(a, b);
+    if (glm::length(axis) < 1e-6f) {
+        // Opposite directions: any axis across the vector will do.
+        axis = glm::cross(a, std::abs(a.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
+    }
+    const glm::quat turn = glm::angleAxis(angle * t, glm::normalize(axis));
+    return (turn * a) * length;
+}
+
+glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta) {
+    const glm::vec3 d = target - current;
+    const float dist = glm::length(d);
+    if (dist <= maxDelta || dist == 0.0f) return target;
+    return current + d / dist * maxDelta;
+}
+
+bool NearlyEqual(const glm::vec3& a, const glm::vec3& b) {
+    const glm::vec3 d = a - b;
+    return glm::dot(d, d) < 1e-10f;
+}
+
+}  // namespace
+
+void Block::MoveTo(Transform* tf, float timeMove, bool destroy, Block* block1, Block* block2) {
+    transform()->SetParent(tf, true);
+    StartPosMove2 = transform()->position();
+    StartRotMove2 = transform()->localEulerAngles();
+    StartScaleMove2 = transform()->localScale();
+    Block1 = block1;
+    Block2 = block2;
+    Target = tf;
+    IsDestroy = destroy;
+    TimeMove2 = timeMove;
+    movingToPos2 = true;
+}
+
+void Block::MoveTo3() {
+    if (LevelController* board = Board(); board != nullptr) transform()->SetParent(board->blockParent, true);
+    StartPosMove3 = transform()->localPosition();
+    StartRotMove3 = transform()->localEulerAngles();
+    StartScaleMove3 = transform()->localScale();
+    movingToPos2 = false;
+    movingToPos3 = true;
+}
+
+glm::vec3 Block::OriginPos() const {
+    GameController* game = GameController::Instance;
+    LevelController* board = Board();
+    if ((game != nullptr && game->endless) || board == nullptr) return transform()->localPosition();
+    return board->GetOriginPos(id);
+}
+
+void Block::MoveAway() {
+    if (movingAway) return;
+    GameController* game = GameController::Instance;
+    LevelController* board = Board();
+    if (game != nullptr && game->editing) {
+        if (board != nullptr) std::erase(board->blockList, gameObject());
+        scene().Destroy(gameObject());
+        return;
+    }
+    originPos = OriginPos();
+    if (board != nullptr && board->currentLevel > 8) board->doubleAdsBlock = !board->doubleAdsBlock;
+    dirMove = transform()->localRotation() * glm::vec3(0, -1, 0);
+    const float base = game != nullptr ? game->movingAwaySpeed : 0.0f;
+    speed = transform()->localScale().x / 10.0f * base;
+    acc = base / 10.0f;
+    movingAway = true;
+}
+
+void Block::FailMove(const glm::vec3& target) {
+    if (failMove || failMoveBack) return;
+    const glm::vec3 d = target - transform()->localPosition();
+    dirMove = glm::length(d) > 0 ? glm::normalize(d) : glm::vec3(0);
+    failMovetarget = target;
+    failMove = true;
+    canCollide = true;
+    originPos = OriginPos();
+}
+
+void Block::ResetBlock() {
+    transform()->SetLocalEulerAngles({45, 0, 45});
+    transform()->SetLocalScale(glm::vec3(kNormalScale));
+    movingToPos1 = false;
+    movingToPos2 = false;
+    timeMovingCount = 0;
+    delayTime = 0;
+    IsDestroy = false;
+    PositionSelect = -1;
+}
+
+void Block::Remove() {
+    if (GameController* game = GameController::Instance; game != nullptr) {
+        if (SceneObject* fx = game->GetAEffectExplore(); fx != nullptr) {
+            fx->transform()->SetPosition(transform()->position());
+            fx->SetActive(true);
+            if (auto* particles = fx->GetComponent<ParticleSystem>()) particles->Play();
+        }
+    }
+    scene().tweens().Scale(gameObject(), glm::vec3(0), 0.3f).OnComplete([this] { DoneRemove(); });
+}
+
+void Block::DoneRemove() {
+    gameObject()->SetActive(false);
+    if (GameController::Instance != nullptr) GameController::Instance->ResetPositionSelect(0.1f);
+}
+
+void Block::ArriveInTray() {
+    GameController* game = GameController::Instance;
+    if (game != nullptr && game->ListStar.size() >= 3 && Block1 != nullptr && Block2 != nullptr) {
+        const Block* sources[3] = {this, Block1, Block2};
+        for (int i = 0; i < 3; ++i) {
+            SceneObject* star = game->ListStar[static_cast<size_t>(i)];
+            star->transform()->SetPosition(sources[i]->transform()->position());
+        }
+        StartCoroutine(DelayFxStar());
+        const glm::vec3 goal = game->PositionStar != nullptr ? game->PositionStar->position() : glm::vec3(0);
+        for (int i = 0; i < 3; ++i) {
+            SceneObject* star = game->ListStar[static_cast<size_t>(i)];
+            const glm::vec3 to{goal.x, goal.y, star->transform()->position().z};
+            scene().tweens().Move(star, to, 0.8f).SetEase(Ease::Linear);
+        }
+    }
+    if (SoundController::Instance != nullptr && game != nullptr)
+        SoundController::Instance->PlaySoundClickTang(game->Combo - 1);
+    Remove();
+    if (Block1 != nullptr) Block1->Remove();
+    if (Block2 != nullptr) Block2->Remove();
+}
+
+void Block::Update() {
+    const float dt = time().deltaTime;
+    Transform* t = transform();
+
+    if (delayTime > 0) {
+        delayTime -= dt;
+        if (delayTime <= 0) {
+            movingToPos1 = true;
+            movingToPosSpeed = 4;
+        }
+    }
+
+    if (movingToPos1) {
+        movingToPosSpeed += 2 * dt;
+        const float f = std::clamp(movingToPosSpeed * dt, 0.0f, 1.0f);
+        t->SetLocalPosition(SlerpVector(t->localPosition(), targetPos, f));
+        t->SetLocalRotation(glm::slerp(t->localRotation(), EulerToQuat(targetRot), f));
+        const glm::vec3 d = glm::abs(t->localPosition() - targetPos);
+        const float tolerance = 0.02f * t->localScale().x;
+        if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) {
+            t->SetLocalPosition(targetPos);
+            t->SetLocalEulerAngles(targetRot);
+            movingToPos1 = false;
+            canInteract = true;
+        }
+    }
+
+    if (movingToPos2) {
+        timeMovingCount += dt;
+        const float f = TimeMove2 > 0 ? std::clamp(timeMovingCount / TimeMove2, 0.0f, 1.0f) : 1.0f;
+        t->SetPosition(StartPosMove2 + (Target->position() - StartPosMove2) * f);
+        t->SetLocalEulerAngles(StartRotMove2 * (1.0f - f));
+        t->SetLocalScale(StartScaleMove2 + (glm::vec3(1) - StartScaleMove2) * f);
+        if (timeMovingCount >= TimeMove2) {
+            timeMovingCount = 0;
+            t->SetPosition(Target->position());
+            t->SetRotation(Target->rotation());
+            movingToPos2 = false;
+            canInteract = true;
+            if (IsDestroy) ArriveInTray();
+        }
+    }
+
+    if (movingToPos3) {
+        timeMovingCount += dt;
+        const float f = std::clamp(4 * timeMovingCount, 0.0f, 1.0f);
+        t->SetLocalPosition(StartPosMove3 + (targetPos - StartPosMove3) * f);
+        t->SetLocalEulerAngles(StartRotMove3 + (targetRot - StartRotMove3) * f);
+        t->SetLocalScale(StartScaleMove3 + (glm::vec3(kNormalScale) - StartScaleMove3) * f);
+        if (timeMovingCount >= 0.25f) {
+            timeMovingCount = 0;
+            t->SetLocalPosition(targetPos);
+            t->SetLocalEulerAngles(targetRot);
+            t->SetLocalScale(glm::vec3(kNormalScale));
+            movingToPos3 = false;
+            canInteract = true;
+        }
+    }
+
+    if (movingAway) {
+        t->SetLocalPosition(t->localPosition() + (t->localRotation() * glm::vec3(0, -1, 0)) * speed * dt);
+        speed += acc * dt;
+        if (!hide && glm::distance(t->localPosition(), originPos) >= 10.0f) {
+            hide = true;
+            if (fading != nullptr) StartCoroutine(FadeObjectOut(*this, *fading));
+        }
+    }
+
+    const float awaySpeed = GameController::Instance != nullptr ? GameController::Instance->movingAwaySpeed : 0.0f;
+    if (failMove) {
+        if (NearlyEqual(t->localPosition(), failMovetarget)) {
+            failMove = false;
+            failMoveBack = true;
+        }
+        t->SetLocalPosition(MoveTowards(t->localPosition(), failMovetarget, awaySpeed * dt));
+    }
+    if (failMoveBack) {
+        if (NearlyEqual(t->localPosition(), originPos)) {
+            failMove = false;
+            failMoveBack = false;
+            sourceObj = nullptr;
+        }
+        t->SetLocalPosition(MoveTowards(t->localPosition(), originPos, awaySpeed * 0.8f * dt));
+    }
+}
+
+Sequence DelayFxStar() {
+    co_await Wait(0.8f);
+    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundEatStar();
+}
+
+Sequence FadeObjectOut(Block& block, FadingObject& f) {
+    GameController* game = GameController::Instance;
+    const int fps = game != nullptr && game->FadeFPS > 0 ? game->FadeFPS : 30;
+    const float w = 1.0f / static_cast<float>(fps);
+    int tick = 1;
+    // The picture slot is replaced on every board build, so the record is taken afresh here.
+    f.ResetRenderer();
+    for (size_t i = 0; i < f.Materials.size(); ++i) {
+        Material& m = *f.Materials[i];
+        m.SetInt("_SrcBlend", 5);
+        m.SetInt("_DstBlend", 10);
+        m.SetInt("_ZWrite", 0);
+        m.EnableKeyword("_ALPHABLEND_ON");
+        m.renderQueue = 3000 * static_cast<int>(i + 1);
+    }
+    if (f.Materials.empty() || !f.Materials.front()->HasProperty("_Color")) co_return;
+    for (;;) {
+        const float faded = game != nullptr ? game->FadedAlpha : 0.2f;
+        const float fadeSpeed = game != nullptr ? game->FadeSpeed : 1.0f;
+        if (f.Materials.front()->color.a > faded) {
+            const float k = std::clamp(fadeSpeed * w * static_cast<float>(tick), 0.0f, 1.0f);
+            const float alpha = f.InitialAlpha + (faded - f.InitialAlpha) * k;
+            for (const MaterialPtr& m : f.Materials)
+                if (m->HasProperty("_Color")) m->color.a = alpha;
+            ++tick;
+            co_await Wait(w);
+        } else {
+            block.gameObject()->SetActive(false);
+            co_return;
+        }
+    }
+}
+
+}  // namespace mw

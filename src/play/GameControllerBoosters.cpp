@@ -1,0 +1,123 @@
+// GameController: the undo and hint boosters and the continue after a loss.
+#include "play/GameController.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/ui/Text.h"
+#include "play/Block.h"
+
+#include <algorithm>
+#include <string>
+
+namespace mw {
+
+namespace {
+void SetCountLabel(int count, Text* label, SceneObject* badge) {
+    if (badge != nullptr) badge->SetActive(count <= 0);
+    if (label == nullptr) return;
+    label->gameObject()->SetActive(count > 0);
+    if (count > 0) label->text = std::to_string(count);
+}
+}  // namespace
+
+void GameController::SetTextHint() { SetCountLabel(CountHint, TextHint, WatchHint); }
+void GameController::SetTextUndo() { SetCountLabel(CountUndo, TextUndo, WatchUndo); }
+
+void GameController::OnButtonUndo() {
+    if (CountUndo <= 0) {
+        // A rewarded advertisement would refill the undos here; the ads gateway is later work.
+        return;
+    }
+    if (ListSelect.empty()) return;
+    --CountUndo;
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CountUndo", CountUndo);
+    SetTextUndo();
+
+    size_t found = 0;
+    for (size_t i = 1; i < ListSelect.size(); ++i)
+        if (ListSelect[i]->Turn > ListSelect[found]->Turn) found = i;
+    Block* cube = ListSelect[found];
+    if (levelController != nullptr && cube->id >= 0 && static_cast<size_t>(cube->id) < levelController->blocks.size())
+        levelController->blocks[static_cast<size_t>(cube->id)] = cube->Value;
+    cube->MoveTo3();
+    cube->PositionSelect = -1;
+    for (size_t j = found; j + 1 < ListSelect.size(); ++j) ListSelect[j + 1]->MoveTo(PositionSelect[j], 0.1f);
+    ListSelect.erase(ListSelect.begin() + static_cast<std::ptrdiff_t>(found));
+    if (levelController != nullptr) levelController->SaveCurrentLevel();
+}
+
+void GameController::OnButtonHint() {
+    if (CountHint <= 0) {
+        // A rewarded advertisement would refill the hints here; the ads gateway is later work.
+        return;
+    }
+    if (!Hint()) return;
+    --CountHint;
+    SetTextHint();
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CountHint", CountHint);
+}
+
+bool GameController::Hint() {
+    if (levelController == nullptr) return false;
+    std::vector<Block*> group;
+    if (!ListSelect.empty()) {
+        group.push_back(ListSelect.front());
+        for (size_t i = ListSelect.size() - 1; i >= 1; --i)
+            if (ListSelect[i]->Value == group.front()->Value) group.push_back(ListSelect[i]);
+    }
+    const std::vector<Block*> triple = levelController->GetAHint(group);
+    // Too few cubes of the value are left: nothing is crushed and the booster is kept.
+    if (triple.size() < 3) return false;
+    for (Block* b : group) std::erase(ListSelect, b);
+    ResetPositionSelect(0.35f);
+    CrushHintGroup(triple);
+    return true;
+}
+
+void GameController::CrushHintGroup(const std::vector<Block*>& cubes) {
+    const glm::vec3 s = PositionStar != nullptr ? PositionStar->position() : glm::vec3(0);
+    for (size_t i = 0; i < cubes.size(); ++i) {
+        Block* cube = cubes[i];
+        if (cube->id >= 0 && static_cast<size_t>(cube->id) < levelController->blocks.size() && cube->PositionSelect < 0)
+            levelController->blocks[static_cast<size_t>(cube->id)] = -1;
+        cube->Remove();
+        if (i < ListStar.size()) {
+            SceneObject* star = ListStar[i];
+            const glm::vec3 at = cube->transform()->position();
+            star->transform()->SetPosition(at);
+            scene().tweens().Move(star, {s.x, s.y, at.z}, 0.8f).SetEase(Ease::Linear);
+        }
+    }
+    CountMatch();
+    levelController->SaveCurrentLevel();
+}
+
+void GameController::CountMatch() {
+    ++Combo;
+    SetTextCombo();
+    TimeCombo = 0;
+    TimeComboMax = std::max(8.0f, TimeComboMax - 0.3f);
+    TotalStar += Combo;
+    if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("TotalStar", TotalStar);
+}
+
+void GameController::SaveLife() {
+    if (levelController != nullptr) levelController->started = true;
+    TimePush -= 60;
+    while (!ListSelect.empty()) {
+        if (Hint()) continue;
+        // The board has no partners left for the first group: it goes anyway, so that the tray
+        // empties and the continue is worth its price.
+        std::vector<Block*> group{ListSelect.front()};
+        for (size_t i = ListSelect.size() - 1; i >= 1; --i)
+            if (ListSelect[i]->Value == group.front()->Value) group.push_back(ListSelect[i]);
+        for (Block* b : group) std::erase(ListSelect, b);
+        ResetPositionSelect(0.35f);
+        CrushHintGroup(group);
+    }
+}
+
+}  // namespace mw

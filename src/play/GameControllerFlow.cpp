@@ -1,0 +1,178 @@
+// GameController: the level clock and combo timer of the per-frame step, the victory, the coin
+// rewards, the progress read back at start and the level entry points of popups and buttons.
+#include "play/GameController.h"
+
+#include "board/LevelController.h"
+#include "board/ShapeGrid.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Log.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PrefIntArray.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "progress/Data.h"
+#include "screens/PopupContinue.h"
+#include "screens/PopupVictory.h"
+#include "screens/SettingController.h"
+#include "screens/SoundController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace mw {
+
+namespace {
+
+constexpr glm::vec4 kClockWarning{1.0f, 171.0f / 255.0f, 0.0f, 1.0f};
+constexpr int kLastTimedLevel = 50;
+
+std::vector<int> ToInts(const std::vector<std::int32_t>& v) { return {v.begin(), v.end()}; }
+
+Sequence PlayEffectEnd(GameController& game) {
+    for (size_t k = 0; k < 5; ++k) {
+        if (k < game.ListEffectEnd.size()) {
+            SceneObject* fx = game.ListEffectEnd[k];
+            fx->SetActive(true);
+            const float r1 = game.scene().random().Range(-0.2f, 0.2f);
+            const float r2 = game.scene().random().Range(-0.2f, 0.2f);
+            fx->transform()->SetLocalPosition(fx->transform()->localPosition() + glm::vec3(r1, r2, 0));
+        }
+        co_await Wait(k < 4 ? 0.2f : 0.4f);
+    }
+    if (game.popupVictory != nullptr) game.popupVictory->Show();
+}
+
+}  // namespace
+
+void GameController::LoadStoredProgress() {
+    const PrefStore* prefs = scene().prefs();
+    if (prefs == nullptr) return;
+    // Written on every change; the scene's values stand until something was stored.
+    coin = prefs->GetInt("Coin", coin);
+    selectedId = prefs->GetInt("SelectedSkin", selectedId);
+    if (prefs->HasKey("UnlockedSkins")) unlockedSkins = ToInts(PrefIntArray::GetIntArray(*prefs, "UnlockedSkins"));
+    if (prefs->HasKey("CustomColorIds"))
+        skinCustomColorIds = ToInts(PrefIntArray::GetIntArray(*prefs, "CustomColorIds"));
+    if (prefs->HasKey("ChallengeClaimed"))
+        claimedChallenges = ToInts(PrefIntArray::GetIntArray(*prefs, "ChallengeClaimed"));
+}
+
+void GameController::RunClockAndCombo() {
+    const float dt = time().deltaTime;
+    AudioSource* alert = SoundController::Instance != nullptr ? SoundController::Instance->Alert : nullptr;
+    // Levels without a limit in the catalogue run no clock, like the levels above 50.
+    if (levelController->currentLevel <= kLastTimedLevel && MaxTime >= 1) {
+        if (ImageTime != nullptr) ImageTime->SetActive(false);
+        if (TimePush < static_cast<float>(MaxTime)) {
+            TimePush += dt;
+            const float left = static_cast<float>(MaxTime) - TimePush;
+            if (TextTime != nullptr) {
+                TextTime->text = FormatClockText(std::max(0, static_cast<int>(left)));
+                TextTime->color = left <= 10.0f ? kClockWarning : glm::vec4(1);
+            }
+            if (left <= 10.0f && alert != nullptr) alert->volume = static_cast<float>(SettingController::Sound);
+        } else {
+            levelController->started = false;
+            ShowContinue();
+            Log::Info("end");
+        }
+    } else {
+        if (ImageTime != nullptr) ImageTime->SetActive(true);
+        if (TextTime != nullptr) TextTime->text.clear();
+    }
+
+    if (Combo >= 1) {
+        TimeCombo += dt;
+        if (TimeCombo >= TimeComboMax) Combo = 0;
+        if (ImageFillCombo != nullptr) ImageFillCombo->fillAmount = 1.0f - TimeCombo / TimeComboMax;
+    } else {
+        if (ImageFillCombo != nullptr) ImageFillCombo->fillAmount = 0;
+        TimeComboMax = std::max(15.0f, TimeComboMax);
+        if (TextCombo != nullptr && TextCombo->transform()->parent() != nullptr)
+            TextCombo->transform()->parent()->gameObject()->SetActive(false);
+    }
+}
+
+void GameController::ShowVictory() {
+    StartCoroutine(PlayEffectEnd(*this));
+    const bool timed = (levelController == nullptr || levelController->currentLevel <= kLastTimedLevel) && MaxTime >= 1;
+    if (popupVictory != nullptr) {
+        if (popupVictory->Win1 != nullptr) popupVictory->Win1->SetActive(timed);
+        if (popupVictory->Win2 != nullptr) popupVictory->Win2->SetActive(!timed);
+        if (timed && popupVictory->TextTime != nullptr && TextTime != nullptr) popupVictory->TextTime->text = TextTime->text;
+    }
+    TotalStar += 150;
+    if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("TotalStar", TotalStar);
+}
+
+void GameController::ShowPopupNext(bool challenge, int challengeId, bool challengeR) {
+    // An interstitial opportunity; the ads gateway is later work.
+    int amount = 0;
+    if (challenge) {
+        const bool claimed = std::find(claimedChallenges.begin(), claimedChallenges.end(), challengeId) != claimedChallenges.end();
+        if (challengeR && !claimed && challengeId >= 0 && static_cast<size_t>(challengeId) < challengeReward.size()) {
+            amount = challengeReward[static_cast<size_t>(challengeId)];
+            claimedChallenges.push_back(challengeId);
+            if (PrefStore* prefs = scene().prefs(); prefs != nullptr) {
+                const std::vector<std::int32_t> ids(claimedChallenges.begin(), claimedChallenges.end());
+                PrefIntArray::SetIntArray(*prefs, "ChallengeClaimed", ids);
+            }
+        }
+    } else if (levelController != nullptr) {
+        const int level = levelController->currentLevel;
+        Data* data = Data::Instance;
+        const bool replay = data != nullptr &&
+                            std::find(data->completeLevel.begin(), data->completeLevel.end(), level) != data->completeLevel.end();
+        if (replay) {
+            amount = 2 * level + 9;
+        } else {
+            if (data != nullptr) data->AddCompleteLevel(level);
+            const int l = level == 0 ? 1 : level;
+            amount = l * l + 98;
+        }
+    }
+    AddCoin(amount);
+    if (SettingController* settings = SettingController::Instance; settings != nullptr) settings->Haptic();
+}
+
+void GameController::ShowContinue() {
+    if (popupContinue != nullptr) popupContinue->Show();
+}
+
+void GameController::AddCoin(int coinAdd) {
+    coin += coinAdd;
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("Coin", coin);
+}
+
+void GameController::OnButtonNextLevel() {
+    if (levelController != nullptr && levelController->currentLevel < levelController->maxLevel - 1)
+        levelController->GetNextLevel();
+}
+
+void GameController::RestartLevel() {
+    if (levelController != nullptr) levelController->RestartLevel();
+}
+
+void GameController::OnButtonRestart() {
+    if (endless) {
+        // The confirmation popup of endless mode belongs to that mode, which this game does not open.
+        return;
+    }
+    // An interstitial opportunity; the ads gateway is later work.
+    if (levelController != nullptr && !levelController->challenge) levelController->RestartLevel();
+}
+
+void GameController::LoadLevel(int Id) {
+    if (levelController == nullptr) return;
+    levelController->challenge = false;
+    levelController->currentLevel = Id;
+    levelController->RestartLevel();
+}
+
+}  // namespace mw

@@ -1,0 +1,159 @@
+// The tray: where a selected cube lands, triples and their crush, the full tray, and the taps that
+// select cubes.
+#include "PlayFixture.h"
+
+#include "platform/physics/Physics.h"
+#include "platform/physics/RigidBody.h"
+#include "platform/ui/Text.h"
+#include "screens/PopupContinue.h"
+
+namespace mw {
+namespace {
+
+struct TrayTest : ::testing::Test {
+    test::SceneDataFolder data;
+    test::PlayScene play{data.path()};
+    void SetUp() override {
+        play.store->SetInt("Tutorial", 1);
+        play.Frames(3);
+        play.level().playTut = false;
+        play.level().currentLevel = 2;
+    }
+    GameController& game() { return play.game(); }
+    void Select(int cell) { ASSERT_TRUE(game().SelectBlock(play.Cell(cell))); }
+};
+
+TEST_F(TrayTest, EqualCubeLandsLeftOfItsTwin) {
+    play.Board(3, 1, 1, {1, 2, 1});
+    Select(0);
+    Select(1);
+    play.Seconds(0.5f);
+    Select(2);
+    EXPECT_EQ(play.TrayValues(), (std::vector<int>{1, 1, 2}));
+    EXPECT_EQ(game().ListSelect[0], play.Cell(2));
+    EXPECT_EQ(play.level().blocks, (std::vector<int>{-1, -1, -1}));
+    play.Seconds(0.5f);
+    play.ExpectTrayAtSlots();
+    EXPECT_EQ(play.Cell(2)->transform()->localScale(), glm::vec3(1)) << "scale 1 under its slot";
+    EXPECT_EQ(play.store->GetString("CachedLevelSelect"), "2|1|0;0|1|1;1|2|2");
+}
+
+TEST_F(TrayTest, TripleIsCrushedAndTheRestClosesUp) {
+    play.Board(4, 1, 1, {1, 1, 2, 1});
+    game().TotalStar = 10;
+    Select(0);
+    Select(1);
+    Select(2);
+    play.Seconds(0.5f);
+    Select(3);
+    EXPECT_EQ(play.TrayValues(), std::vector<int>{2}) << "the partners leave the list at once";
+    EXPECT_EQ(game().Combo, 1);
+    EXPECT_EQ(game().TotalStar, 11);
+    EXPECT_EQ(play.store->GetInt("TotalStar", 0), 11);
+    EXPECT_EQ(game().TextStar->text, "11");
+    play.Seconds(0.2f);
+    EXPECT_GT(game().ListSelect[0]->transform()->position().x, game().PositionSelect[0]->position().x)
+        << "B stands one slot right while the triple is crushed";
+    play.Seconds(1.0f);
+    for (int cell : {0, 1, 3}) EXPECT_FALSE(play.Cell(cell)->gameObject()->activeSelf()) << cell;
+    play.ExpectTrayAtSlots();
+    EXPECT_EQ(game().explosionPoolSize(), 3);
+    const glm::vec3 counter = game().PositionStar->position();
+    for (SceneObject* star : game().ListStar) {
+        EXPECT_NEAR(star->transform()->position().x, counter.x, 1e-3f);
+        EXPECT_NEAR(star->transform()->position().y, counter.y, 1e-3f);
+    }
+}
+
+TEST_F(TrayTest, SeventhCubeWithoutTripleOpensTheContinueAndWritesNoSnapshot) {
+    play.Board(8, 1, 1, {1, 1, 2, 2, 3, 3, 4, 1});
+    for (int cell = 0; cell < 6; ++cell) Select(cell);
+    const std::string six = play.store->GetString("CachedLevelSelect");
+    Select(6);
+    EXPECT_EQ(game().ListSelect.size(), 7u);
+    EXPECT_EQ(play.store->GetString("CachedLevelSelect"), six);
+    play.Frames(2);
+    ASSERT_NE(game().popupContinue, nullptr);
+    EXPECT_TRUE(game().popupContinue->gameObject()->activeSelf());
+    EXPECT_FALSE(game().SelectBlock(play.Cell(7))) << "no eighth cube, even where taps stay open";
+    EXPECT_EQ(game().ListSelect.size(), 7u);
+}
+
+TEST_F(TrayTest, SeventhCubeThatCompletesATripleLeavesFour) {
+    play.Board(7, 1, 1, {1, 1, 2, 2, 3, 3, 1});
+    for (int cell = 0; cell < 7; ++cell) Select(cell);
+    EXPECT_EQ(game().ListSelect.size(), 4u);
+    EXPECT_EQ(play.store->GetInt("CachedLevel", 0), 2);
+    const std::string tray = play.store->GetString("CachedLevelSelect");
+    EXPECT_EQ(std::count(tray.begin(), tray.end(), ';'), 3);
+}
+
+TEST_F(TrayTest, ComboWindowShrinksAndStarsGrowWithTheCombo) {
+    std::vector<int> cells;
+    for (int v = 1; v <= 8; ++v) cells.insert(cells.end(), {v, v, v});
+    play.Board(24, 1, 1, cells);
+    game().TimeComboMax = 15;
+    game().TotalStar = 0;
+    for (int cell = 0; cell < 24; ++cell) Select(cell);
+    EXPECT_EQ(game().Combo, 8);
+    EXPECT_NEAR(game().TimeComboMax, 12.6f, 1e-4f);
+    EXPECT_EQ(game().TotalStar, 36) << "1 + 2 + ... + 8";
+    EXPECT_EQ(game().TextCombo->text, "X8");
+    game().TimeComboMax = 8.1f;
+    play.Board(3, 1, 1, {1, 1, 1});
+    for (int cell = 0; cell < 3; ++cell) Select(cell);
+    EXPECT_FLOAT_EQ(game().TimeComboMax, 8.0f) << "never below 8";
+}
+
+TEST_F(TrayTest, TapSelectsTheCubeUnderThePointerAndDragsDoNot) {
+    play.Board(3, 1, 1, {1, 2, 3});
+    const glm::vec2 p = play.TapPoint(play.Cell(1));
+    play.Press(p, p + glm::vec2(50, 0));
+    EXPECT_TRUE(game().ListSelect.empty()) << "50 pixels is a drag";
+    RaycastHit under;
+    ASSERT_TRUE(Physics::Raycast(play.scene, Camera::main(play.scene)->ScreenPointToRay(p + glm::vec2(49, 0)), under,
+                                 2000.0f, game().blockLayer));
+    play.Press(p, p + glm::vec2(49, 0));
+    ASSERT_EQ(game().ListSelect.size(), 1u);
+    EXPECT_EQ(game().ListSelect[0]->gameObject(), under.gameObject) << "the cube under the release point";
+
+    // A press held half a second counts double in the drag styles: no tap.
+    const glm::vec2 q = play.TapPoint(play.Cell(0));
+    play.scene.input().PointerDown(q);
+    play.Seconds(0.5f);
+    play.scene.input().PointerUp(q);
+    play.Frames(1);
+    EXPECT_EQ(game().ListSelect.size(), 1u);
+    EXPECT_GT(game().pressTimer(), 0.9f);
+
+    // The tray cube itself and empty space take nothing.
+    play.Seconds(0.5f);
+    const glm::vec3 s = Camera::main(play.scene)->WorldToScreenPoint(game().ListSelect[0]->transform()->position());
+    play.Press({s.x, s.y}, {s.x, s.y});
+    play.Press({2, 2}, {2, 2});
+    EXPECT_EQ(game().ListSelect.size(), 1u);
+}
+
+TEST_F(TrayTest, DragTurnsTheStackAndTapsWaitForPlay) {
+    play.Board(3, 1, 1, {1, 2, 3});
+    const glm::vec2 p = play.TapPoint(play.Cell(0));
+    play.scene.input().PointerDown(p);
+    play.Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+        play.scene.input().PointerMove(p + glm::vec2(10.0f * static_cast<float>(i), 0));
+        play.Frames(1);
+    }
+    play.scene.input().PointerUp(p + glm::vec2(100, 0));
+    play.Frames(1);
+    EXPECT_GT(glm::length(game().stackBody->angularVelocity), 0.0f);
+    EXPECT_FLOAT_EQ(game().stackBody->angularDrag, 4.0f);
+
+    play.level().started = false;
+    play.Seconds(2);
+    const glm::vec2 r = play.TapPoint(play.Cell(2));
+    play.Press(r, r);
+    EXPECT_TRUE(game().ListSelect.empty()) << "no selection while play is stopped";
+}
+
+}  // namespace
+}  // namespace mw
