@@ -116,6 +116,9 @@ public:
     // Completes `ListSelect` (tray cubes of one value) to a triple from the active pooled cubes; with
     // an empty list, the first active cube and two equals. Shorter when too few cubes are left.
     std::vector<Block*> GetAHint(const std::vector<Block*>& ListSelect) const;
+    // Gives the cubes on the board the selected skin's colour (a random one of its four per cube
+    // when the skin's custom colour index is 4 or more; white for skins above 11).
+    void ChangeColor();
     // Shows the current tutorial step's objects, or ends the tutorial.
     void SetTutorial();
     // Writes the level in progress (the snapshot).

@@ -77,6 +77,35 @@ void LevelController::SetLevel(bool isRestore) {
     }
     checkingInteract = true;
     if (isRestore) RestoreTray();
+    // The selected skin applies to every board, not only to the one on screen when it was picked.
+    ChangeColor();
+}
+
+void LevelController::ChangeColor() {
+    const GameController* game = GameController::Instance;
+    const Data* data = Data::Instance;
+    if (game == nullptr) return;
+    for (SceneObject* obj : blockList) {
+        const Block* b = obj->GetComponent<Block>();
+        if (b == nullptr || b->id < 0 || static_cast<size_t>(b->id) >= blocks.size() ||
+            !HoldsItem(blocks[static_cast<size_t>(b->id)]))
+            continue;
+        MeshRenderer* mesh = obj->GetComponentInChildren<MeshRenderer>(true);
+        if (mesh == nullptr) continue;
+        glm::vec4 colour{1, 1, 1, 1};
+        const int skin = game->selectedId;
+        if (skin >= 0 && skin <= 11 && data != nullptr && static_cast<size_t>(skin) < data->skinColorCollections.size()) {
+            const std::vector<glm::vec4>& colours = data->skinColorCollections[static_cast<size_t>(skin)].colors;
+            const int k = static_cast<size_t>(skin) < game->skinCustomColorIds.size()
+                              ? game->skinCustomColorIds[static_cast<size_t>(skin)]
+                              : 0;
+            const int pick = k >= 0 && k <= 3 ? k : scene().random().Range(4);
+            if (static_cast<size_t>(pick) < colours.size()) colour = colours[static_cast<size_t>(pick)];
+        }
+        const std::vector<MaterialPtr>& materials = mesh->materials();
+        for (size_t i = 0; i < 3 && i < materials.size(); ++i)
+            if (materials[i] != nullptr) materials[i]->color = colour;
+    }
 }
 
 SceneObject* LevelController::GetABlockObject() {

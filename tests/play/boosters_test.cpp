@@ -1,0 +1,172 @@
+// Undo and hint, the continue after a loss, the coins of a won level and the clock.
+#include "PlayFixture.h"
+
+#include "platform/ui/Text.h"
+#include "progress/Data.h"
+#include "screens/PopupContinue.h"
+#include "screens/PopupVictory.h"
+
+namespace mw {
+namespace {
+
+struct BoosterTest : ::testing::Test {
+    test::SceneDataFolder data;
+    test::PlayScene play{data.path()};
+    void SetUp() override {
+        play.store->SetInt("Tutorial", 1);
+        play.Frames(3);
+        play.level().playTut = false;
+        play.level().currentLevel = 2;
+    }
+    GameController& game() { return play.game(); }
+    void Select(int cell) { ASSERT_TRUE(game().SelectBlock(play.Cell(cell))); }
+};
+
+TEST_F(BoosterTest, UndoReturnsTheLatestSelectionToItsCell) {
+    play.Board(3, 1, 1, {1, 2, 3});
+    for (int cell : {0, 1, 2}) Select(cell);
+    play.Seconds(0.5f);
+    game().OnButtonUndo();
+    EXPECT_EQ(play.TrayValues(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(play.level().blocks, (std::vector<int>{-1, -1, 3}));
+    play.Seconds(0.3f);
+    Block* back = play.Cell(2);
+    EXPECT_EQ(back->transform()->parent(), play.level().blockParent);
+    EXPECT_EQ(back->transform()->localPosition(), back->targetPos);
+    EXPECT_EQ(back->transform()->localScale(), glm::vec3(10));
+    EXPECT_EQ(back->PositionSelect, -1);
+    game().OnButtonUndo();
+    EXPECT_EQ(play.TrayValues(), std::vector<int>{1});
+    EXPECT_EQ(game().CountUndo, 3);
+    EXPECT_EQ(play.store->GetInt("CountUndo", 0), 3);
+    EXPECT_EQ(play.store->GetString("CachedLevelSelect"), "0|1|0");
+}
+
+TEST_F(BoosterTest, UndoOfTheLeftTwinClosesTheGapAndEmptyTrayCostsNothing) {
+    play.Board(3, 1, 1, {1, 2, 1});
+    for (int cell : {0, 1, 2}) Select(cell);  // tray: cell 2, cell 0, cell 1
+    play.Seconds(0.5f);
+    game().OnButtonUndo();
+    EXPECT_EQ(game().ListSelect, (std::vector<Block*>{play.Cell(0), play.Cell(1)}));
+    play.Seconds(0.3f);
+    play.ExpectTrayAtSlots();
+
+    game().ResetSelect();
+    const int before = game().CountUndo;
+    game().OnButtonUndo();
+    EXPECT_EQ(game().CountUndo, before);
+}
+
+TEST_F(BoosterTest, UndoCountRunsOutIntoTheBadge) {
+    play.Board(2, 1, 1, {1, 2});
+    game().CountUndo = 1;
+    Select(0);
+    game().OnButtonUndo();
+    EXPECT_EQ(game().CountUndo, 0);
+    Select(1);
+    game().OnButtonUndo();
+    EXPECT_EQ(game().ListSelect.size(), 1u) << "no undo left";
+}
+
+TEST_F(BoosterTest, HintCompletesTheFirstTrayGroupFromTheBoard) {
+    play.Board(5, 1, 1, {1, 1, 2, 1, 3});
+    game().Combo = 0;
+    game().TotalStar = 0;
+    Select(0);
+    Select(1);
+    Select(2);
+    play.Seconds(0.5f);
+    game().OnButtonHint();
+    EXPECT_EQ(play.TrayValues(), std::vector<int>{2});
+    EXPECT_EQ(play.level().blocks[3], -1) << "the board's 1 is taken where it stands";
+    EXPECT_EQ(game().Combo, 1);
+    EXPECT_EQ(game().TotalStar, 1);
+    EXPECT_EQ(game().CountHint, 4);
+    EXPECT_EQ(play.store->GetInt("CountHint", 0), 4);
+    play.Seconds(0.6f);
+    for (int cell : {0, 1, 3}) EXPECT_FALSE(play.Cell(cell)->gameObject()->activeSelf()) << cell;
+    play.ExpectTrayAtSlots();
+}
+
+TEST_F(BoosterTest, HintWithoutPartnersOnTheBoardDoesNothingAndKeepsTheBooster) {
+    play.Board(3, 1, 1, {1, 1, 2});
+    Select(0);
+    Select(1);
+    const int hints = game().CountHint;
+    game().OnButtonHint();
+    EXPECT_EQ(game().CountHint, hints);
+    EXPECT_EQ(play.TrayValues(), (std::vector<int>{1, 1}));
+    EXPECT_EQ(game().Combo, 0);
+
+    // An empty tray takes the earliest board cube and two equals; on an empty board nothing at all.
+    play.Board(4, 1, 1, {2, 3, 3, 3});
+    EXPECT_EQ(play.level().GetAHint({}).size(), 1u) << "the earliest cube has no equals";
+    EXPECT_FALSE(game().Hint());
+    play.Board(4, 1, 1, {3, 3, 2, 3});
+    EXPECT_TRUE(game().Hint());
+    EXPECT_EQ(play.level().blocks, (std::vector<int>{-1, -1, 2, -1}));
+    play.level().blocks = {-1, -1, -1, -1};
+    EXPECT_TRUE(play.level().GetAHint({}).empty());
+}
+
+TEST_F(BoosterTest, SaveLifeEmptiesTheTrayAndGivesAMinute) {
+    play.Board(10, 1, 1, {1, 2, 2, 3, 1, 1, 2, 3, 3, 4});
+    for (int cell : {0, 1, 2, 3}) Select(cell);
+    game().TimePush = 30;
+    play.level().started = false;
+    game().SaveLife();
+    EXPECT_TRUE(game().ListSelect.empty());
+    EXPECT_TRUE(play.level().started);
+    EXPECT_FLOAT_EQ(game().TimePush, -30.0f);
+    EXPECT_EQ(game().Combo, 3);
+}
+
+TEST_F(BoosterTest, CoinsForAFirstCompletionAndForAReplay) {
+    struct Case {
+        int level, first, replay;
+    };
+    for (const Case c : {Case{3, 107, 15}, Case{10, 198, 29}}) {
+        SCOPED_TRACE(c.level);
+        play.level().currentLevel = c.level;
+        const int start = game().coin;
+        game().ShowPopupNext(false, -1, true);
+        EXPECT_EQ(game().coin, start + c.first);
+        game().ShowPopupNext(false, -1, true);
+        EXPECT_EQ(game().coin, start + c.first + c.replay);
+        EXPECT_EQ(play.store->GetInt("Coin", 0), game().coin);
+    }
+}
+
+TEST_F(BoosterTest, ClockCountsDownAndTimeUpOpensTheContinue) {
+    play.Board(2, 1, 1, {1, 2});
+    play.level().currentLevel = 5;
+    game().MaxTime = 12;
+    game().TimePush = 0;
+    play.Frames(1);
+    EXPECT_EQ(game().TextTime->text, "00:11");
+    EXPECT_EQ(game().TextTime->color, glm::vec4(1));
+    play.Seconds(2.5f);
+    EXPECT_EQ(game().TextTime->text, "00:09");
+    EXPECT_NE(game().TextTime->color, glm::vec4(1)) << "the warning colour in the last ten seconds";
+    play.Seconds(10);
+    EXPECT_FALSE(play.level().started);
+    EXPECT_TRUE(game().popupContinue->gameObject()->activeSelf());
+}
+
+TEST_F(BoosterTest, LevelWonByTapsUnlocksTheNextAndPaysStars) {
+    play.Board(3, 1, 1, {4, 4, 4});
+    play.level().currentLevel = 7;
+    game().TotalStar = 0;
+    for (int cell : {0, 1, 2}) play.Tap(play.Cell(cell));
+    play.Seconds(1.5f);
+    EXPECT_TRUE(play.Logged("Complete_Level_7"));
+    const auto& unlocked = Data::Instance->unlockedLevels;
+    EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), 8), unlocked.end());
+    EXPECT_EQ(game().TotalStar, 1 + 150);
+    EXPECT_EQ(play.store->GetInt("TotalStar", 0), 151);
+    play.Seconds(1.5f);
+    EXPECT_TRUE(game().popupVictory->gameObject()->activeSelf());
+}
+
+}  // namespace
+}  // namespace mw

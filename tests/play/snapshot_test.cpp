@@ -1,0 +1,139 @@
+// The level snapshot: written as one whole, rebuilt at the next scene start, dropped when broken;
+// and the tutorial's tap gate on level 1.
+#include "PlayFixture.h"
+
+#include "platform/core/Log.h"
+#include "platform/ui/Text.h"
+
+namespace mw {
+namespace {
+
+TEST(Snapshot, LevelInProgressComesBackInTheNextScene) {
+    test::SceneDataFolder data;
+    std::vector<int> grid;
+    std::vector<std::pair<int, int>> tray;  // cell and value by slot
+    float clock = 0;
+    int combo = 0;
+    {
+        auto prepare = PrefStore::Open(data.path());
+        prepare->SetInt("Tutorial", 1);
+        prepare->SetInt("CurrentLevel", 2);
+    }
+    {
+        test::PlayScene play(data.path());
+        play.Frames(2);
+        for (int i = 0; i < 600 && !play.level().started; ++i) play.Frames(1);
+        ASSERT_TRUE(play.level().started);
+        // Two cubes of one value and one of another: a tray of three without a crush.
+        auto byValue = play.BoardByValue();
+        ASSERT_GE(byValue.size(), 2u);
+        auto first = byValue.begin();
+        auto second = std::next(first);
+        ASSERT_TRUE(play.game().SelectBlock(first->second[0]));
+        ASSERT_TRUE(play.game().SelectBlock(second->second[0]));
+        ASSERT_TRUE(play.game().SelectBlock(first->second[1]));
+        play.game().Combo = 2;
+        play.game().TimeCombo = 1.5f;
+        play.Seconds(1);
+        play.level().SaveCurrentLevel();
+        grid = play.level().blocks;
+        for (Block* b : play.game().ListSelect) tray.emplace_back(b->id, b->Value);
+        clock = play.game().TimePush;
+        combo = play.game().Combo;
+    }
+    test::PlayScene again(data.path());
+    again.Frames(2);
+    EXPECT_EQ(again.level().currentLevel, 2);
+    EXPECT_EQ(again.level().blocks, grid);
+    ASSERT_EQ(again.game().ListSelect.size(), tray.size());
+    for (size_t i = 0; i < tray.size(); ++i) {
+        const Block* b = again.game().ListSelect[i];
+        EXPECT_EQ(std::make_pair(b->id, b->Value), tray[i]) << "slot " << i;
+        EXPECT_EQ(b->transform()->parent(), again.game().PositionSelect[i]);
+        EXPECT_EQ(b->targetPos, again.level().GridPosition(b->id)) << "an undo sends it home";
+    }
+    EXPECT_FLOAT_EQ(again.game().TimePush, clock);
+    EXPECT_EQ(again.game().Combo, combo);
+    EXPECT_EQ(again.game().TextCombo->text, "X" + std::to_string(combo));
+    EXPECT_EQ(again.game().levelTxt->text, "Level 2");
+}
+
+TEST(Snapshot, UnreadableSnapshotIsDroppedAndTheLevelStartsAfresh) {
+    const std::string broken[] = {"", "3|3", "2|2|1|5|x|5|5", "2|2|1|5|-1", "2|2|1|0|-1|5|5"};
+    for (const std::string& text : broken) {
+        SCOPED_TRACE(text);
+        test::SceneDataFolder data;
+        {
+            auto prepare = PrefStore::Open(data.path());
+            prepare->SetInt("Tutorial", 1);
+            prepare->SetInt("CurrentLevel", 2);
+            prepare->SetInt("CachedLevel", 2);
+            prepare->SetString("CachedLevelData", text);
+        }
+        LogCapture log;
+        test::PlayScene play(data.path());
+        play.Frames(3);
+        EXPECT_TRUE(log.Contains("cannot be read"));
+        EXPECT_EQ(play.store->GetInt("CachedLevel", 0), -1);
+        EXPECT_FALSE(play.level().blocks.empty()) << "the level loaded from the catalogue";
+        EXPECT_TRUE(play.Logged("Start_level_2"));
+    }
+}
+
+TEST(Snapshot, LevelOneIsNeverSavedAndTheGridTextHasOneFieldPerCell) {
+    test::SceneDataFolder data;
+    test::PlayScene play(data.path());
+    play.store->SetInt("Tutorial", 1);
+    play.Frames(3);
+    play.level().playTut = false;
+    play.level().currentLevel = 1;
+    play.Board(3, 3, 3, std::vector<int>(27, 1));
+    ASSERT_TRUE(play.game().SelectBlock(play.Cell(0)));
+    EXPECT_EQ(play.store->GetInt("CachedLevel", -7), -7);
+
+    play.level().currentLevel = 4;
+    play.level().blocks[5] = 0;
+    play.level().SaveCurrentLevel();
+    const std::string text = play.store->GetString("CachedLevelData");
+    EXPECT_EQ(std::count(text.begin(), text.end(), '|'), 29) << "30 fields";
+    EXPECT_EQ(text.rfind("3|3|3|-1|1|1|1|1|-1|1", 0), 0u) << "taken and escaped cells are both -1";
+    EXPECT_EQ(play.store->GetString("CachedLevelSelect"), "0|1|0");
+}
+
+TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
+    test::SceneDataFolder data;
+    test::PlayScene play(data.path());
+    play.Frames(2);
+    for (int i = 0; i < 600 && !play.level().started; ++i) play.Frames(1);
+    ASSERT_TRUE(play.level().started);
+    LevelController& level = play.level();
+    ASSERT_TRUE(level.playTut);
+    play.game().MaxTime = 3600;
+    EXPECT_EQ(level.StepTut, 0);
+
+    for (int cell : {0, 1}) {
+        if (Block* other = play.Cell(cell); other != nullptr) play.Tap(other);
+    }
+    EXPECT_TRUE(play.game().ListSelect.empty()) << "step 0 takes only cell 2";
+    EXPECT_EQ(level.StepTut, 0);
+    for (int cell : {2, 0, 1}) {
+        Block* b = play.Cell(cell);
+        ASSERT_NE(b, nullptr) << cell;
+        play.Tap(b);
+        play.Seconds(0.6f);
+    }
+    EXPECT_EQ(level.StepTut, 3);
+    EXPECT_EQ(play.store->GetInt("Tutorial", 0), 0) << "not done before the drag";
+
+    const glm::vec2 p{20, 20};
+    play.scene.input().PointerDown(p);
+    play.Frames(1);
+    play.Seconds(0.3f);
+    play.scene.input().PointerUp(p);
+    play.Frames(1);
+    EXPECT_FALSE(level.playTut);
+    EXPECT_EQ(play.store->GetInt("Tutorial", 0), 1);
+}
+
+}  // namespace
+}  // namespace mw
