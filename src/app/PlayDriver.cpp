@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "play/Block.h"
+#include "play/GameController.h"
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
@@ -19,6 +21,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <limits>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,6 +85,37 @@ std::string PressButton(Driver& d, const std::string& name) {
     if (!events.IsReachable(button, point))
         return "button: '" + name + "' is covered: a press at its centre would not reach it";
     TapAt(d, point);
+    return {};
+}
+
+// The board cube of a cell: its Block stands in the cell and has not been taken.
+Block* BoardCube(const LevelController& level, int cell) {
+    for (SceneObject* object : level.blockList) {
+        if (object == nullptr || !object->activeInHierarchy()) continue;
+        Block* block = object->GetComponent<Block>();
+        if (block != nullptr && block->id == cell && block->PositionSelect < 0) return block;
+    }
+    return nullptr;
+}
+
+std::string TapCube(Driver& d, const std::string& word) {
+    std::string error;
+    const auto cell = ParseCount(word, std::numeric_limits<int>::max(), error);
+    if (!cell) return "tap-cube: " + error;
+    Scene& scene = d.scene();
+    const LevelController* level = FindLevelController(scene);
+    if (level == nullptr) return "tap-cube: the scene has no level controller";
+    const std::string name = "cell " + word;
+    if (*cell >= static_cast<long>(level->blocks.size()) || level->blocks[static_cast<size_t>(*cell)] < 1)
+        return "tap-cube: " + name + " holds no cube on the board";
+    Block* block = BoardCube(*level, static_cast<int>(*cell));
+    if (block == nullptr) return "tap-cube: " + name + " holds no cube on the board";
+    const Camera* camera = Camera::main(scene);
+    if (camera == nullptr) return "tap-cube: the scene has no main camera";
+    std::string why;
+    const auto point = TapPointOf(scene, *camera, block->gameObject(), why);
+    if (!point) return "tap-cube: the cube in " + name + " cannot be tapped: " + why;
+    TapAt(d, *point);
     return {};
 }
 
@@ -194,11 +228,38 @@ void AddPlayCommands(Driver& driver) {
         return {};
     });
 
+    driver.AddCommand("tap-cube", 1, [](Driver& d, const Driver::Args& args) -> std::string {
+        return TapCube(d, args[0]);
+    });
+
     driver.AddCommand("button", 1, [](Driver& d, const Driver::Args& args) -> std::string {
         return PressButton(d, args[0]);
     });
 
     driver.AddDumpKey("popups", [](Scene& scene) -> nlohmann::json { return ShownPopups(scene); });
+
+    // The tray in slot order: each cube's cell, item value and slot (its index in the tray).
+    driver.AddDumpKey("tray", [](Scene&) -> nlohmann::json {
+        const GameController* game = GameController::Instance;
+        if (game == nullptr) return nullptr;
+        nlohmann::json tray = nlohmann::json::array();
+        for (size_t i = 0; i < game->ListSelect.size(); ++i) {
+            const Block* b = game->ListSelect[i];
+            if (b == nullptr) continue;
+            tray.push_back({{"id", b->id}, {"value", b->Value}, {"slot", static_cast<int>(i)}});
+        }
+        return tray;
+    });
+
+    driver.AddDumpKey("counters", [](Scene&) -> nlohmann::json {
+        const GameController* game = GameController::Instance;
+        if (game == nullptr) return nullptr;
+        return {{"TotalStar", game->TotalStar}, {"Combo", game->Combo},
+                {"TimeCombo", game->TimeCombo}, {"TimeComboMax", game->TimeComboMax},
+                {"TimePush", game->TimePush},   {"MaxTime", game->MaxTime},
+                {"CountHint", game->CountHint}, {"CountUndo", game->CountUndo},
+                {"coin", game->coin},           {"TurnGame", game->TurnGame}};
+    });
 
     driver.AddDumpKey("tutorial", [](Scene& scene) -> nlohmann::json {
         const LevelController* level = FindLevelController(scene);

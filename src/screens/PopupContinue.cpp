@@ -4,9 +4,12 @@
 #include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
 #include "play/GameController.h"
 #include "services/AnalyticsController.h"
+#include "services/PluginController.h"
 
 #include <string>
 
@@ -27,12 +30,18 @@ void PopupContinue::Show() {
 }
 
 void PopupContinue::OnButtonWatch() {
-    // Later work: the ads gateway asks for rewarded video 1, whose reward calls Hide(1) and whose
-    // failure to display calls Hide(0).
+    // Rewarded video 1: the gateway calls Hide(1) on the reward and Hide(0) when it fails to display.
+    if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(1);
 }
 
 void PopupContinue::OnButtonContinue() {
-    // Filled in with the stars of the gameplay controller.
+    GameController* game = GameController::Instance;
+    if (game == nullptr || game->TotalStar < kContinuePrice) return;
+    game->TotalStar -= kContinuePrice;
+    if (game->TextStar != nullptr) game->TextStar->text = std::to_string(game->TotalStar);
+    // Stored now: a continue that was paid for must stay paid if the game ends before the next match.
+    if (PrefStore* prefs = scene().prefs()) prefs->SetInt("TotalStar", game->TotalStar);
+    Hide(1);
 }
 
 void PopupContinue::Hide(int typeHide) {
@@ -54,11 +63,16 @@ void PopupContinue::ChangeAlpha(float value) {
 void PopupContinue::DoneHide() {
     DoneHideToHome();
     if (TypeHide == 1) {
-        // Continue: filled in with the gameplay controller's SaveLife.
+        // Play runs again with a minute more and the tray cleared by hints.
+        if (GameController::Instance != nullptr) GameController::Instance->SaveLife();
     } else if (TypeHide == 0) {
         LevelController* level = CurrentLevelController();
         if (AnalyticsController::Instance != nullptr)
             AnalyticsController::Instance->LogEvent("Fail_Level_" + std::to_string(level != nullptr ? level->currentLevel : 0));
+        if (level != nullptr) {
+            level->RestartLevel();
+            level->RemoveCachedLevel();
+        }
     }
 }
 

@@ -24,9 +24,9 @@ public:
 
     // Stops play and fades in. Called on a full tray, when the clock runs out, and by ShowContinue.
     void Show();
-    // A rewarded video that continues the level. The ads gateway is not in the game yet.
+    // A rewarded video that continues the level.
     void OnButtonWatch();
-    // Continue for 500 stars; with fewer, nothing happens.
+    // Continue for 500 stars, stored at once; with fewer, nothing happens.
     void OnButtonContinue();
     void OnButtonCancel() { Hide(0); }
 

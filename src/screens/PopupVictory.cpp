@@ -11,7 +11,7 @@
 namespace mw {
 
 namespace {
-[[maybe_unused]] LevelController* CurrentLevelController() {
+LevelController* CurrentLevelController() {
     return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
 }
 void PlayClick() {
@@ -52,8 +52,12 @@ void PopupVictory::ChangeAlpha(float value) {
 
 void PopupVictory::DoneHide() {
     DoneHideToHome();
-    // Next level (TypeHide 0) or replay: filled in with the level controller's GetNextLevel and
-    // RestartLevel.
+    LevelController* level = CurrentLevelController();
+    if (level == nullptr) return;
+    if (TypeHide == 0)
+        level->GetNextLevel();
+    else
+        level->RestartLevel();
 }
 
 void PopupVictory::DoneHideToHome() {

@@ -5,6 +5,7 @@
 #include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/ui/CanvasGroup.h"
 #include "play/GameController.h"
 #include "screens/PopupContinue.h"
@@ -31,6 +32,7 @@ private:
 };
 
 struct PopupScene {
+    std::unique_ptr<PrefStore> prefs = PrefStore::OpenInMemory();
     Scene scene;
     std::vector<std::string> events;
     GameController* game = nullptr;
@@ -39,6 +41,7 @@ struct PopupScene {
     PopupVictory* popupVictory = nullptr;
 
     PopupScene() {
+        scene.SetPrefs(prefs.get());
         game = scene.CreateObject("GameController")->AddComponent<GameController>();
         level = scene.CreateObject("LevelController")->AddComponent<LevelController>();
         // The board itself is not needed here: the level controller only carries its fields.

@@ -1,6 +1,7 @@
 // The fade popups: the 0.3 s linear fades, the blocker during the fade-out, and the outcome the last
 // hide chose.
 #include "PopupFixture.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -40,17 +41,54 @@ void ExpectFadeOut(PopupScene& s, P* popup, int typeHide) {
     EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
 
-TEST(PopupContinue, ShowStopsPlayAndFadesInThenGivingUpLogsTheFailedLevel) {
+TEST(PopupContinue, ShowStopsPlayAndFadesInThenGivingUpLogsTheFailureAndReplays) {
     PopupScene s;
     s.level->started = true;
     s.level->currentLevel = 7;
+    s.level->blocks = {3, -1, 3, 3};
+    s.prefs->SetInt("CachedLevel", 7);
     ExpectFadeIn(s, s.popupContinue);
     EXPECT_FALSE(s.level->started);
 
     s.popupContinue->OnButtonCancel();
     EXPECT_TRUE(s.events.empty()) << "the outcome waits for the end of the fade";
+    EXPECT_EQ(s.prefs->GetInt("CachedLevel"), 7);
     ExpectFadeOut(s, s.popupContinue, 0);
     EXPECT_EQ(s.events, std::vector<std::string>{"Fail_Level_7"});
+    EXPECT_EQ(s.prefs->GetInt("CachedLevel"), -1) << "the snapshot is dropped";
+    EXPECT_TRUE(s.level->blocks.empty()) << "the board is cleared for the replay";
+    EXPECT_EQ(s.level->currentLevel, 7);
+}
+
+TEST(PopupContinue, ContinuingCostsFiveHundredStarsStoredAtOnce) {
+    struct Case {
+        int stars;
+        bool pays;
+        int left;
+    };
+    for (const Case c : {Case{499, false, 499}, Case{500, true, 0}, Case{1200, true, 700}}) {
+        PopupScene s;
+        s.popupContinue->Show();
+        s.Frames(20);
+        // After the controller's start, which reads the stored total.
+        Text* label = s.scene.CreateObject("TextStar")->AddComponent<Text>();
+        label->text = std::to_string(c.stars);
+        s.game->TextStar = label;
+        s.game->TotalStar = c.stars;
+        s.popupContinue->OnButtonContinue();
+        EXPECT_EQ(s.game->TotalStar, c.left) << c.stars;
+        EXPECT_EQ(label->text, std::to_string(c.left)) << c.stars;
+        EXPECT_EQ(s.popupContinue->Che->activeSelf(), c.pays) << c.stars;
+        if (c.pays) {
+            EXPECT_EQ(s.prefs->GetInt("TotalStar", -1), c.left) << "stored before the fade ends";
+            EXPECT_EQ(s.popupContinue->TypeHide, 1);
+        } else {
+            EXPECT_FALSE(s.prefs->HasKey("TotalStar"));
+        }
+        s.Frames(20);
+        EXPECT_EQ(s.popupContinue->gameObject()->activeSelf(), !c.pays) << c.stars;
+        EXPECT_TRUE(s.events.empty()) << "continuing is not a give-up";
+    }
 }
 
 TEST(PopupContinue, TheLastHideDecidesAndItsOutcomeRunsOnce) {
@@ -107,6 +145,8 @@ TEST(PopupContinue, HideToHomeOnlyClosesAndKeepsTypeHide) {
 TEST(PopupVictory, FadesWithoutTouchingPlayAndItsButtonsChooseNextOrReplay) {
     PopupScene s;
     s.level->started = false;
+    s.level->currentLevel = 7;
+    s.level->blocks = {-1, -1, -1};
     ExpectFadeIn(s, s.popupVictory);
     EXPECT_FALSE(s.level->started);
 
@@ -114,6 +154,9 @@ TEST(PopupVictory, FadesWithoutTouchingPlayAndItsButtonsChooseNextOrReplay) {
     EXPECT_EQ(s.popupVictory->typeHide(), 1);
     s.Frames(19);
     EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());
+    EXPECT_EQ(s.level->currentLevel, 7) << "a replay";
+    EXPECT_TRUE(s.level->blocks.empty());
+    EXPECT_FALSE(s.prefs->HasKey("CurrentLevel"));
 
     s.popupVictory->Show();
     s.Frames(19);
@@ -123,6 +166,8 @@ TEST(PopupVictory, FadesWithoutTouchingPlayAndItsButtonsChooseNextOrReplay) {
     s.Frames(19);
     EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());
     EXPECT_FALSE(s.popupVictory->Che->activeSelf());
+    EXPECT_EQ(s.level->currentLevel, 8);
+    EXPECT_EQ(s.prefs->GetInt("CurrentLevel"), 8);
 }
 
 TEST(PopupVictory, FocusLossFreezesTheFade) {
