@@ -82,7 +82,7 @@ struct PlaySession {
     nlohmann::json Dump() const { return driver->Dump(); }
 
     // --- reading the game as a script writer does: through the dump ---------------------------
-    // The play loop's dump keys are there (a build without the tray has nothing to drive).
+    // The dump carries the tray, so the session can be driven and read.
     bool HasPlayLoop() const {
         const nlohmann::json d = Dump();
         return d.contains("tray") && d["tray"].is_array();

@@ -109,7 +109,7 @@ TEST(KilledSession, RestoredLevelIsAlwaysTheLastOneSaved) {
     std::string lines;
     {
         test::PlaySession s(rehearsalData);
-        if (!s.HasPlayLoop()) GTEST_SKIP() << "this build has no tray to drive";
+        ASSERT_TRUE(s.HasPlayLoop()) << "the dump has no tray";
         const long startFrame = s.Dump()["frame"].get<long>();
         ASSERT_TRUE(s.WaitForPlay());
         lines += "frames " + std::to_string(s.Dump()["frame"].get<long>() - startFrame + 2) + "\n";

@@ -125,7 +125,7 @@ TEST(PlayDriver, TapCubeTakesThatCubeOrSaysWhyNot) {
         store.SetInt("CurrentLevel", 2);
         store.SetInt("Tutorial", 1);
     });
-    if (!s.HasPlayLoop()) GTEST_SKIP() << "this build has no tray to drive";
+    ASSERT_TRUE(s.HasPlayLoop()) << "the dump has no tray";
     ASSERT_TRUE(s.WaitForPlay());
     const std::vector<int> grid = s.Grid();
     int empty = -1;
@@ -155,6 +155,17 @@ TEST(PlayDriver, TapCubeTakesThatCubeOrSaysWhyNot) {
         EXPECT_NE(s.Do("tap-cube " + std::to_string(cell)), "") << "a taken cube is off the board";
     }
     EXPECT_EQ(taken, 2);
+}
+
+TEST(PlayDriver, TutorialKeyFollowsTheSteps) {
+    test::SceneDataFolder data;
+    test::PlaySession s(data.path());
+    ASSERT_TRUE(s.WaitForPlay());
+    ASSERT_EQ(s.Do("wait 1"), "");
+    EXPECT_EQ(s.Dump()["tutorial"], nlohmann::json({{"playTut", true}, {"StepTut", 0}}));
+    ASSERT_EQ(s.Do("tap-cube 2"), "");
+    ASSERT_EQ(s.Do("frames 30"), "");
+    EXPECT_EQ(s.Dump()["tutorial"], nlohmann::json({{"playTut", true}, {"StepTut", 1}}));
 }
 
 // A camera looking along +z at a few unit cubes: A in front, B behind it and half hidden, C wholly

@@ -33,10 +33,10 @@ std::string StoredText(const nlohmann::json& dump, const std::string& key) {
     return prefs.contains(key) ? prefs[key]["value"].get<std::string>() : std::string();
 }
 
-#define REQUIRE_PLAY_LOOP(s)                                                    \
-    do {                                                                        \
-        if (!(s).HasPlayLoop()) GTEST_SKIP() << "this build has no tray to drive"; \
-        ASSERT_TRUE((s).WaitForPlay()) << "the board never started play";       \
+#define REQUIRE_PLAY_LOOP(s)                                              \
+    do {                                                                  \
+        ASSERT_TRUE((s).HasPlayLoop()) << "the dump has no tray";         \
+        ASSERT_TRUE((s).WaitForPlay()) << "the board never started play"; \
     } while (false)
 
 // Takes cubes without ever making a triple until the tray holds seven. False when the board does not
@@ -63,14 +63,14 @@ struct FullTray : ::testing::Test {
 
     void Open(int stars) {
         s = std::make_unique<PlaySession>(data.path(), StartOn(4, stars));
-        if (!s->HasPlayLoop()) GTEST_SKIP() << "this build has no tray to drive";
+        ASSERT_TRUE(s->HasPlayLoop()) << "the dump has no tray";
         ASSERT_TRUE(s->WaitForPlay()) << "the board never started play";
     }
 };
 
 TEST_F(FullTray, SeventhCubeOpensTheContinuePopupAndWritesNoSnapshot) {
     Open(0);
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     std::set<int> values;
     for (int v : s->Grid())
         if (v >= 1) values.insert(v);
@@ -111,7 +111,7 @@ TEST_F(FullTray, SeventhCubeOpensTheContinuePopupAndWritesNoSnapshot) {
 
 TEST_F(FullTray, FiveHundredStarsContinueEmptyTheTrayAndGiveAMinute) {
     Open(600);
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(FillTrayWithoutTriple(*s));
     ASSERT_TRUE(s->PopupShown("PopupContinue"));
     ASSERT_EQ(s->Do("frames 20"), "");
@@ -135,7 +135,7 @@ TEST_F(FullTray, FiveHundredStarsContinueEmptyTheTrayAndGiveAMinute) {
 
 TEST_F(FullTray, TooFewStarsLeaveThePopupUp) {
     Open(499);
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(FillTrayWithoutTriple(*s));
     ASSERT_EQ(s->Do("frames 20"), "");
     ASSERT_EQ(s->Do("button OnButtonContinue"), "");
@@ -147,7 +147,7 @@ TEST_F(FullTray, TooFewStarsLeaveThePopupUp) {
 
 TEST_F(FullTray, GivingUpLogsTheFailureAndReplaysTheLevel) {
     Open(0);
-    if (IsSkipped()) return;
+    if (HasFatalFailure()) return;
     const int cubesAtStart = s->CubesOnBoard();
     ASSERT_TRUE(FillTrayWithoutTriple(*s));
     ASSERT_EQ(s->Do("frames 20"), "");
