@@ -238,19 +238,27 @@ void PluginController::CloseContinue(int outcome) {
         HideContinue(outcome);
         return;
     }
-    if (popupContinue != nullptr) popupContinue->Hide(outcome);
+    PopupContinue* popup = popupContinue;
+    if (popup == nullptr && GameController::Instance != nullptr) popup = GameController::Instance->popupContinue;
+    if (popup != nullptr) popup->Hide(outcome);
 }
 
 void PluginController::GrantReward(int id) {
+    // The counts change in memory; they are stored the next time the booster is used.
+    GameController* game = GameController::Instance;
     switch (id) {
     case 0:
-        if (RewardHint) RewardHint();
+        if (game == nullptr) break;
+        game->CountHint = kBoosterRefill;
+        game->SetTextHint();
         break;
     case 1:
         CloseContinue(1);
         break;
     case 2:
-        if (RewardUndo) RewardUndo();
+        if (game == nullptr) break;
+        game->CountUndo = kBoosterRefill;
+        game->SetTextUndo();
         break;
     default:
         break;

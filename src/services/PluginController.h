@@ -30,6 +30,7 @@ public:
     static constexpr int kMinLevelForInterstitial = 3;
     static constexpr int kMaxRetryExponent = 6;
     static constexpr const char* kUserId = "USER_ID";
+    static constexpr int kBoosterRefill = 5;
 
     int CheckRemoveAds = 0;
     bool HaveShowInter = true;
@@ -49,12 +50,9 @@ public:
 
     // Set by the scene.
     AdNetwork* adNetwork = nullptr;
-    // When not set, the gameplay controller's level controller is used.
+    // When not set, the gameplay controller's references are used.
     LevelController* levelController = nullptr;
     PopupContinue* popupContinue = nullptr;
-    // The booster rewards (ids 0 and 2): refill the hints or the undos to 5 and refresh the label.
-    std::function<void()> RewardHint;
-    std::function<void()> RewardUndo;
     // Closes the continue popup with an outcome; when empty, the popup's own Hide.
     std::function<void(int)> HideContinue;
 

@@ -1,6 +1,6 @@
 // A headless scene with the ads gateway, the local ad network, the attribution tracker, an analytics
-// logger whose events the test can read, and a level controller that stays put (its start is off),
-// so that the test sets the level and reads the pause flag.
+// logger whose events the test can read, and level and gameplay controllers that stay put (their
+// start is off), so that the test sets the level, reads the pause flag and the booster counts.
 #pragma once
 
 #include "../prefs/TempFolder.h"
@@ -11,6 +11,8 @@
 #include "platform/services/AnalyticsService.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
+#include "play/GameController.h"
 #include "scene/ServicesScene.h"
 #include "services/AnalyticsController.h"
 #include "services/PluginController.h"
@@ -57,6 +59,7 @@ protected:
     std::vector<std::string> events;
     std::unique_ptr<Scene> scene = std::make_unique<Scene>();
     LevelController* level = nullptr;
+    GameController* game = nullptr;
     ServicesSceneObjects ads;
 
     // Builds and wakes the objects; the first frame runs their Start (the network initialises).
@@ -69,6 +72,11 @@ protected:
         level->SetEnabled(false);
         level->currentLevel = currentLevel;
         level->started = true;
+        game = scene->CreateObject("GameController")->AddComponent<GameController>();
+        game->SetEnabled(false);
+        game->levelController = level;
+        game->TextHint = scene->CreateObject("TextHint")->AddComponent<Text>();
+        game->TextUndo = scene->CreateObject("TextUndo")->AddComponent<Text>();
         ads = AddServicesObjects(*scene, settings, level);
         scene->FlushNewBehaviours();
         Frame();

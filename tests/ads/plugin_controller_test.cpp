@@ -176,12 +176,11 @@ TEST_F(AdsTest, RemoveAdsStopsInterstitialsOnly) {
     EXPECT_FALSE(network().showingFullScreen());
     EXPECT_TRUE(plugin().HaveShowInter);
     EXPECT_TRUE(network().bannerShowing());
-    int hints = 0;
-    plugin().RewardHint = [&] { ++hints; };
+    game->CountHint = 0;
     plugin().XemVideo(0);
     EXPECT_EQ(network().showingFormat(), AdFormat::Rewarded);
     Run(2.1);
-    EXPECT_EQ(hints, 1);
+    EXPECT_EQ(game->CountHint, 5);
 }
 
 TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
@@ -193,9 +192,12 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         SCOPED_TRACE(c.id);
         scene = std::make_unique<Scene>();
         Build();
-        int hints = 0, undos = 0, continued = 0, gaveUp = 0;
-        plugin().RewardHint = [&] { ++hints; };
-        plugin().RewardUndo = [&] { ++undos; };
+        int continued = 0, gaveUp = 0;
+        game->CountHint = 0;
+        game->CountUndo = 0;
+        // Counts as the player would see them after a reward; 0 stays 0 when nothing was granted.
+        auto hints = [&] { return game->CountHint == 5 ? 1 : 0; };
+        auto undos = [&] { return game->CountUndo == 5 ? 1 : 0; };
         plugin().HideContinue = [&](int outcome) { (outcome == 1 ? continued : gaveUp)++; };
         Run(1.0);
         plugin().XemVideo(c.id);
@@ -206,10 +208,17 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         EXPECT_TRUE(HasButton("OnButtonSkipAd"));
         EXPECT_FALSE(HasButton("OnButtonCloseAd"));
         Run(1.5);
-        EXPECT_EQ(hints + undos + continued, 0);
+        EXPECT_EQ(hints() + undos() + continued, 0);
         Run(0.6);
-        EXPECT_EQ(hints, c.hints);
-        EXPECT_EQ(undos, c.undos);
+        EXPECT_EQ(hints(), c.hints);
+        EXPECT_EQ(undos(), c.undos);
+        // The label shows the new count.
+        if (c.hints == 1) {
+            EXPECT_EQ(game->TextHint->text, "5");
+        }
+        if (c.undos == 1) {
+            EXPECT_EQ(game->TextUndo->text, "5");
+        }
         EXPECT_EQ(continued, c.continued);
         EXPECT_EQ(gaveUp, 0);
         EXPECT_FALSE(CheUp());
@@ -217,8 +226,12 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         EXPECT_EQ(plugin().video, -1);
 
         // A second report of the same reward grants nothing.
+        game->CountHint = 1;
+        game->CountUndo = 1;
         plugin().OnRewardedAdReceivedRewardEvent(plugin().adUnitIdReward, AdReward{}, AdInfo{});
-        EXPECT_EQ(hints + undos + continued, c.hints + c.undos + c.continued);
+        EXPECT_EQ(game->CountHint, 1);
+        EXPECT_EQ(game->CountUndo, 1);
+        EXPECT_EQ(continued, c.continued);
         ASSERT_TRUE(Press("OnButtonCloseAd"));
         Run(0.6);
         EXPECT_TRUE(plugin().CheckHaveRewardAds());
@@ -227,14 +240,13 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
 
 TEST_F(AdsTest, RewardedAdClosedEarlyGrantsNothing) {
     Build();
-    int hints = 0;
-    plugin().RewardHint = [&] { ++hints; };
+    game->CountHint = 0;
     Run(1.0);
     plugin().XemVideo(0);
     Run(1.0);
     ASSERT_TRUE(Press("OnButtonSkipAd"));
     Run(3.0);
-    EXPECT_EQ(hints, 0);
+    EXPECT_EQ(game->CountHint, 0);
     EXPECT_FALSE(CheUp());
     EXPECT_TRUE(level->started);
 }
@@ -257,10 +269,9 @@ TEST_F(AdsTest, RewardedDisplayFailureGivesUpOnlyForTheContinue) {
         SCOPED_TRACE(id);
         scene = std::make_unique<Scene>();
         Build();
-        int rewards = 0;
+        game->CountHint = 0;
+        game->CountUndo = 0;
         std::vector<int> hides;
-        plugin().RewardHint = [&] { ++rewards; };
-        plugin().RewardUndo = [&] { ++rewards; };
         plugin().HideContinue = [&](int outcome) { hides.push_back(outcome); };
         Run(1.0);
         network().FailNextShows(1);
@@ -269,7 +280,7 @@ TEST_F(AdsTest, RewardedDisplayFailureGivesUpOnlyForTheContinue) {
         Frame();
         EXPECT_FALSE(CheUp());
         EXPECT_TRUE(level->started);
-        EXPECT_EQ(rewards, 0);
+        EXPECT_EQ(game->CountHint + game->CountUndo, 0);
         EXPECT_EQ(hides, id == 1 ? std::vector<int>{0} : std::vector<int>{});
         // The spent ad is replaced.
         Run(0.6);
