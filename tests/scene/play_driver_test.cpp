@@ -5,7 +5,9 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/physics/Physics.h"
@@ -117,6 +119,32 @@ TEST(PlayDriver, ButtonPressesTheVisibleOneAndExplainsWhenItCannot) {
     ASSERT_EQ(s.Do("frames 20"), "");
     EXPECT_EQ(s.Dump()["popups"], nlohmann::json::array());
     EXPECT_NE(std::find(s.events.begin(), s.events.end(), "Fail_Level_1"), s.events.end());
+}
+
+TEST(PlayDriver, ButtonSharedByTwoPanelsPressesTheVisibleOne) {
+    BareDriven d;
+    SceneObject* canvas = d.scene.CreateObject("Canvas");
+    canvas->AddComponent<Canvas>()->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    int clicks[2] = {0, 0};
+    SceneObject* panels[2] = {};
+    for (int i = 0; i < 2; ++i) {
+        panels[i] = d.scene.CreateObject(i == 0 ? "Faded" : "Shown", canvas->transform());
+        panels[i]->AddComponent<RectTransform>()->Stretch();
+        panels[i]->AddComponent<CanvasGroup>()->alpha = i == 0 ? 0.0f : 1.0f;
+        auto* rt = d.scene.CreateObject("Button", panels[i]->transform())->AddComponent<RectTransform>();
+        rt->SetSizeDelta({200, 100});
+        rt->SetAnchoredPosition({0.0f, i == 0 ? 300.0f : -300.0f});
+        rt->gameObject()->AddComponent<Image>();
+        int* counter = &clicks[i];
+        rt->gameObject()->AddComponent<Button>()->AddListener("OnButtonRestart", [counter] { ++*counter; });
+    }
+    d.scene.FlushNewBehaviours();
+    ASSERT_EQ(d.driver->Execute("button OnButtonRestart"), "");
+    EXPECT_EQ(clicks[0], 0);
+    EXPECT_EQ(clicks[1], 1);
+    panels[1]->SetActive(false);
+    EXPECT_EQ(d.driver->Execute("button OnButtonRestart"), "button: 'OnButtonRestart' is hidden");
+    EXPECT_EQ(clicks[0], 0) << "a faded-out button is not pressed";
 }
 
 TEST(PlayDriver, TapCubeTakesThatCubeOrSaysWhyNot) {
