@@ -20,7 +20,10 @@ BoardSceneObjects AddBoardObjects(Scene& scene, std::unique_ptr<AnalyticsService
     out.camera->tag = "MainCamera";
     // Behind the stack, looking along +z at its centre; far enough for the largest box.
     out.camera->transform()->SetLocalPosition({0.0f, 0.0f, -1000.0f});
-    out.camera->AddComponent<Camera>()->farClipPlane = 3000.0f;
+    Camera* camera = out.camera->AddComponent<Camera>();
+    camera->farClipPlane = 3000.0f;
+    // A soft sky behind the stack; the renderer shades it into a gentle gradient.
+    camera->backgroundColor = {0.80f, 0.88f, 0.97f, 1.0f};
 
     SceneObject* game = scene.CreateObject("GameController");
     out.gameController = game->AddComponent<GameController>();
