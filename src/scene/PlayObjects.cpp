@@ -121,6 +121,23 @@ PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& 
     game.ParentEffectExplore = effects->transform();
     game.makeEffectExplore = [&scene](Transform* p) { return MakeExplosion(scene, p); };
 
+    // Booster counts with their advertisement badges, the clock pill's replacement, the tutorial.
+    game.TextHint = scene.CreateObject("TextHint", game.transform())->AddComponent<Text>();
+    game.TextUndo = scene.CreateObject("TextUndo", game.transform())->AddComponent<Text>();
+    game.WatchHint = scene.CreateObject("WatchHint", game.transform());
+    game.WatchUndo = scene.CreateObject("WatchUndo", game.transform());
+    game.WatchHint->SetActive(false);
+    game.WatchUndo->SetActive(false);
+    game.ImageTime = scene.CreateObject("ImageTime", game.transform());
+    game.ImageTime->SetActive(false);
+    SceneObject* tutorial = scene.CreateObject("Tutorial", game.transform());
+    level.TextTutorial = scene.CreateObject("TextTutorial", tutorial->transform())->AddComponent<Text>();
+    level.TextTutorial->gameObject()->SetActive(false);
+    level.HandTutorial = scene.CreateObject("HandTutorial", tutorial->transform());
+    level.HandTutorial->SetActive(false);
+    level.tutRotate = scene.CreateObject("tutRotate", tutorial->transform());
+    level.tutRotate->SetActive(false);
+
     out.textStar = scene.CreateObject("TextStar", game.transform())->AddComponent<Text>();
     game.TextStar = out.textStar;
     // The combo panel is shown and hidden as a whole: the label, its flash and its timer bar.

@@ -110,6 +110,8 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
     ASSERT_TRUE(level.playTut);
     play.game().MaxTime = 3600;
     EXPECT_EQ(level.StepTut, 0);
+    EXPECT_TRUE(level.HandTutorial->activeSelf());
+    EXPECT_EQ(level.TextTutorial->text, "TAP TO SELECT");
 
     for (int cell : {0, 1}) {
         if (Block* other = play.Cell(cell); other != nullptr) play.Tap(other);
@@ -124,6 +126,9 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
     }
     EXPECT_EQ(level.StepTut, 3);
     EXPECT_EQ(play.store->GetInt("Tutorial", 0), 0) << "not done before the drag";
+    EXPECT_FALSE(level.HandTutorial->activeSelf());
+    EXPECT_TRUE(level.tutRotate->activeSelf());
+    EXPECT_EQ(level.TextTutorial->text, "DRAG TO ROTATE");
 
     const glm::vec2 p{20, 20};
     play.scene.input().PointerDown(p);
@@ -133,6 +138,8 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
     play.Frames(1);
     EXPECT_FALSE(level.playTut);
     EXPECT_EQ(play.store->GetInt("Tutorial", 0), 1);
+    EXPECT_FALSE(level.tutRotate->activeSelf());
+    EXPECT_FALSE(level.TextTutorial->gameObject()->activeSelf());
 }
 
 }  // namespace
