@@ -136,3 +136,29 @@ TEST_F(SequenceTest, DelayedCallsByNameFireCancelAndRepeat) {
 }
 
 }  // namespace
+
+namespace {
+
+// Each scene counts its own frames: a long-lived scene before must not hold back a new one's waits.
+TEST(SequenceAcrossScenes, ANewSceneWaitsByItsOwnFrames) {
+    {
+        mw::Scene old;
+        auto* s = old.CreateObject("s")->AddComponent<Steps>();
+        old.FlushNewBehaviours();
+        s->StartCoroutine(s->WaitThenNote(100.0f));
+        for (int i = 0; i < 300; ++i) old.Frame(1.0f / 60);
+    }
+    mw::Scene scene;
+    auto* steps = scene.CreateObject("s")->AddComponent<Steps>();
+    scene.FlushNewBehaviours();
+    scene.Frame(1.0f / 60);
+    int calls = 0;
+    steps->Invoke("Soon", 0.05f, [&calls] { ++calls; });
+    steps->StartCoroutine(steps->WaitThenNote(0.05f));
+    steps->StartCoroutine(steps->TwoFrames());
+    for (int i = 0; i < 4; ++i) scene.Frame(1.0f / 60);
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(steps->log, (std::vector<std::string>{"begin", "f2", "f3", "after 4"}));
+}
+
+}  // namespace

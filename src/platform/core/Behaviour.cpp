@@ -27,11 +27,11 @@ void Behaviour::StopCoroutine(SequenceId id) { scene().sequences().Stop(id); }
 void Behaviour::StopAllCoroutines() { scene().sequences().StopAll(this); }
 
 void Behaviour::Invoke(const std::string& name, float delay, std::function<void()> call) {
-    scene().sequences().Invoke(this, name, delay, 0, std::move(call));
+    scene().sequences().Invoke(this, name, delay, 0, std::move(call), scene().time().frameCount);
 }
 
 void Behaviour::InvokeRepeating(const std::string& name, float delay, float repeat, std::function<void()> call) {
-    scene().sequences().Invoke(this, name, delay, repeat, std::move(call));
+    scene().sequences().Invoke(this, name, delay, repeat, std::move(call), scene().time().frameCount);
 }
 
 void Behaviour::CancelInvoke(const std::string& name) { scene().sequences().CancelInvoke(this, &name); }

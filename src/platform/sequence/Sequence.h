@@ -63,8 +63,9 @@ private:
 };
 
 namespace detail {
-// The frame number the runner is in; set by the scene before resuming anything.
-long& CurrentSequenceFrame();
+// Marks a wait set inside a step: the runner that resumed the step stamps it with its own frame,
+// so that scenes (each with its own frame count) never see each other's frames.
+inline constexpr long kWaitSetInStep = -1;
 }  // namespace detail
 
 struct WaitAwaiter {
@@ -77,7 +78,7 @@ struct WaitAwaiter {
         auto& p = h.promise();
         p.kind = kind;
         p.remaining = seconds;
-        p.setFrame = detail::CurrentSequenceFrame();
+        p.setFrame = detail::kWaitSetInStep;
         p.predicate = std::move(predicate);
     }
     void await_resume() const noexcept {}

@@ -8,13 +8,6 @@
 
 namespace mw {
 
-namespace detail {
-long& CurrentSequenceFrame() {
-    static long frame = 0;
-    return frame;
-}
-}  // namespace detail
-
 void Sequence::promise_type::unhandled_exception() {
     try {
         std::rethrow_exception(std::current_exception());
@@ -45,7 +38,6 @@ SequenceId SequenceRunner::Start(Behaviour* owner, SceneObject* object, Sequence
     e.object = object;
     e.handle = h;
     entries_.push_back(std::move(e));
-    detail::CurrentSequenceFrame() = time.frameCount;
     const SequenceId id = entries_.back().id;
     Resume(entries_.size() - 1, time.frameCount);
     return IsRunning(id) ? id : 0;
@@ -55,8 +47,9 @@ void SequenceRunner::Resume(size_t index, long frame) {
     Sequence::Handle h = entries_[index].handle;
     const SequenceId id = entries_[index].id;
     entries_[index].running = true;
-    detail::CurrentSequenceFrame() = frame;
     h.resume();
+    // A wait set by this step counts from the frame it was set in.
+    if (!h.done() && h.promise().setFrame == detail::kWaitSetInStep) h.promise().setFrame = frame;
     // The step may have started other sequences: the vector can have moved. Find ours again.
     auto it = std::find_if(entries_.begin(), entries_.end(), [id](const Entry& e) { return e.id == id; });
     if (it == entries_.end()) return;
@@ -118,13 +111,13 @@ void SequenceRunner::Compact() {
 }
 
 void SequenceRunner::Invoke(Behaviour* owner, const std::string& name, float delay, float repeat,
-                            std::function<void()> call) {
+                            std::function<void()> call, long frame) {
     Call c;
     c.owner = owner;
     c.name = name;
     c.remaining = delay;
     c.repeat = repeat;
-    c.setFrame = detail::CurrentSequenceFrame();
+    c.setFrame = frame;
     c.call = std::move(call);
     calls_.push_back(std::move(c));
 }
@@ -158,7 +151,6 @@ void SequenceRunner::Clear() {
 void SequenceRunner::Step(const Time& time) {
     stepping_ = true;
     const long frame = time.frameCount;
-    detail::CurrentSequenceFrame() = frame;
     // Sequences started during this step ran their first step already and are not resumed again.
     const size_t count = entries_.size();
     for (size_t i = 0; i < count && i < entries_.size(); ++i) {

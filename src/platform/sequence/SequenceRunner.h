@@ -29,7 +29,9 @@ public:
     bool IsRunning(SequenceId id) const;
     int Count() const;
 
-    void Invoke(Behaviour* owner, const std::string& name, float delay, float repeat, std::function<void()> call);
+    // `frame`: the scene's frame count now; the delay counts from the next frame's step on.
+    void Invoke(Behaviour* owner, const std::string& name, float delay, float repeat, std::function<void()> call,
+                long frame);
     void CancelInvoke(const Behaviour* owner, const std::string* name);
     bool IsInvoking(const Behaviour* owner, const std::string& name) const;
     void Forget(const Behaviour* owner);  // the owner is being destroyed
