@@ -54,17 +54,4 @@ void GameController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-SceneObject* GameController::GetAEffectExplore() {
-    for (SceneObject* fx : PoolEffectExplore)
-        if (!fx->activeSelf()) return fx;
-    if (!makeEffectExplore) return nullptr;
-    SceneObject* fx = makeEffectExplore(ParentEffectExplore);
-    if (fx != nullptr) PoolEffectExplore.push_back(fx);
-    return fx;
-}
-
-void GameController::SetTextCombo() {
-    if (TextCombo != nullptr) TextCombo->text = "X" + std::to_string(Combo);
-}
-
 }  // namespace mw

@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <functional>
 #include <vector>
@@ -36,6 +37,8 @@ public:
     int Combo = 0;
     Image* FxCombo = nullptr;
     Text* TextCombo = nullptr;
+    // Combo label colours by band: up to 3, 4-6, 7-9, 10-12, 13 and more.
+    std::vector<glm::vec4> ListColorCombo{{1, 1, 1, 1}, {1, 0.9f, 0.3f, 1}, {1, 0.6f, 0.2f, 1}, {1, 0.35f, 0.3f, 1}, {0.8f, 0.4f, 1, 1}};
     bool editing = false;
     bool endless = false;
     float FadeSpeed = 1;
@@ -121,7 +124,15 @@ public:
     void LoadLevel(int Id);
     // A free explosion effect from the pool, made from EffectExplore when all are busy.
     SceneObject* GetAEffectExplore();
+    // Shows the combo from its second match on: the flash, the pop and the colour of its band.
     void SetTextCombo();
+    void FadeInFxCombo();
+    void FadeOutFxCombo();
+    void ChangeAlpha(float a);
+    void EffectScaleCombo1();
+    void EffectScaleCombo2();
+    void ChangeColorFx();
+    void ChangeColorTextFx(float i);
 
     // The pointer: a press, the hold, and a release that is a tap selects the cube under it.
     void CheckMouse();
@@ -162,6 +173,8 @@ private:
     glm::vec3 lastPos{0.0f};
     glm::vec3 rotateDir{0.0f};
     bool delete_ = false;
+    glm::vec4 ColorStart{1.0f};
+    glm::vec4 ColorEnd{1.0f};
 };
 
 }  // namespace mw

@@ -3,6 +3,8 @@
 #include "PlayFixture.h"
 
 #include "platform/physics/Physics.h"
+#include "platform/prefs/PrefIntArray.h"
+#include "platform/ui/Image.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Text.h"
 #include "screens/PopupContinue.h"
@@ -153,6 +155,53 @@ TEST_F(TrayTest, DragTurnsTheStackAndTapsWaitForPlay) {
     const glm::vec2 r = play.TapPoint(play.Cell(2));
     play.Press(r, r);
     EXPECT_TRUE(game().ListSelect.empty()) << "no selection while play is stopped";
+}
+
+}  // namespace
+}  // namespace mw
+
+namespace mw {
+namespace {
+
+TEST_F(TrayTest, ComboShowsFromTheSecondMatchAndEndsWhenTheWindowRunsOut) {
+    play.Board(7, 1, 1, {1, 1, 1, 2, 2, 2, 3});  // one cube stays, so play runs on
+    play.Frames(1);
+    EXPECT_FLOAT_EQ(game().TimeComboMax, 15.0f) << "between combos the window rests at 15";
+    SceneObject* panel = game().TextCombo->transform()->parent()->gameObject();
+    for (int cell : {0, 1, 2}) Select(cell);
+    EXPECT_FALSE(panel->activeSelf()) << "one match is no combo yet";
+    for (int cell : {3, 4, 5}) Select(cell);
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_EQ(game().TextCombo->text, "X2");
+    EXPECT_NEAR(game().TimeComboMax, 14.4f, 1e-4f);
+    play.Seconds(0.1f);
+    EXPECT_GT(game().TextCombo->transform()->localScale().x, 1.0f) << "the label pops";
+    play.Seconds(14.4f);
+    EXPECT_EQ(game().Combo, 0);
+    play.Frames(1);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_FLOAT_EQ(game().TimeComboMax, 15.0f);
+    EXPECT_FLOAT_EQ(game().ImageFillCombo->fillAmount, 0.0f);
+}
+
+TEST(StoredProgress, CoinsSkinsColoursAndClaimsAreReadBackAtStart) {
+    test::SceneDataFolder data;
+    {
+        auto store = PrefStore::Open(data.path());
+        store->SetInt("Coin", 321);
+        store->SetInt("SelectedSkin", 4);
+        const std::vector<std::int32_t> skins{0, 4}, colours{0, 0, 0, 0, 2}, claimed{1};
+        PrefIntArray::SetIntArray(*store, "UnlockedSkins", skins);
+        PrefIntArray::SetIntArray(*store, "CustomColorIds", colours);
+        PrefIntArray::SetIntArray(*store, "ChallengeClaimed", claimed);
+    }
+    test::PlayScene play(data.path());
+    play.Frames(1);
+    EXPECT_EQ(play.game().coin, 321);
+    EXPECT_EQ(play.game().selectedId, 4);
+    EXPECT_EQ(play.game().unlockedSkins, (std::vector<int>{0, 4}));
+    EXPECT_EQ(play.game().skinCustomColorIds, (std::vector<int>{0, 0, 0, 0, 2}));
+    EXPECT_EQ(play.game().claimedChallenges, std::vector<int>{1});
 }
 
 }  // namespace

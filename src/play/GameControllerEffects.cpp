@@ -1,0 +1,85 @@
+// GameController: the combo panel's flash, pop and colour, and the explosion pool.
+#include "play/GameController.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+
+#include <algorithm>
+#include <string>
+
+namespace mw {
+
+void GameController::SetTextCombo() {
+    SceneObject* panel =
+        TextCombo != nullptr && TextCombo->transform()->parent() != nullptr ? TextCombo->transform()->parent()->gameObject() : nullptr;
+    if (Combo == 1) {
+        if (panel != nullptr) panel->SetActive(false);
+        return;
+    }
+    if (panel != nullptr) panel->SetActive(true);
+    FadeInFxCombo();
+    EffectScaleCombo1();
+    ChangeColorFx();
+    if (TextCombo != nullptr) TextCombo->text = "X" + std::to_string(Combo);
+}
+
+void GameController::FadeInFxCombo() {
+    scene().tweens().Value(gameObject(), 0.0f, 1.0f, 0.2f).SetEase(Ease::Linear)
+        .OnUpdate([this](float v) { ChangeAlpha(v); })
+        .OnComplete([this] { FadeOutFxCombo(); });
+}
+
+void GameController::FadeOutFxCombo() {
+    scene().tweens().Value(gameObject(), 1.0f, 0.0f, 0.2f).SetDelay(0.1f).SetEase(Ease::Linear)
+        .OnUpdate([this](float v) { ChangeAlpha(v); });
+}
+
+void GameController::ChangeAlpha(float a) {
+    if (FxCombo != nullptr) FxCombo->color.a = a;
+}
+
+void GameController::EffectScaleCombo1() {
+    if (TextCombo == nullptr) return;
+    scene().tweens().Scale(TextCombo->gameObject(), glm::vec3(1.5f), 0.2f).SetEase(Ease::Linear)
+        .OnComplete([this] { EffectScaleCombo2(); });
+}
+
+void GameController::EffectScaleCombo2() {
+    if (TextCombo == nullptr) return;
+    scene().tweens().Scale(TextCombo->gameObject(), glm::vec3(1.0f), 0.2f).SetEase(Ease::Linear);
+}
+
+void GameController::ChangeColorFx() {
+    if (TextCombo == nullptr || ListColorCombo.empty()) return;
+    ColorStart = TextCombo->color;
+    const int band = std::clamp((Combo - 1) / 3, 0, 4);
+    ColorEnd = ListColorCombo[std::min(static_cast<size_t>(band), ListColorCombo.size() - 1)];
+    if (ColorStart == ColorEnd) return;
+    scene().tweens().Value(gameObject(), 0.0f, 1.0f, 0.3f).SetEase(Ease::Linear)
+        .OnUpdate([this](float v) { ChangeColorTextFx(v); });
+}
+
+void GameController::ChangeColorTextFx(float i) {
+    if (TextCombo == nullptr) return;
+    const float t = std::clamp(i, 0.0f, 1.0f);
+    TextCombo->color = ColorStart + (ColorEnd - ColorStart) * t;
+}
+
+SceneObject* GameController::GetAEffectExplore() {
+    for (SceneObject* fx : PoolEffectExplore) {
+        if (!fx->activeInHierarchy()) {
+            fx->SetActive(true);
+            return fx;
+        }
+    }
+    if (!makeEffectExplore) return nullptr;
+    SceneObject* fx = makeEffectExplore(ParentEffectExplore);
+    if (fx == nullptr) return nullptr;
+    PoolEffectExplore.push_back(fx);
+    fx->SetActive(true);
+    return fx;
+}
+
+}  // namespace mw
