@@ -16,6 +16,7 @@
 #include "play/Block.h"
 #include "play/FadingObject.h"
 #include "play/GameController.h"
+#include "scene/Settings.h"
 
 #include <memory>
 #include <string>
@@ -140,6 +141,7 @@ PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& 
 
     out.textStar = scene.CreateObject("TextStar", game.transform())->AddComponent<Text>();
     game.TextStar = out.textStar;
+    ApplyPlaySettings(ReadPlaySettings(scene.contentDir()), game, level);
     // The combo panel is shown and hidden as a whole: the label, its flash and its timer bar.
     SceneObject* comboPanel = scene.CreateObject("ComboPanel", game.transform());
     out.textCombo = scene.CreateObject("TextCombo", comboPanel->transform())->AddComponent<Text>();

@@ -130,7 +130,8 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
     EXPECT_TRUE(level.tutRotate->activeSelf());
     EXPECT_EQ(level.TextTutorial->text, "DRAG TO ROTATE");
 
-    const glm::vec2 p{20, 20};
+    // A press on open board space, clear of every interface element.
+    const glm::vec2 p{play.scene.screen().width * 0.5f, play.scene.screen().height * 0.7f};
     play.scene.input().PointerDown(p);
     play.Frames(1);
     play.Seconds(0.3f);
