@@ -1,6 +1,7 @@
 // The automation driver: command table, dump, script runner and the standard commands.
 #include "app/Driver.h"
 
+#include "app/AdsDriver.h"
 #include "app/BoardDriver.h"
 #include "app/FrameLoop.h"
 #include "platform/core/Backend.h"
@@ -247,6 +248,7 @@ std::unique_ptr<Driver> BuildDriver(FrameLoop& loop) {
     // The game's own, one call per subsystem.
     AddBoardCommands(*driver);
     AddPlayCommands(*driver);
+    AddAdsCommands(*driver);
     return driver;
 }
 

@@ -13,6 +13,7 @@
 #include "play/GameController.h"
 #include "progress/Data.h"
 #include "services/AnalyticsController.h"
+#include "services/PluginController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -177,14 +178,16 @@ void LevelController::GetNextLevel() {
     if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
     ClearAllBlock();
     StartLoad();
-    // An interstitial opportunity; the ads gateway is later work.
+    // An interstitial opportunity.
+    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
 }
 
 void LevelController::RestartLevel() {
     ClearAllBlock();
     if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
     StartLoad();
-    // An interstitial opportunity; the ads gateway is later work.
+    // An interstitial opportunity.
+    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
 }
 
 void LevelController::GetInitLevel() { StartLoad(); }

@@ -7,6 +7,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/Text.h"
 #include "play/Block.h"
+#include "services/PluginController.h"
 
 #include <algorithm>
 #include <string>
@@ -27,7 +28,8 @@ void GameController::SetTextUndo() { SetCountLabel(CountUndo, TextUndo, WatchUnd
 
 void GameController::OnButtonUndo() {
     if (CountUndo <= 0) {
-        // A rewarded advertisement would refill the undos here; the ads gateway is later work.
+        // A rewarded advertisement refills the undos.
+        if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(2);
         return;
     }
     if (ListSelect.empty()) return;
@@ -50,7 +52,8 @@ void GameController::OnButtonUndo() {
 
 void GameController::OnButtonHint() {
     if (CountHint <= 0) {
-        // A rewarded advertisement would refill the hints here; the ads gateway is later work.
+        // A rewarded advertisement refills the hints.
+        if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(0);
         return;
     }
     if (!Hint()) return;

@@ -19,6 +19,7 @@
 #include "screens/PopupVictory.h"
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
+#include "services/PluginController.h"
 
 #include <algorithm>
 #include <cmath>
@@ -112,7 +113,8 @@ void GameController::ShowVictory() {
 }
 
 void GameController::ShowPopupNext(bool challenge, int challengeId, bool challengeR) {
-    // An interstitial opportunity; the ads gateway is later work.
+    // An interstitial opportunity.
+    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
     int amount = 0;
     if (challenge) {
         const bool claimed = std::find(claimedChallenges.begin(), claimedChallenges.end(), challengeId) != claimedChallenges.end();
@@ -164,7 +166,8 @@ void GameController::OnButtonRestart() {
         // The confirmation popup of endless mode belongs to that mode, which this game does not open.
         return;
     }
-    // An interstitial opportunity; the ads gateway is later work.
+    // An interstitial opportunity.
+    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
     if (levelController != nullptr && !levelController->challenge) levelController->RestartLevel();
 }
 

@@ -10,6 +10,8 @@
 #include "scene/BoardScene.h"
 #include "scene/PlayObjects.h"
 #include "scene/PopupScene.h"
+#include "scene/ServicesScene.h"
+#include "services/PluginController.h"
 #include "screens/SoundController.h"
 
 namespace mw {
@@ -35,6 +37,9 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     PopupSceneObjects popups = AddPopupObjects(scene, Camera::main(scene));
     board.gameController->popupContinue = popups.popupContinue;
     board.gameController->popupVictory = popups.popupVictory;
+    // 5. The ads gateway with its local network and blocker, and attribution.
+    ServicesSceneObjects ads = AddServicesObjects(scene, board.levelController);
+    ads.plugin->popupContinue = popups.popupContinue;
 
     // Every behaviour above wakes now, with its fields set, before the first frame.
     scene.FlushNewBehaviours();
