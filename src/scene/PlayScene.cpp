@@ -9,6 +9,7 @@
 #include "progress/Data.h"
 #include "scene/BoardScene.h"
 #include "scene/PlayObjects.h"
+#include "scene/PlayScreen.h"
 #include "scene/PopupScene.h"
 #include "scene/ServicesScene.h"
 #include "services/PluginController.h"
@@ -40,6 +41,8 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     // 5. The ads gateway with its local network and blocker, and attribution.
     ServicesSceneObjects ads = AddServicesObjects(scene, board.levelController);
     ads.plugin->popupContinue = popups.popupContinue;
+    // 6. The play screen's canvas: the labels above laid out, the booster and restart buttons.
+    AddPlayScreen(scene, *board.gameController, *board.levelController);
 
     // Every behaviour above wakes now, with its fields set, before the first frame.
     scene.FlushNewBehaviours();

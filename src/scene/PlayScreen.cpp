@@ -1,0 +1,333 @@
+// Builds the play screen's canvas: takes over the controllers' labels, frames them in pills and
+// panels anchored to the top and bottom of the screen, and adds the booster and restart buttons.
+// A small behaviour keeps the parts that follow world objects (the tray panel, the star target, the
+// tutorial hand) lined up with what the camera shows.
+#include "scene/PlayScreen.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "play/Block.h"
+#include "play/GameController.h"
+#include "scene/PlayObjects.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace mw {
+
+namespace {
+
+// Below the popups (10), and farther from the camera than they are so that they stay on top.
+constexpr int kScreenSortingOrder = 0;
+constexpr float kScreenPlaneDistance = 100.0f;
+
+const glm::vec4 kInk{0.26f, 0.22f, 0.45f, 1.0f};
+const glm::vec4 kSoftWhite{1.0f, 1.0f, 1.0f, 0.88f};
+const glm::vec4 kOrange{1.0f, 0.62f, 0.25f, 1.0f};
+const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
+const glm::vec4 kTrayPanel{1.0f, 1.0f, 1.0f, 0.45f};
+
+const glm::vec2 kTop{0.5f, 1.0f};
+const glm::vec2 kBottom{0.5f, 0.0f};
+const glm::vec2 kCentre{0.5f, 0.5f};
+
+// Where the hand stands for the first three tutorial taps, in its parent's units, and the cells
+// those taps are meant for.
+constexpr std::array<glm::vec2, 3> kHandPoints{{{-75.0f, 70.0f}, {-75.0f, -23.0f}, {28.0f, -23.0f}}};
+constexpr std::array<int, 3> kHandCells{2, 0, 1};
+
+RectTransform* Place(SceneObject* object, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
+    object->transform()->SetParent(parent, false);
+    auto* rt = object->GetComponent<RectTransform>();
+    if (rt == nullptr) rt = object->AddComponent<RectTransform>();
+    rt->SetAnchors(anchor, anchor);
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+RectTransform* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                       glm::vec2 size) {
+    return Place(scene.CreateObject(name), parent, anchor, position, size);
+}
+
+Image* Panel(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+             glm::vec2 size, const std::string& sprite, glm::vec4 color) {
+    auto* image = Element(scene, name, parent, anchor, position, size)->gameObject()->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = false;  // decoration: a press goes to the board behind it
+    return image;
+}
+
+void Style(Text* label, int fontSize, glm::vec4 color, TextAnchor alignment = TextAnchor::MiddleCenter) {
+    label->fontSize = fontSize;
+    label->color = color;
+    label->alignment = alignment;
+    label->raycastTarget = false;
+}
+
+Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+            const std::string& text, int fontSize, glm::vec4 color) {
+    auto* label = Element(scene, name, parent, kCentre, position, size)->gameObject()->AddComponent<Text>();
+    label->text = text;
+    Style(label, fontSize, color);
+    return label;
+}
+
+Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                   glm::vec2 size, const std::string& caption, bool withCount, std::string handler,
+                   std::function<void()> call) {
+    RectTransform* rt = Element(scene, name, parent, anchor, position, size);
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->sprite = "ui/rounded/40";
+    image->color = kOrange;
+    auto* button = rt->gameObject()->AddComponent<Button>();
+    button->targetGraphic = image;
+    button->AddListener(std::move(handler), std::move(call));
+    // A booster's count goes under its caption.
+    const float y = withCount ? size.y * 0.2f : 0.0f;
+    const float h = withCount ? size.y * 0.45f : size.y - 10.0f;
+    Label(scene, "Caption", rt->gameObject()->transform(), {0.0f, y}, {size.x - 20.0f, h}, caption, 40, kWhite);
+    return button;
+}
+
+// The count on a booster button, and the "AD" badge that stands beside it when the count is spent.
+void BoosterLabels(Scene& scene, Button* button, Text* count, SceneObject* watch, glm::vec2 size, float badgeSide) {
+    Transform* t = button->gameObject()->transform();
+    if (count != nullptr) {
+        Place(count->gameObject(), t, kCentre, {0.0f, -size.y * 0.2f}, {size.x - 20.0f, size.y * 0.45f});
+        Style(count, 52, kWhite);
+    }
+    if (watch != nullptr) {
+        Place(watch, t, kCentre, {badgeSide * (size.x * 0.5f + 10.0f), size.y * 0.5f - 10.0f}, {96.0f, 56.0f});
+        auto* pill = watch->GetComponent<Image>();
+        if (pill == nullptr) pill = watch->AddComponent<Image>();
+        pill->sprite = "ui/pill";
+        pill->color = kWhite;
+        pill->raycastTarget = false;
+        Label(scene, "Text", watch->transform(), {0.0f, 0.0f}, {90.0f, 50.0f}, "AD", 34, kOrange);
+    }
+}
+
+Block* BoardCube(Scene& scene, int cell) {
+    for (const auto& object : scene.objects()) {
+        if (!object->activeInHierarchy()) continue;
+        Block* block = object->GetComponent<Block>();
+        if (block != nullptr && block->id == cell && block->PositionSelect < 0) return block;
+    }
+    return nullptr;
+}
+
+// Follows the world: the tray panel under the tray's slots, the star counter's world target at the
+// star icon, the tutorial hand's frame over the first cubes it points at.
+class PlayScreenLayout : public Behaviour {
+public:
+    Canvas* canvas = nullptr;
+    RectTransform* trayPanel = nullptr;
+    std::vector<Transform*> slots;
+    RectTransform* starIcon = nullptr;
+    Transform* positionStar = nullptr;
+    LevelController* level = nullptr;
+    RectTransform* handFrame = nullptr;
+    Image* clockPill = nullptr;
+    Text* clock = nullptr;
+
+    void Update() override {
+        Camera* camera = canvas != nullptr ? canvas->worldCamera : nullptr;
+        if (camera == nullptr) return;
+        const float scale = canvas->scaleFactor();
+        if (scale <= 0.0f) return;
+        const glm::vec2 screen{static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())};
+        FollowTray(*camera, scale, screen);
+        if (starIcon != nullptr && positionStar != nullptr) {
+            // The stars fly at the icon; keep their own depth so that they stay in front of the tray.
+            const glm::vec3 icon = starIcon->WorldCenter();
+            const glm::vec3 at = positionStar->position();
+            positionStar->SetPosition({icon.x, icon.y, at.z});
+        }
+        FitHand(*camera, scale, screen);
+        // An empty clock leaves no pill behind: untimed levels show their own in its place.
+        if (clockPill != nullptr && clock != nullptr) clockPill->SetEnabled(!clock->text.empty());
+    }
+
+private:
+    void FollowTray(const Camera& camera, float scale, glm::vec2 screen) {
+        if (trayPanel == nullptr || slots.empty()) return;
+        const glm::vec3 first = camera.WorldToScreenPoint(slots.front()->position());
+        const glm::vec3 last = camera.WorldToScreenPoint(slots.back()->position());
+        const glm::vec3 edge = camera.WorldToScreenPoint(slots.front()->position() +
+                                                         glm::vec3(0.0f, kTraySlotScale * 0.5f, 0.0f));
+        const float slotPixels = std::abs(edge.y - first.y) * 2.0f;
+        const float width = (std::abs(last.x - first.x) + slotPixels * 1.3f) / scale;
+        const float height = slotPixels * 1.35f / scale;
+        const glm::vec2 centre{(first.x + last.x) * 0.5f, (first.y + last.y) * 0.5f};
+        trayPanel->SetSizeDelta({std::min(width, screen.x / scale - 16.0f), height});
+        trayPanel->SetAnchoredPosition({(centre.x - screen.x * 0.5f) / scale, centre.y / scale});
+    }
+
+    // A per-axis least-squares fit of the hand's points onto the cubes' screen points. It tracks the
+    // cubes while they settle and stops once the first of them has been taken.
+    void FitHand(const Camera& camera, float scale, glm::vec2 screen) {
+        if (level == nullptr || handFrame == nullptr || level->HandTutorial == nullptr) return;
+        if (!level->HandTutorial->activeInHierarchy()) return;
+        std::array<glm::vec2, 3> target{};
+        for (size_t i = 0; i < kHandCells.size(); ++i) {
+            Block* cube = BoardCube(scene(), kHandCells[i]);
+            if (cube == nullptr) return;
+            const glm::vec3 p = camera.WorldToScreenPoint(cube->transform()->position());
+            target[i] = {p.x, p.y};
+        }
+        glm::vec2 gain{1.0f};
+        glm::vec2 offset{0.0f};
+        for (int axis = 0; axis < 2; ++axis) {
+            float mh = 0.0f, mt = 0.0f;
+            for (size_t i = 0; i < 3; ++i) {
+                mh += kHandPoints[i][axis] / 3.0f;
+                mt += target[i][axis] / 3.0f;
+            }
+            float cov = 0.0f, var = 0.0f;
+            for (size_t i = 0; i < 3; ++i) {
+                cov += (kHandPoints[i][axis] - mh) * (target[i][axis] - mt);
+                var += (kHandPoints[i][axis] - mh) * (kHandPoints[i][axis] - mh);
+            }
+            gain[axis] = var > 0.0f && cov != 0.0f ? cov / var : 1.0f;
+            offset[axis] = mt - gain[axis] * mh;
+        }
+        // Screen pixels to canvas units; the frame is anchored at the centre of the screen.
+        handFrame->SetAnchoredPosition((offset - screen * 0.5f) / scale);
+        handFrame->transform()->SetLocalScale({gain.x / scale, gain.y / scale, 1.0f});
+    }
+};
+
+}  // namespace
+
+PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelController& level) {
+    PlayScreenObjects out;
+    SceneObject* canvasObject = scene.CreateObject("PlayCanvas");
+    out.canvas = canvasObject->AddComponent<Canvas>();
+    Camera* camera = Camera::main(scene);
+    if (camera != nullptr) {
+        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+        out.canvas->worldCamera = camera;
+        out.canvas->planeDistance = kScreenPlaneDistance;
+    } else {
+        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    }
+    out.canvas->sortingOrder = kScreenSortingOrder;
+    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    scaler->matchWidthOrHeight = 0.5f;
+    Transform* root = canvasObject->transform();
+    auto* layout = canvasObject->AddComponent<PlayScreenLayout>();
+    layout->canvas = out.canvas;
+
+    // The top bar: restart at the left, the level in the middle, the star counter at the right.
+    Image* bar = Panel(scene, "TopBar", root, kTop, {0.0f, -100.0f}, {1020.0f, 150.0f}, "ui/rounded/40", kSoftWhite);
+    Transform* barT = bar->gameObject()->transform();
+    const glm::vec2 restartSize{200.0f, 110.0f};
+    out.buttonRestart = MakeButton(scene, "ButtonRestart", barT, kCentre, {-390.0f, 0.0f}, restartSize, "Restart", false,
+                                   "OnButtonRestart", [&game] { game.OnButtonRestart(); });
+    if (game.levelTxt != nullptr) {
+        Place(game.levelTxt->gameObject(), barT, kCentre, {0.0f, 0.0f}, {420.0f, 120.0f});
+        Style(game.levelTxt, 64, kInk);
+    }
+    Image* star = Panel(scene, "StarIcon", barT, kCentre, {320.0f, 0.0f}, {84.0f, 84.0f}, "ui/star", kGold);
+    if (game.TextStar != nullptr) {
+        Place(game.TextStar->gameObject(), barT, kCentre, {425.0f, 0.0f}, {130.0f, 110.0f});
+        Style(game.TextStar, 52, kInk, TextAnchor::MiddleLeft);
+    }
+    layout->starIcon = star->gameObject()->GetComponent<RectTransform>();
+    layout->positionStar = game.PositionStar;
+
+    // The clock in a dark pill under the bar (its text is white, red when time runs short); untimed
+    // levels show their own pill over it.
+    Image* clock = Panel(scene, "ClockPill", root, kTop, {0.0f, -250.0f}, {300.0f, 100.0f}, "ui/pill", kInk);
+    Transform* clockT = clock->gameObject()->transform();
+    layout->clockPill = clock;
+    layout->clock = game.TextTime;
+    if (game.TextTime != nullptr) {
+        Place(game.TextTime->gameObject(), clockT, kCentre, {0.0f, 0.0f}, {280.0f, 90.0f});
+        Style(game.TextTime, 60, kWhite);
+    }
+    if (game.ImageTime != nullptr) {
+        Place(game.ImageTime, clockT, kCentre, {0.0f, 0.0f}, {300.0f, 100.0f});
+        auto* pill = game.ImageTime->AddComponent<Image>();
+        pill->sprite = "ui/pill";
+        pill->color = kInk;
+        pill->raycastTarget = false;
+        Label(scene, "Text", game.ImageTime->transform(), {0.0f, 0.0f}, {280.0f, 90.0f}, "No limit", 44, kWhite);
+    }
+
+    // The combo panel: its label, the flash over it and the timer bar under it.
+    if (game.TextCombo != nullptr) {
+        SceneObject* panel = game.TextCombo->gameObject()->transform()->parent()->gameObject();
+        Place(panel, root, kTop, {0.0f, -380.0f}, {340.0f, 120.0f});
+        Place(game.TextCombo->gameObject(), panel->transform(), kCentre, {0.0f, 10.0f}, {320.0f, 100.0f});
+        Style(game.TextCombo, 72, kOrange);
+        if (game.FxCombo != nullptr) {
+            Place(game.FxCombo->gameObject(), panel->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 120.0f});
+            game.FxCombo->sprite = "ui/rounded/40";
+            game.FxCombo->color = {1.0f, 0.95f, 0.7f, 0.6f};
+            game.FxCombo->raycastTarget = false;
+        }
+        if (game.ImageFillCombo != nullptr) {
+            Place(game.ImageFillCombo->gameObject(), panel->transform(), kCentre, {0.0f, -55.0f}, {280.0f, 16.0f});
+            game.ImageFillCombo->sprite = "ui/pill";
+            game.ImageFillCombo->color = kOrange;
+            game.ImageFillCombo->type = Image::Type::Filled;
+            game.ImageFillCombo->fillMethod = Image::FillMethod::Horizontal;
+            game.ImageFillCombo->fillOrigin = Image::Left;
+            game.ImageFillCombo->raycastTarget = false;
+        }
+    }
+
+    // The bottom: a soft panel where the tray's slots show, the boosters above it.
+    Image* tray = Panel(scene, "TrayPanel", root, kBottom, {0.0f, 190.0f}, {1040.0f, 190.0f}, "ui/rounded/40", kTrayPanel);
+    layout->trayPanel = tray->gameObject()->GetComponent<RectTransform>();
+    layout->slots = game.PositionSelect;
+    const glm::vec2 boosterSize{220.0f, 160.0f};
+    out.buttonUndo = MakeButton(scene, "ButtonUndo", root, kBottom, {-360.0f, 420.0f}, boosterSize, "Undo", true,
+                                "OnButtonUndo", [&game] { game.OnButtonUndo(); });
+    BoosterLabels(scene, out.buttonUndo, game.TextUndo, game.WatchUndo, boosterSize, 1.0f);
+    out.buttonHint = MakeButton(scene, "ButtonHint", root, kBottom, {360.0f, 420.0f}, boosterSize, "Hint", true,
+                                "OnButtonHint", [&game] { game.OnButtonHint(); });
+    BoosterLabels(scene, out.buttonHint, game.TextHint, game.WatchHint, boosterSize, -1.0f);
+
+    // The tutorial: the caption above the boosters, the hand in a frame fitted over the cubes.
+    if (level.TextTutorial != nullptr) {
+        SceneObject* tutorial = level.TextTutorial->gameObject()->transform()->parent()->gameObject();
+        tutorial->transform()->SetParent(root, false);
+        tutorial->AddComponent<RectTransform>()->Stretch();
+        Place(level.TextTutorial->gameObject(), tutorial->transform(), kBottom, {0.0f, 580.0f}, {1000.0f, 110.0f});
+        Style(level.TextTutorial, 64, kInk);
+        if (level.HandTutorial != nullptr) {
+            RectTransform* frame = Element(scene, "HandFrame", tutorial->transform(), kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+            Place(level.HandTutorial, frame->gameObject()->transform(), kCentre, {0.0f, 0.0f}, {56.0f, 56.0f});
+            auto* hand = level.HandTutorial->AddComponent<Image>();
+            hand->sprite = "ui/circle";
+            hand->color = {1.0f, 0.62f, 0.25f, 0.85f};
+            hand->raycastTarget = false;  // the tap it shows must reach the cube beneath
+            layout->handFrame = frame;
+            layout->level = &level;
+        }
+        if (level.tutRotate != nullptr) {
+            Place(level.tutRotate, tutorial->transform(), kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+        }
+    }
+    return out;
+}
+
+}  // namespace mw
