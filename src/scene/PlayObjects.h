@@ -31,9 +31,9 @@ struct PlayObjects {
 // The layer of the cubes, hit by the selection ray.
 inline constexpr int kBlockLayer = 8;
 // Each tray slot scales its cube (local scale 1) to this size.
-inline constexpr float kTraySlotScale = 12.0f;
-inline constexpr float kTraySlotSpacing = 12.6f;
-inline constexpr float kTrayY = -64.0f;
+inline constexpr float kTraySlotScale = 11.0f;
+inline constexpr float kTraySlotSpacing = 11.8f;
+inline constexpr float kTrayY = -59.0f;
 
 // One cube like the template: a Block, its fade record, a unit box collider on the cube layer and
 // the rounded cube with its three materials (picture, body, edges). Made active under `parent`.
