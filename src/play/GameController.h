@@ -23,6 +23,9 @@ class PopupContinue;
 class Camera;
 class RigidBody;
 class PopupVictory;
+class PopupComplete;
+class PopupConfirm;
+class SettingController;
 
 class GameController : public Behaviour {
 public:
@@ -80,6 +83,11 @@ public:
 
     PopupContinue* popupContinue = nullptr;
     PopupVictory* popupVictory = nullptr;
+    PopupComplete* popupComplete = nullptr;
+    PopupConfirm* popupConfirm = nullptr;
+    SettingController* popupSetting = nullptr;
+    // The coins paid by the last ShowPopupNext, for the level-complete card.
+    int lastCoinAdd = 0;
 
     LevelController* levelController = nullptr;
     Text* levelTxt = nullptr;  // level label
@@ -119,6 +127,10 @@ public:
     void AddCoin(int coinAdd);
     void AddCoinFromAds(int coinAdd) { AddCoin(coinAdd); }
     void OnButtonNextLevel();
+    // Opens the settings popup.
+    void ShowPopupSetting();
+    // The store-rating step; the desktop has no store to rate in.
+    void ShowRate();
     void RestartLevel();
     void OnButtonRestart();
     void LoadLevel(int Id);
