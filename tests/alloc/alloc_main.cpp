@@ -1,8 +1,13 @@
 // Steady frames allocate nothing: counted with a replaced global operator new. Every case builds
-// its scene, runs a few frames to settle, then counts the allocations of the frames after.
+// its scene, runs a few frames to settle, then counts the allocations of the frames after. The play
+// cases build the real play scene headless, as the play tests do.
+#include "../play/PlayFixture.h"
+#include "board/ShapeGrid.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/sequence/Sequence.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 
 #include <gtest/gtest.h>
 
@@ -74,6 +79,94 @@ TEST(SteadyFrame, CounterSeesAnAllocation) {
     const long before = g_allocations.load();
     scene.CreateObject("x");
     EXPECT_GT(g_allocations.load(), before);
+}
+
+// --- the play scene ---------------------------------------------------------------------------
+
+// Every cube on the board has landed and has nothing to do.
+bool BoardIdle(mw::test::PlayScene& play) {
+    for (mw::SceneObject* obj : play.level().blockList) {
+        const mw::Block* b = obj->GetComponent<mw::Block>();
+        if (b->delayTime > 0 || b->flyingIn() || b->inTrayFlight() || b->inReturnFlight() || b->flyingAway())
+            return false;
+    }
+    return true;
+}
+
+// A 10 x 10 x 10 board of the eight first pictures, built as a level build makes it and settled.
+void ThousandCubeBoard(mw::test::PlayScene& play) {
+    std::vector<int> cells(1000);
+    for (int i = 0; i < 1000; ++i) cells[static_cast<size_t>(i)] = 1 + (i / 3) % 8;
+    play.Board(10, 10, 10, std::move(cells));
+    for (int i = 0; i < 1200 && !BoardIdle(play); ++i) play.Frames(1);
+}
+
+class PlayFrames : public ::testing::Test {
+protected:
+    mw::test::SceneDataFolder data;
+    std::unique_ptr<mw::test::PlayScene> play;
+
+    void SetUp() override {
+        {
+            // No tutorial: the first level's steps would hold the clock back.
+            auto store = mw::PrefStore::Open(data.path());
+            store->SetInt("Tutorial", 1);
+            store->SetInt("CurrentLevel", 2);
+        }
+        play = std::make_unique<mw::test::PlayScene>(data.path());
+        play->Frames(3);
+    }
+};
+
+TEST_F(PlayFrames, SteadyPlayOnAThousandCubesAllocatesNothing) {
+    mw::test::PlayScene& p = *play;
+    ThousandCubeBoard(p);
+    mw::GameController& game = p.game();
+    ASSERT_TRUE(p.level().started);
+    ASSERT_EQ(p.level().blockList.size(), 1000u);
+    ASSERT_TRUE(BoardIdle(p)) << "the fly-in did not finish";
+    // Two matches: the combo panel shows and its timer runs through the counted frames.
+    ASSERT_TRUE(game.Hint());
+    p.Seconds(0.5f);
+    ASSERT_TRUE(game.Hint());
+    p.Seconds(1.0f);
+    ASSERT_EQ(game.Combo, 2);
+    game.TimePush = 100.5f;  // half a second before the clock text changes
+    p.Frames(1);
+    const std::string clockBefore = game.TextTime->text;
+    const float fillBefore = game.ImageFillCombo->fillAmount;
+
+    // Three seconds: the clock text changes three times; the combo window is 14.4 s.
+    EXPECT_EQ(AllocationsOver(p.scene, 180), 0);
+
+    EXPECT_TRUE(p.level().started);
+    EXPECT_EQ(game.Combo, 2) << "the combo timer ran out inside the counted frames";
+    EXPECT_LT(game.ImageFillCombo->fillAmount, fillBefore) << "the combo timer did not run";
+    EXPECT_NE(game.TextTime->text, clockBefore) << "the clock did not run";
+    EXPECT_EQ(game.TextTime->text, mw::FormatClockText(static_cast<int>(game.MaxTime - game.TimePush)));
+}
+
+TEST_F(PlayFrames, LevelChangesReuseTheCubesOfTheLargestBoard) {
+    mw::test::PlayScene& p = *play;
+    ThousandCubeBoard(p);
+    const size_t pool = p.level().PoolBlockObject.size();
+    ASSERT_EQ(pool, 1000u);
+    const int objects = p.scene.objectCount();
+
+    // The largest level of the catalogue, again, then a small one.
+    for (const int level : {48, 48, 3}) {
+        if (level == p.level().currentLevel) {
+            p.game().RestartLevel();
+        } else {
+            p.game().LoadLevel(level);
+        }
+        for (int i = 0; i < 600 && !p.level().started; ++i) p.Frames(1);
+        ASSERT_TRUE(p.level().started) << "level " << level;
+        EXPECT_EQ(p.level().currentLevel, level);
+        EXPECT_GT(p.level().blockList.size(), 0u);
+        EXPECT_EQ(p.level().PoolBlockObject.size(), pool) << "level " << level;
+        EXPECT_EQ(p.scene.objectCount(), objects) << "level " << level << " made objects";
+    }
 }
 
 }  // namespace
