@@ -29,6 +29,9 @@ const glm::vec4 kStrip{0.18f, 0.18f, 0.22f, 1.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kOrange{0.96f, 0.58f, 0.20f, 1.0f};
 const glm::vec4 kGrey{0.55f, 0.55f, 0.62f, 1.0f};
+const glm::vec4 kHead{0.42f, 0.32f, 0.78f, 1.0f};
+const glm::vec4 kHeadInk{0.86f, 0.83f, 1.0f, 1.0f};
+const glm::vec4 kCube{0.95f, 0.47f, 0.45f, 1.0f};
 
 RectTransform* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
     auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
@@ -49,15 +52,16 @@ Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 
 }
 
 SceneObject* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
-                        const std::string& caption, glm::vec4 color, std::string handler, std::function<void()> call) {
-    RectTransform* rt = Element(scene, name, parent, position, {420.0f, 130.0f});
+                        const std::string& caption, glm::vec4 color, std::string handler, std::function<void()> call,
+                        glm::vec2 size = {420.0f, 130.0f}) {
+    RectTransform* rt = Element(scene, name, parent, position, size);
     auto* image = rt->gameObject()->AddComponent<Image>();
     image->sprite = "ui/pill";
     image->color = color;
     auto* button = rt->gameObject()->AddComponent<Button>();
     button->targetGraphic = image;
     button->AddListener(std::move(handler), std::move(call));
-    Label(scene, "Text", rt->gameObject()->transform(), {0.0f, 0.0f}, {400.0f, 110.0f}, caption, 56, kWhite);
+    Label(scene, "Text", rt->gameObject()->transform(), {0.0f, 0.0f}, size - glm::vec2(20.0f), caption, 56, kWhite);
     return rt->gameObject();
 }
 
@@ -94,27 +98,67 @@ void LocalAdNetwork::BuildOverlay(Scene& scene) {
     banner_ = strip->gameObject();
     banner_->SetActive(false);
 
-    // The full-screen ad: a shade that takes every press, and a card.
+    // The full-screen ad: a shade that takes every press, and a card with a coloured head, a small
+    // drawing of three matching cubes, the countdown with its bar and the call to action.
     auto* shade = scene.CreateObject("AdOverlay", root)->AddComponent<RectTransform>();
     shade->Stretch();
     shade->gameObject()->AddComponent<Image>()->color = kShade;
     overlay_ = shade->gameObject();
     Transform* over = overlay_->transform();
-    RectTransform* card = Element(scene, "AdCard", over, {0.0f, 80.0f}, {900.0f, 1100.0f});
+    RectTransform* card = Element(scene, "AdCard", over, {0.0f, 0.0f}, {900.0f, 1180.0f});
     auto* cardImage = card->gameObject()->AddComponent<Image>();
     cardImage->sprite = "ui/rounded/60";
     cardImage->color = kCard;
     Transform* c = card->gameObject()->transform();
-    Label(scene, "Caption", c, {0.0f, 460.0f}, {820.0f, 90.0f}, "Advertisement", 56, kGrey);
-    title_ = Label(scene, "Title", c, {0.0f, 300.0f}, {820.0f, 160.0f}, "", 84, kInk);
-    Label(scene, "Body", c, {0.0f, 120.0f}, {820.0f, 140.0f}, "A local test ad. Nothing leaves this machine.", 44, kInk);
-    countdownText_ = Label(scene, "AdCountdown", c, {0.0f, -60.0f}, {820.0f, 120.0f}, "", 64, kInk);
-    MakeButton(scene, "ButtonClickAd", c, {0.0f, -260.0f}, "Learn more", kOrange, "OnButtonClickAd",
+    RectTransform* head = Element(scene, "AdHead", c, {0.0f, 450.0f}, {900.0f, 280.0f});
+    auto* headImage = head->gameObject()->AddComponent<Image>();
+    headImage->sprite = "ui/rounded/60";
+    headImage->color = kHead;
+    headImage->raycastTarget = false;
+    Transform* h = head->gameObject()->transform();
+    Label(scene, "Caption", h, {0.0f, 80.0f}, {820.0f, 70.0f}, "Advertisement \xC2\xB7 test ad", 42, kHeadInk);
+    title_ = Label(scene, "Title", h, {0.0f, -20.0f}, {820.0f, 120.0f}, "", 80, kWhite);
+    // Three equal cubes and a star: what every ad for a game like this one shows.
+    for (int i = 0; i < 3; ++i) {
+        RectTransform* cube = Element(scene, "AdCube", c, {-190.0f + 190.0f * static_cast<float>(i), 150.0f}, {150.0f, 150.0f});
+        auto* cubeImage = cube->gameObject()->AddComponent<Image>();
+        cubeImage->sprite = "ui/rounded/40";
+        cubeImage->color = kCube;
+        cubeImage->raycastTarget = false;
+        RectTransform* shine = Element(scene, "Shine", cube->gameObject()->transform(), {-28.0f, 28.0f}, {44.0f, 44.0f});
+        auto* shineImage = shine->gameObject()->AddComponent<Image>();
+        shineImage->sprite = "ui/circle";
+        shineImage->color = {1.0f, 1.0f, 1.0f, 0.55f};
+        shineImage->raycastTarget = false;
+    }
+    RectTransform* star = Element(scene, "AdStar", c, {190.0f, 250.0f}, {90.0f, 90.0f});
+    auto* starImage = star->gameObject()->AddComponent<Image>();
+    starImage->sprite = "ui/star";
+    starImage->color = {1.0f, 0.82f, 0.25f, 1.0f};
+    starImage->raycastTarget = false;
+    Label(scene, "Body", c, {0.0f, -10.0f}, {820.0f, 80.0f}, "Match three. Clear the stack!", 54, kInk);
+    Label(scene, "Small", c, {0.0f, -85.0f}, {820.0f, 60.0f}, "Test ad: nothing leaves this machine.", 36, kGrey);
+    countdownText_ = Label(scene, "AdCountdown", c, {0.0f, -185.0f}, {820.0f, 90.0f}, "", 56, kInk);
+    RectTransform* track = Element(scene, "AdProgress", c, {0.0f, -255.0f}, {640.0f, 26.0f});
+    auto* trackImage = track->gameObject()->AddComponent<Image>();
+    trackImage->sprite = "ui/pill";
+    trackImage->color = {0.88f, 0.86f, 0.80f, 1.0f};
+    trackImage->raycastTarget = false;
+    RectTransform* bar = Element(scene, "Bar", track->gameObject()->transform(), {0.0f, 0.0f}, {640.0f, 26.0f});
+    progress_ = bar->gameObject()->AddComponent<Image>();
+    progress_->sprite = "ui/pill";
+    progress_->color = kOrange;
+    progress_->type = Image::Type::Filled;
+    progress_->fillMethod = Image::FillMethod::Horizontal;
+    progress_->fillOrigin = Image::Left;
+    progress_->raycastTarget = false;
+    MakeButton(scene, "ButtonClickAd", c, {0.0f, -430.0f}, "Learn more", kOrange, "OnButtonClickAd",
                [this] { OnButtonClickAd(); });
-    skipButton_ = MakeButton(scene, "ButtonSkipAd", over, {0.0f, -820.0f}, "Skip", kGrey, "OnButtonSkipAd",
-                             [this] { OnButtonSkipAd(); });
-    closeButton_ = MakeButton(scene, "ButtonCloseAd", over, {0.0f, -820.0f}, "Close", kGrey, "OnButtonCloseAd",
-                              [this] { OnButtonCloseAd(); });
+    // Skip and close sit at the top right, away from the banner strip and the card's own button.
+    skipButton_ = MakeButton(scene, "ButtonSkipAd", over, {300.0f, 800.0f}, "Skip", kGrey, "OnButtonSkipAd",
+                             [this] { OnButtonSkipAd(); }, {300.0f, 110.0f});
+    closeButton_ = MakeButton(scene, "ButtonCloseAd", over, {300.0f, 800.0f}, "Close", kGrey, "OnButtonCloseAd",
+                              [this] { OnButtonCloseAd(); }, {300.0f, 110.0f});
     overlay_->SetActive(false);
 }
 
@@ -258,6 +302,10 @@ void LocalAdNetwork::RefreshOverlay() {
     const bool rewarded = showing_ == AdFormat::Rewarded;
     if (closeButton_ != nullptr) closeButton_->SetActive(!counting);
     if (skipButton_ != nullptr) skipButton_->SetActive(rewarded && counting);
+    if (progress_ != nullptr) {
+        const double total = rewarded ? settings.rewardSeconds : settings.closeSeconds;
+        progress_->fillAmount = total > 0.0 ? static_cast<float>(1.0 - countdown() / total) : 1.0f;
+    }
     // The label changes once a second, not every frame.
     const int second = static_cast<int>(std::ceil(countdown()));
     if (second == shownSecond_ || countdownText_ == nullptr) return;

@@ -20,6 +20,7 @@ namespace mw {
 
 class Scene;
 class SceneObject;
+class Image;
 class Text;
 
 struct LocalAdSettings {
@@ -137,6 +138,7 @@ private:
     SceneObject* skipButton_ = nullptr;
     Text* title_ = nullptr;
     Text* countdownText_ = nullptr;
+    Image* progress_ = nullptr;
 };
 
 }  // namespace mw
