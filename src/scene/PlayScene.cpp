@@ -12,6 +12,7 @@
 #include "scene/PlayScreen.h"
 #include "scene/PopupScene.h"
 #include "scene/ServicesScene.h"
+#include "scene/SettingsScene.h"
 #include "services/PluginController.h"
 #include "screens/SoundController.h"
 
@@ -43,6 +44,8 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     ads.plugin->popupContinue = popups.popupContinue;
     // 6. The play screen's canvas: the labels above laid out, the booster and restart buttons.
     AddPlayScreen(scene, *board.gameController, *board.levelController);
+    // 7. The settings popup on its own canvas just above the result popups, hidden.
+    board.gameController->popupSetting = AddSettingsObjects(scene, Camera::main(scene)).popupSetting;
 
     // Every behaviour above wakes now, with its fields set, before the first frame.
     scene.FlushNewBehaviours();

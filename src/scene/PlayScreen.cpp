@@ -234,14 +234,30 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     auto* layout = canvasObject->AddComponent<PlayScreenLayout>();
     layout->canvas = out.canvas;
 
-    // The top bar: restart at the left, the level in the middle, the star counter at the right.
+    // The top bar: restart and settings at the left, the level in the middle, the star counter at the right.
     Image* bar = Panel(scene, "TopBar", root, kTop, {0.0f, -100.0f}, {1020.0f, 150.0f}, "ui/rounded/40", kSoftWhite);
     Transform* barT = bar->gameObject()->transform();
     const glm::vec2 restartSize{200.0f, 110.0f};
     out.buttonRestart = MakeButton(scene, "ButtonRestart", barT, kCentre, {-390.0f, 0.0f}, restartSize, "Restart", false,
                                    "OnButtonRestart", [&game] { game.OnButtonRestart(); });
+    // The settings button beside restart: a white gear (a hub over four crossed bars, a hole in the
+    // middle) on the buttons' orange.
+    RectTransform* gear = Element(scene, "ButtonSetting", barT, kCentre, {-225.0f, 0.0f}, {110.0f, 110.0f});
+    auto* gearImage = gear->gameObject()->AddComponent<Image>();
+    gearImage->sprite = "ui/rounded/40";
+    gearImage->color = kOrange;
+    auto* gearButton = gear->gameObject()->AddComponent<Button>();
+    gearButton->targetGraphic = gearImage;
+    gearButton->AddListener("ShowPopupSetting", [&game] { game.ShowPopupSetting(); });
+    Transform* gearT = gear->gameObject()->transform();
+    for (const float degrees : {0.0f, 45.0f, 90.0f, 135.0f})
+        Panel(scene, "Tooth", gearT, kCentre, {0.0f, 0.0f}, {76.0f, 20.0f}, "ui/rounded/4", kWhite)
+            ->transform()->SetLocalEulerAngles({0.0f, 0.0f, degrees});
+    Panel(scene, "Hub", gearT, kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, "ui/circle", kWhite);
+    Panel(scene, "Hole", gearT, kCentre, {0.0f, 0.0f}, {24.0f, 24.0f}, "ui/circle", kOrange);
+    // Narrower than the bar's middle so that the gear stays clear of it ("Level 719" still fits).
     if (game.levelTxt != nullptr) {
-        Place(game.levelTxt->gameObject(), barT, kCentre, {0.0f, 0.0f}, {420.0f, 120.0f});
+        Place(game.levelTxt->gameObject(), barT, kCentre, {0.0f, 0.0f}, {320.0f, 120.0f});
         Style(game.levelTxt, 64, kInk);
     }
     Image* star = Panel(scene, "StarIcon", barT, kCentre, {320.0f, 0.0f}, {84.0f, 84.0f}, "ui/star", kGold);

@@ -1,16 +1,36 @@
+// The settings popup: switches, fades, buttons and haptics.
 #include "screens/SettingController.h"
 
+#include "board/LevelController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/Haptics.h"
+#include "platform/services/LinkOpener.h"
+#include "platform/ui/CanvasGroup.h"
+#include "play/GameController.h"
+#include "screens/SoundController.h"
 
 namespace mw {
 
 namespace {
+
 void ShowIf(SceneObject* face, int value) {
     if (face != nullptr) face->SetActive(value != 0);
 }
+
+// A stored value the game never writes (say 5) counts as "not on": the press turns it on.
+int Flipped(int value) { return value == 1 ? 0 : 1; }
+
+LevelController* CurrentLevel() {
+    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+}
+
+void SetVolume(AudioSource* source, int value) {
+    if (source != nullptr) source->volume = static_cast<float>(value);
+}
+
 }  // namespace
 
 void SettingController::Awake() {
@@ -29,12 +49,112 @@ void SettingController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
+void SettingController::ShowSetting() {
+    LevelController* level = CurrentLevel();
+    // Opened again during its own fade-out, the popup still remembers the level as it was first found.
+    if (!gameObject()->activeSelf()) resumePlay_ = level == nullptr || level->started;
+    if (level != nullptr) level->started = false;
+    gameObject()->SetActive(true);
+    // A show that interrupts a fade-out takes over from it: its blocker goes and its outcome is dropped.
+    if (Che != nullptr) Che->SetActive(false);
+    Fade(0.0f, 1.0f, nullptr);
+}
+
+void SettingController::HideSetting(int typeHide) {
+    TypeHide = typeHide;
+    if (Che != nullptr) Che->SetActive(true);
+    Fade(1.0f, 0.0f, &SettingController::DoneHide);
+}
+
+void SettingController::ChangeAlpha(float value) {
+    if (CanvasGroup != nullptr) CanvasGroup->alpha = value;
+}
+
+void SettingController::DoneHide() {
+    // Play resumes only where it was paused by the popup: opened during a level load or a victory,
+    // resuming would let the empty board count as won once more.
+    if (LevelController* level = CurrentLevel(); level != nullptr && resumePlay_) level->started = true;
+    resumePlay_ = true;
+    if (Che != nullptr) Che->SetActive(false);
+    gameObject()->SetActive(false);
+    if (TypeHide == 2) {
+        if (GameController::Instance != nullptr) GameController::Instance->RestartLevel();
+    } else if (TypeHide == 1) {
+        if (showHome) showHome();
+    }
+}
+
+void SettingController::OnButtonSound() {
+    Click();
+    Sound = Flipped(Sound);
+    ShowIf(ObjectSoundOn, Sound);
+    if (SoundController::Instance != nullptr) SetVolume(SoundController::Instance->Alert, Sound);
+    Store("Sound", Sound);
+}
+
+void SettingController::OnButtonMusic() {
+    Click();
+    Music = Flipped(Music);
+    ShowIf(ObjectMusicOn, Music);
+    // The running loop itself: switched back on, it is heard at once, where it has got to.
+    if (SoundController::Instance != nullptr) SetVolume(SoundController::Instance->NhacNen, Music);
+    Store("Music", Music);
+}
+
+void SettingController::OnButtonVibration() {
+    Click();
+    Vibration = Flipped(Vibration);
+    ShowIf(ObjectVibrationOn, Vibration);
+    Store("Vibration", Vibration);
+}
+
+void SettingController::OnButtonBack() {
+    Click();
+    HideSetting(0);
+}
+
+void SettingController::OnButtonHome() {
+    Click();
+    HideSetting(1);
+}
+
+void SettingController::OnButtonRestart() {
+    Click();
+    HideSetting(2);
+}
+
+void SettingController::OnButtonChinhSach() { scene().System<LinkSystem>().OpenLink(privacyLink); }
+
 void SettingController::Haptic() { Vibrate(10); }
 void SettingController::HapticMedium() { Vibrate(20); }
 
 void SettingController::Vibrate(int milliseconds) {
     if (Vibration == 0) return;
     scene().System<HapticsSystem>().Vibrate(milliseconds);
+}
+
+void SettingController::Fade(float from, float to, void (SettingController::*done)()) {
+    TweenRunner& tweens = scene().tweens();
+    // One fade at a time: a second hide restarts the fade-out, so its outcome runs once.
+    if (fade_ != 0) tweens.Cancel(fade_);
+    ChangeAlpha(from);
+    fade_ = tweens.Value(gameObject(), from, to, kFadeSeconds)
+                .SetEase(Ease::Linear)
+                .OnUpdate([this](float value) { ChangeAlpha(value); })
+                .OnComplete([this, done] {
+                    fade_ = 0;
+                    if (done != nullptr) (this->*done)();
+                })
+                .id();
+}
+
+void SettingController::Click() {
+    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+}
+
+void SettingController::Store(const char* key, int value) {
+    // Written now, on its own: a game killed right after the press keeps the new value.
+    if (PrefStore* prefs = scene().prefs()) prefs->SetInt(key, value);
 }
 
 }  // namespace mw

@@ -1,16 +1,24 @@
 // The settings popup: the three player switches (sound effects, music, vibration), read from the
-// store when the popup is created, and the two haptic pulses. The switches are ints, 1 on and 0
+// store when the popup is created and stored at every toggle, the popup's fades, its back, home,
+// restart and privacy-policy buttons, and the two haptic pulses. The switches are ints, 1 on and 0
 // off, used directly as the volumes of the sounds they govern.
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "platform/tween/Tween.h"
+
+#include <functional>
+#include <string>
 
 namespace mw {
 
 class SceneObject;
+class CanvasGroup;
 
 class SettingController : public Behaviour {
 public:
+    static constexpr float kFadeSeconds = 0.3f;
+
     static inline int Sound = 1;
     static inline int Music = 1;
     static inline int Vibration = 1;
@@ -21,11 +29,41 @@ public:
     SceneObject* ObjectSoundOn = nullptr;
     SceneObject* ObjectMusicOn = nullptr;
     SceneObject* ObjectVibrationOn = nullptr;
+    // The popup's group, whose alpha the fades drive.
+    ::mw::CanvasGroup* CanvasGroup = nullptr;
+    // Takes every press while the popup fades out.
+    SceneObject* Che = nullptr;
+    // What follows the fade-out: 0 back, 1 home, 2 restart.
+    int TypeHide = 0;
+
+    // The privacy-policy document (a setting); only a plain https address is ever opened.
+    std::string privacyLink;
+    // Shows the home screen after the home button has closed the popup; empty while the game has
+    // no home screen, and then the home button only closes the popup.
+    std::function<void()> showHome;
 
     // Sets Instance, reads "Sound", "Music" and "Vibration" (1 when absent), shows the faces and
     // hides the popup.
     void Awake() override;
     void OnDestroy() override;
+
+    // Pauses play and fades the popup in.
+    void ShowSetting();
+    // Fades it out behind the blocker; DoneHide then carries out `typeHide`.
+    void HideSetting(int typeHide);
+    void ChangeAlpha(float value);
+    void DoneHide();
+
+    // Each toggle plays the click first, then flips its switch (1 becomes 0, anything else 1),
+    // shows or hides its face, applies the volume and stores the value at once.
+    void OnButtonSound();
+    void OnButtonMusic();
+    void OnButtonVibration();
+    void OnButtonBack();
+    void OnButtonHome();
+    void OnButtonRestart();
+    // Opens the privacy policy in the browser (no click sound).
+    void OnButtonChinhSach();
 
     // One pulse of 10 ms, or of 20 ms for the medium one, while vibration is on.
     void Haptic();
@@ -33,6 +71,13 @@ public:
 
 private:
     void Vibrate(int milliseconds);
+    void Fade(float from, float to, void (SettingController::*done)());
+    static void Click();
+    void Store(const char* key, int value);
+
+    TweenId fade_ = 0;
+    // Whether play ran when the popup opened: closing resumes only a level that was being played.
+    bool resumePlay_ = true;
 };
 
 }  // namespace mw

@@ -1,0 +1,229 @@
+// Builds the settings popup and wires its buttons to the handlers by name. The icons and the
+// switches are drawn from the renderer's built-in shapes (pills, circles, rounded bars).
+#include "scene/SettingsScene.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "scene/Settings.h"
+#include "screens/SettingController.h"
+
+#include <functional>
+#include <string>
+
+namespace mw {
+
+namespace {
+
+// Just above the result popups (10 at 90 units), so that settings opened over one stay on top;
+// far below the ads gateway's blocker and the ads themselves.
+constexpr int kSettingsSortingOrder = 11;
+constexpr float kSettingsPlaneDistance = 85.0f;
+
+const glm::vec4 kDim{0.05f, 0.04f, 0.12f, 0.6f};
+const glm::vec4 kPanel{0.98f, 0.96f, 1.0f, 1.0f};
+const glm::vec4 kRow{0.92f, 0.90f, 1.0f, 1.0f};
+const glm::vec4 kInk{0.22f, 0.18f, 0.36f, 1.0f};
+const glm::vec4 kTitleBand{0.52f, 0.40f, 0.92f, 1.0f};
+const glm::vec4 kClose{0.95f, 0.40f, 0.45f, 1.0f};
+const glm::vec4 kSwitchOn{0.30f, 0.74f, 0.42f, 1.0f};
+const glm::vec4 kSwitchOff{0.78f, 0.77f, 0.84f, 1.0f};
+const glm::vec4 kBlue{0.32f, 0.56f, 0.94f, 1.0f};
+const glm::vec4 kOrange{1.0f, 0.62f, 0.25f, 1.0f};
+const glm::vec4 kPink{0.93f, 0.42f, 0.70f, 1.0f};
+const glm::vec4 kTeal{0.20f, 0.70f, 0.74f, 1.0f};
+const glm::vec4 kLink{0.40f, 0.36f, 0.78f, 1.0f};
+const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
+
+const glm::vec2 kSwitchSize{220.0f, 110.0f};
+constexpr float kKnob = 88.0f;
+
+RectTransform* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
+                       glm::vec2 size) {
+    auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
+    rt->SetSizeDelta(size);
+    rt->SetAnchoredPosition(position);
+    return rt;
+}
+
+RectTransform* FullScreen(Scene& scene, const std::string& name, Transform* parent) {
+    auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
+    rt->Stretch();
+    return rt;
+}
+
+// A picture that takes no presses: a press on it belongs to the button or panel under it.
+Image* Shape(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+             const std::string& sprite, glm::vec4 color, float degrees = 0.0f) {
+    RectTransform* rt = Element(scene, name, parent, position, size);
+    if (degrees != 0.0f) rt->transform()->SetLocalEulerAngles({0.0f, 0.0f, degrees});
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+            const std::string& text, int fontSize, glm::vec4 color, TextAnchor alignment = TextAnchor::MiddleCenter) {
+    auto* label = Element(scene, name, parent, position, size)->gameObject()->AddComponent<Text>();
+    label->text = text;
+    label->fontSize = fontSize;
+    label->alignment = alignment;
+    label->color = color;
+    label->raycastTarget = false;
+    return label;
+}
+
+Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+                   const std::string& sprite, glm::vec4 color, std::string handler, std::function<void()> call) {
+    RectTransform* rt = Element(scene, name, parent, position, size);
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    auto* button = rt->gameObject()->AddComponent<Button>();
+    button->targetGraphic = image;
+    button->AddListener(std::move(handler), std::move(call));
+    return button;
+}
+
+// The icons in the row badges, white on the badge's colour, drawn in a 110-unit circle.
+void SoundIcon(Scene& scene, Transform* badge) {
+    // Volume bars rising to the right.
+    const float heights[] = {22.0f, 38.0f, 54.0f};
+    for (int i = 0; i < 3; ++i)
+        Shape(scene, "Bar", badge, {-20.0f + 20.0f * static_cast<float>(i), -27.0f + heights[i] * 0.5f},
+              {13.0f, heights[i]}, "ui/pill", kWhite);
+}
+
+void MusicIcon(Scene& scene, Transform* badge) {
+    // A quaver: head, stem and flag.
+    Shape(scene, "Head", badge, {-9.0f, -18.0f}, {30.0f, 26.0f}, "ui/circle", kWhite);
+    Shape(scene, "Stem", badge, {4.0f, 6.0f}, {8.0f, 52.0f}, "ui/pill", kWhite);
+    Shape(scene, "Flag", badge, {14.0f, 23.0f}, {8.0f, 28.0f}, "ui/pill", kWhite, 40.0f);
+}
+
+void VibrationIcon(Scene& scene, Transform* badge, glm::vec4 badgeColor) {
+    // A phone with a tremor line at each side.
+    Shape(scene, "Phone", badge, {0.0f, 0.0f}, {34.0f, 56.0f}, "ui/rounded/8", kWhite);
+    Shape(scene, "Screen", badge, {0.0f, 1.0f}, {24.0f, 40.0f}, "ui/rounded/3", badgeColor);
+    for (const float side : {-1.0f, 1.0f}) {
+        Shape(scene, "Tremor", badge, {side * 29.0f, 0.0f}, {6.0f, 30.0f}, "ui/pill", kWhite);
+        Shape(scene, "Tremor", badge, {side * 40.0f, 0.0f}, {6.0f, 18.0f}, "ui/pill", kWhite);
+    }
+}
+
+// A switch: the grey track with its knob at the left is the off look; the "On" child covers it
+// in colour with the knob at the right, and is the face the controller shows and hides.
+SceneObject* Switch(Scene& scene, const std::string& name, Transform* row, glm::vec2 position,
+                    const std::string& handler, std::function<void()> call) {
+    Button* button = MakeButton(scene, name, row, position, kSwitchSize, "ui/pill", kSwitchOff, handler, std::move(call));
+    Transform* t = button->gameObject()->transform();
+    const float knobX = (kSwitchSize.x - kSwitchSize.y) * 0.5f;
+    Label(scene, "Off", t, {knobX - 12.0f, 0.0f}, {100.0f, 80.0f}, "OFF", 34, kWhite);
+    Shape(scene, "Knob", t, {-knobX, 0.0f}, {kKnob, kKnob}, "ui/circle", kWhite);
+    Image* on = Shape(scene, "On", t, {0.0f, 0.0f}, kSwitchSize, "ui/pill", kSwitchOn);
+    Transform* onT = on->gameObject()->transform();
+    Label(scene, "Text", onT, {-knobX + 10.0f, 0.0f}, {100.0f, 80.0f}, "ON", 34, kWhite);
+    Shape(scene, "Knob", onT, {knobX, 0.0f}, {kKnob, kKnob}, "ui/circle", kWhite);
+    return on->gameObject();
+}
+
+struct RowParts {
+    Transform* row;
+    Transform* badge;
+};
+
+RowParts Row(Scene& scene, const std::string& name, Transform* panel, float y, const std::string& caption,
+             glm::vec4 badgeColor) {
+    Image* row = Shape(scene, name, panel, {0.0f, y}, {800.0f, 170.0f}, "ui/rounded/40", kRow);
+    Transform* t = row->gameObject()->transform();
+    Image* badge = Shape(scene, "Icon", t, {-310.0f, 0.0f}, {110.0f, 110.0f}, "ui/circle", badgeColor);
+    Label(scene, "Caption", t, {-60.0f, 0.0f}, {340.0f, 110.0f}, caption, 60, kInk, TextAnchor::MiddleLeft);
+    return {t, badge->gameObject()->transform()};
+}
+
+}  // namespace
+
+SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
+    SettingsSceneObjects out;
+    SceneObject* canvasObject = scene.CreateObject("SettingCanvas");
+    out.canvas = canvasObject->AddComponent<Canvas>();
+    if (camera != nullptr) {
+        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
+        out.canvas->worldCamera = camera;
+        out.canvas->planeDistance = kSettingsPlaneDistance;
+    } else {
+        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    }
+    out.canvas->sortingOrder = kSettingsSortingOrder;
+    canvasObject->AddComponent<CanvasScaler>();
+
+    // The root fills the screen: the backdrop keeps presses off the board while the popup is up.
+    RectTransform* rootRt = FullScreen(scene, "PopupSetting", canvasObject->transform());
+    SceneObject* root = rootRt->gameObject();
+    Transform* rootT = root->transform();
+    auto* popup = root->AddComponent<SettingController>();
+    popup->CanvasGroup = root->AddComponent<CanvasGroup>();
+    popup->privacyLink = ReadPlaySettings(scene.contentDir()).privacyLink;
+    out.popupSetting = popup;
+    FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kDim;
+
+    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -20.0f}, {920.0f, 1160.0f});
+    auto* panelImage = panelRt->gameObject()->AddComponent<Image>();
+    panelImage->sprite = "ui/rounded/60";
+    panelImage->color = kPanel;
+    Transform* panel = panelRt->gameObject()->transform();
+
+    // The title on a band over the panel's top edge, the close button on its corner.
+    Image* band = Shape(scene, "TitleBand", panel, {0.0f, 580.0f}, {620.0f, 150.0f}, "ui/pill", kTitleBand);
+    Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Settings", 84, kWhite);
+    Button* back = MakeButton(scene, "ButtonBack", panel, {400.0f, 520.0f}, {130.0f, 130.0f}, "ui/circle", kClose,
+                              "OnButtonBack", [popup] { popup->OnButtonBack(); });
+    for (const float degrees : {45.0f, -45.0f})
+        Shape(scene, "Cross", back->gameObject()->transform(), {0.0f, 0.0f}, {70.0f, 16.0f}, "ui/pill", kWhite, degrees);
+
+    const RowParts sound = Row(scene, "RowSound", panel, 340.0f, "Sound", kOrange);
+    SoundIcon(scene, sound.badge);
+    popup->ObjectSoundOn =
+        Switch(scene, "SwitchSound", sound.row, {260.0f, 0.0f}, "OnButtonSound", [popup] { popup->OnButtonSound(); });
+    const RowParts music = Row(scene, "RowMusic", panel, 140.0f, "Music", kPink);
+    MusicIcon(scene, music.badge);
+    popup->ObjectMusicOn =
+        Switch(scene, "SwitchMusic", music.row, {260.0f, 0.0f}, "OnButtonMusic", [popup] { popup->OnButtonMusic(); });
+    const RowParts vibration = Row(scene, "RowVibration", panel, -60.0f, "Vibration", kTeal);
+    VibrationIcon(scene, vibration.badge, kTeal);
+    popup->ObjectVibrationOn = Switch(scene, "SwitchVibration", vibration.row, {260.0f, 0.0f}, "OnButtonVibration",
+                                      [popup] { popup->OnButtonVibration(); });
+
+    Button* home = MakeButton(scene, "ButtonHome", panel, {-205.0f, -270.0f}, {370.0f, 150.0f}, "ui/pill", kBlue,
+                              "OnButtonHome", [popup] { popup->OnButtonHome(); });
+    Label(scene, "Text", home->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Home", 60, kWhite);
+    Button* restart = MakeButton(scene, "ButtonRestart", panel, {205.0f, -270.0f}, {370.0f, 150.0f}, "ui/pill",
+                                 kSwitchOn, "OnButtonRestart", [popup] { popup->OnButtonRestart(); });
+    Label(scene, "Text", restart->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Restart", 60, kWhite);
+
+    // A text link: a clear button the size of its caption, underlined.
+    Button* privacy = MakeButton(scene, "ButtonPrivacy", panel, {0.0f, -440.0f}, {520.0f, 110.0f}, "ui/white", kClear,
+                                 "OnButtonChinhSach", [popup] { popup->OnButtonChinhSach(); });
+    Transform* privacyT = privacy->gameObject()->transform();
+    Label(scene, "Text", privacyT, {0.0f, 4.0f}, {500.0f, 90.0f}, "Privacy Policy", 50, kLink);
+    Shape(scene, "Underline", privacyT, {0.0f, -32.0f}, {360.0f, 5.0f}, "ui/pill", kLink);
+
+    // The blocker is the last child, over everything else: clear, but it takes every press while on.
+    RectTransform* che = FullScreen(scene, "Che", rootT);
+    che->gameObject()->AddComponent<Image>()->color = kClear;
+    che->gameObject()->SetActive(false);
+    popup->Che = che->gameObject();
+    // The popup hides itself when it wakes, after reading the switches into its faces.
+    return out;
+}
+
+}  // namespace mw
