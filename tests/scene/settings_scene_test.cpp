@@ -1,0 +1,201 @@
+// The settings popup in the real play scene, driven through the driver as a script drives it: the
+// gear in the top bar opens it over the board, its switches are stored, back and home only close
+// it, restart closes it and then plays the level anew, and a popup opened during the victory
+// sequence does not let the empty board win a second time.
+#include "PlaySceneFixture.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "play/GameController.h"
+#include "screens/SettingController.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+
+namespace mw {
+namespace {
+
+using test::PlaySession;
+
+struct SettingsScene : ::testing::Test {
+    ~SettingsScene() override {
+        s.reset();
+        SettingController::Sound = SettingController::Music = SettingController::Vibration = 1;
+    }
+    // Level 2, past the tutorial, so that any reachable cube may be taken.
+    void Open() {
+        s = std::make_unique<PlaySession>(data.path(), [](PrefStore& store) {
+            store.SetInt("CurrentLevel", 2);
+            store.SetInt("Tutorial", 1);
+        });
+        ASSERT_TRUE(s->HasPlayLoop()) << "the dump has no tray";
+        ASSERT_TRUE(s->WaitForPlay()) << "the board never started play";
+    }
+    int Events(const std::string& name) const { return static_cast<int>(std::count(s->events.begin(), s->events.end(), name)); }
+    int Stored(const std::string& key) const {
+        const nlohmann::json prefs = s->Dump()["prefs"];
+        return prefs.contains(key) ? prefs[key]["value"].get<int>() : -1;
+    }
+    // Opens the popup with the gear and lets it fade in.
+    void ShowSettings() {
+        ASSERT_EQ(s->Do("button ShowPopupSetting"), "");
+        ASSERT_EQ(s->Do("frames 20"), "");
+        ASSERT_TRUE(s->PopupShown("PopupSetting"));
+    }
+
+    test::SceneDataFolder data;
+    std::unique_ptr<PlaySession> s;
+};
+
+// Screen rectangle of an element: min x, min y, max x, max y.
+glm::vec4 ScreenRect(const Camera& camera, SceneObject* object) {
+    glm::vec4 r{1e9f, 1e9f, -1e9f, -1e9f};
+    for (const glm::vec3& corner : object->GetComponent<RectTransform>()->GetWorldCorners()) {
+        const glm::vec3 p = camera.WorldToScreenPoint(corner);
+        r = {std::min(r.x, p.x), std::min(r.y, p.y), std::max(r.z, p.x), std::max(r.w, p.y)};
+    }
+    return r;
+}
+
+bool Overlap(glm::vec4 a, glm::vec4 b) { return a.x < b.z && b.x < a.z && a.y < b.w && b.y < a.w; }
+
+TEST_F(SettingsScene, GearInTheTopBarOpensTheHiddenPopupOverTheBoard) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    auto* popup = s->scene.Find("PopupSetting")->GetComponent<SettingController>();
+    ASSERT_NE(popup, nullptr);
+    auto* game = s->scene.Find("GameController")->GetComponent<GameController>();
+    EXPECT_EQ(game->popupSetting, popup);
+    EXPECT_FALSE(popup->gameObject()->activeSelf());
+    ASSERT_TRUE(popup->CanvasGroup && popup->Che && popup->ObjectSoundOn && popup->ObjectMusicOn && popup->ObjectVibrationOn);
+    EXPECT_EQ(popup->gameObject()->transform()->children().back()->gameObject(), popup->Che)
+        << "the blocker lies over the buttons";
+    const Canvas* canvas = popup->gameObject()->transform()->parent()->gameObject()->GetComponent<Canvas>();
+    const Canvas* popups = s->scene.Find("PopupCanvas")->GetComponent<Canvas>();
+    ASSERT_TRUE(canvas && popups);
+    EXPECT_GE(canvas->sortingOrder, popups->sortingOrder) << "settings stay over the result popups";
+    for (const char* handler : {"OnButtonSound", "OnButtonMusic", "OnButtonVibration", "OnButtonBack", "OnButtonHome",
+                                "OnButtonRestart", "OnButtonChinhSach"}) {
+        std::vector<Button*> buttons;
+        popup->gameObject()->GetComponentsInChildren(buttons, true);
+        const auto found = std::count_if(buttons.begin(), buttons.end(), [&](Button* b) { return b->onClick.HasListener(handler); });
+        EXPECT_EQ(found, 1) << handler;
+    }
+    EXPECT_NE(s->Do("button OnButtonSound"), "") << "a hidden popup's switch cannot be pressed";
+
+    // The gear is reachable and clear of the bar's other parts.
+    EventSystem& events = s->scene.System<EventSystem>();
+    Button* gear = events.FindButton("ShowPopupSetting");
+    ASSERT_NE(gear, nullptr);
+    glm::vec2 point{0.0f};
+    EXPECT_TRUE(events.IsReachable(gear, point));
+    const Camera* camera = Camera::main(s->scene);
+    const glm::vec4 gearRect = ScreenRect(*camera, gear->gameObject());
+    for (SceneObject* other : {events.FindButton("OnButtonRestart")->gameObject(), game->levelTxt->gameObject(),
+                               game->TextStar->gameObject(), s->scene.Find("StarIcon")}) {
+        EXPECT_FALSE(Overlap(gearRect, ScreenRect(*camera, other))) << other->name();
+    }
+
+    ShowSettings();
+    EXPECT_FALSE(s->Started()) << "the open popup pauses play";
+    const glm::vec2 boardCentre{270.0f, 480.0f};
+    EventSystem::Hit hit = events.Raycast(boardCentre);
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit.canvas, canvas) << "presses over the board land on the popup";
+}
+
+TEST_F(SettingsScene, SwitchesThroughTheDriverAreStoredAndBackResumesPlay) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ShowSettings();
+    for (const char* handler : {"OnButtonSound", "OnButtonMusic", "OnButtonVibration"})
+        ASSERT_EQ(s->Do(std::string("button ") + handler), "") << handler;
+    ASSERT_EQ(s->Do("frames 2"), "");
+    EXPECT_EQ(Stored("Sound"), 0);
+    EXPECT_EQ(Stored("Music"), 0);
+    EXPECT_EQ(Stored("Vibration"), 0);
+    auto* popup = s->scene.Find("PopupSetting")->GetComponent<SettingController>();
+    EXPECT_FALSE(popup->ObjectSoundOn->activeSelf());
+    ASSERT_EQ(s->Do("button OnButtonSound"), "");
+    ASSERT_EQ(s->Do("frames 1"), "");
+    EXPECT_EQ(Stored("Sound"), 1);
+
+    ASSERT_EQ(s->Do("button OnButtonBack"), "");
+    ASSERT_EQ(s->Do("frames 25"), "");
+    EXPECT_FALSE(s->PopupShown("PopupSetting"));
+    EXPECT_TRUE(s->Started());
+}
+
+TEST_F(SettingsScene, RestartClosesThenPlaysTheLevelAnewWhileHomeOnlyCloses) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    const int cubes = s->CubesOnBoard();
+    // Any reachable cube will do.
+    for (int v : s->Grid())
+        if (v >= 1 && s->Tray().empty()) s->TakeCube(v);
+    ASSERT_EQ(s->Tray().size(), 1u);
+    const int starts = Events("Start_level_2");
+
+    ShowSettings();
+    ASSERT_EQ(s->Do("button OnButtonHome"), "");
+    ASSERT_EQ(s->Do("frames 25"), "");
+    EXPECT_FALSE(s->PopupShown("PopupSetting"));
+    EXPECT_TRUE(s->Started());
+    EXPECT_EQ(s->Tray().size(), 1u) << "home only closes the popup";
+    EXPECT_EQ(Events("Start_level_2"), starts);
+
+    ShowSettings();
+    ASSERT_EQ(s->Do("button OnButtonRestart"), "");
+    ASSERT_EQ(s->Do("frames 5"), "");
+    EXPECT_EQ(Events("Start_level_2"), starts) << "the level restarts once the popup has closed";
+    EXPECT_EQ(s->Tray().size(), 1u);
+    ASSERT_EQ(s->Do("frames 20"), "");
+    EXPECT_FALSE(s->PopupShown("PopupSetting"));
+    EXPECT_EQ(Events("Start_level_2"), starts + 1);
+    EXPECT_TRUE(s->Tray().empty());
+    ASSERT_TRUE(s->WaitForPlay());
+    EXPECT_EQ(s->CubesOnBoard(), cubes) << "the board is built anew";
+}
+
+// The last cube starts the victory sequence; the popup opened and closed before the victory popup
+// appears must not hand the empty board back to play, where it would be won a second time.
+TEST_F(SettingsScene, OpenedDuringTheVictorySequenceTheEmptyBoardIsWonOnce) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    for (int step = 0; step < 200 && s->CubesOnBoard() > 0; ++step) {
+        std::map<int, int> inTray;
+        for (const auto& c : s->Tray()) ++inTray[c["value"].get<int>()];
+        std::vector<int> order;
+        for (const auto& [v, n] : inTray) order.push_back(v);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return inTray[a] > inTray[b]; });
+        for (int v : s->Grid())
+            if (v >= 1 && std::find(order.begin(), order.end(), v) == order.end()) order.push_back(v);
+        bool took = false;
+        for (int v : order)
+            if (!took && s->TakeCube(v, 1) >= 0) took = true;
+        if (!took) {
+            ASSERT_EQ(s->Do("drag 200 400 340 420 0.3"), "");
+        }
+        ASSERT_FALSE(s->PopupShown("PopupContinue")) << "the tray filled up";
+    }
+    ASSERT_EQ(s->CubesOnBoard(), 0);
+    ASSERT_EQ(s->Do("frames 2"), "");
+    ASSERT_EQ(Events("Complete_Level_2"), 1);
+    ASSERT_FALSE(s->PopupShown("PopupVictory")) << "the victory sequence is still running";
+    const int stars = s->Counters()["TotalStar"].get<int>();
+
+    ASSERT_EQ(s->Do("button ShowPopupSetting"), "");
+    ASSERT_EQ(s->Do("frames 20"), "");
+    ASSERT_EQ(s->Do("button OnButtonBack"), "");
+    ASSERT_EQ(s->Do("wait 3"), "");
+    EXPECT_FALSE(s->PopupShown("PopupSetting"));
+    EXPECT_TRUE(s->PopupShown("PopupVictory"));
+    EXPECT_EQ(Events("Complete_Level_2"), 1);
+    EXPECT_EQ(s->Counters()["TotalStar"].get<int>(), stars) << "the victory's stars are paid once";
+    EXPECT_FALSE(s->Started());
+}
+
+}  // namespace
+}  // namespace mw
