@@ -1,5 +1,6 @@
 // GameController: the level clock and combo timer of the per-frame step, the victory, the coin
-// rewards, the progress read back at start and the level entry points of popups and buttons.
+// rewards, the progress read back at start, the level entry points of popups and buttons, and the
+// store-rating step.
 #include "play/GameController.h"
 
 #include "board/LevelController.h"
@@ -15,6 +16,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "progress/Data.h"
+#include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
 #include "screens/SettingController.h"
@@ -139,6 +141,7 @@ void GameController::ShowPopupNext(bool challenge, int challengeId, bool challen
             amount = l * l + 98;
         }
     }
+    lastCoinAdd = amount;
     AddCoin(amount);
     if (SettingController* settings = SettingController::Instance; settings != nullptr) settings->Haptic();
 }
@@ -157,13 +160,20 @@ void GameController::OnButtonNextLevel() {
         levelController->GetNextLevel();
 }
 
+void GameController::ShowRate() {
+    // No store to rate the game in on the desktop: the step is taken (the card has already stored
+    // "Review") and nothing is shown.
+    Log::Info("Rate: no store to rate in");
+}
+
 void GameController::RestartLevel() {
     if (levelController != nullptr) levelController->RestartLevel();
 }
 
 void GameController::OnButtonRestart() {
     if (endless) {
-        // The confirmation popup of endless mode belongs to that mode, which this game does not open.
+        // Endless mode has no restart: the player is told so and the level goes on.
+        if (popupConfirm != nullptr) popupConfirm->Show();
         return;
     }
     // An interstitial opportunity.

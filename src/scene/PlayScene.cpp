@@ -39,6 +39,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     PopupSceneObjects popups = AddPopupObjects(scene, Camera::main(scene));
     board.gameController->popupContinue = popups.popupContinue;
     board.gameController->popupVictory = popups.popupVictory;
+    WirePopupFlow(*board.gameController, popups);
     // 5. The ads gateway with its local network and blocker, and attribution.
     ServicesSceneObjects ads = AddServicesObjects(scene, board.levelController);
     ads.plugin->popupContinue = popups.popupContinue;

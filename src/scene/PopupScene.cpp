@@ -1,4 +1,5 @@
-// Builds the result popups and wires their buttons to the handlers by name.
+// Builds the result popups and the level-complete card, wires their buttons to the handlers by name,
+// and decides what follows a win.
 #include "scene/PopupScene.h"
 
 #include "platform/core/Scene.h"
@@ -11,11 +12,15 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "play/GameController.h"
+#include "screens/PopupComplete.h"
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
+#include "screens/RotateObject.h"
+#include "screens/ScaleInOut.h"
 
 #include <functional>
+#include <iterator>
 #include <string>
 
 namespace mw {
@@ -34,6 +39,13 @@ const glm::vec4 kGreen{0.30f, 0.74f, 0.42f, 1.0f};
 const glm::vec4 kBlue{0.32f, 0.56f, 0.94f, 1.0f};
 const glm::vec4 kGrey{0.62f, 0.60f, 0.70f, 1.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1.0f};
+const glm::vec4 kDeepGold{0.93f, 0.58f, 0.10f, 1.0f};
+const glm::vec4 kOrange{0.96f, 0.50f, 0.18f, 1.0f};
+const glm::vec4 kRay{1.0f, 0.93f, 0.62f, 0.45f};
+const glm::vec4 kGlow{1.0f, 0.86f, 0.45f, 0.8f};
+
+const char* const kPictures = "CubeItem/MaterialCube/";
 
 RectTransform* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
                        glm::vec2 size) {
@@ -153,6 +165,100 @@ PopupConfirm* ConfirmPopup(Scene& scene, Transform* canvas) {
     return popup;
 }
 
+Image* Picture(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+               const std::string& sprite, glm::vec4 color) {
+    auto* image = Element(scene, name, parent, position, size)->gameObject()->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+// Slow rays and a glow behind the icon, and a few twinkling stars around it.
+SceneObject* Celebration(Scene& scene, Transform* root) {
+    SceneObject* fx = Element(scene, "CongratFX", root, {0.0f, PopupComplete::kEmoRest.y}, {10.0f, 10.0f})->gameObject();
+    Transform* t = fx->transform();
+    Picture(scene, "Glow", t, {0.0f, 0.0f}, {720.0f, 720.0f}, "ui/soft", kGlow);
+    SceneObject* rays = Element(scene, "Rays", t, {0.0f, 0.0f}, {10.0f, 10.0f})->gameObject();
+    rays->AddComponent<RotateObject>()->rotateSpeed = {0.0f, 0.0f, 18.0f};
+    for (int i = 0; i < 6; ++i) {
+        Image* ray = Picture(scene, "Ray", rays->transform(), {0.0f, 0.0f}, {70.0f, 940.0f}, "ui/pill", kRay);
+        ray->transform()->SetLocalEulerAngles({0.0f, 0.0f, 30.0f * static_cast<float>(i)});
+    }
+    const glm::vec2 sparkles[] = {{-300.0f, 90.0f}, {310.0f, 150.0f}, {-230.0f, -80.0f}, {250.0f, -60.0f}};
+    for (size_t i = 0; i < std::size(sparkles); ++i) {
+        Image* star = Picture(scene, "Sparkle", t, sparkles[i], {80.0f, 80.0f}, "ui/star", kWhite);
+        auto* twinkle = star->gameObject()->AddComponent<ScaleInOut>();
+        twinkle->minScale = glm::vec3(0.5f);
+        twinkle->maxScale = glm::vec3(1.1f);
+        twinkle->speed = 1.0f + 0.25f * static_cast<float>(i);
+        twinkle->up = i % 2 == 0;
+    }
+    return fx;
+}
+
+// The coin line: "+N" beside a coin.
+Text* CoinLine(Scene& scene, Transform* panel) {
+    Text* coins = Label(scene, "CoinText", panel, {50.0f, 10.0f}, {320.0f, 130.0f}, "+0", 96, kInk);
+    coins->alignment = TextAnchor::MiddleLeft;
+    Transform* line = coins->transform();
+    Image* coin = Picture(scene, "CoinIcon", line, {-230.0f, 0.0f}, {104.0f, 104.0f}, "ui/circle", kGold);
+    Picture(scene, "Face", coin->transform(), {0.0f, 0.0f}, {76.0f, 76.0f}, "ui/circle", kDeepGold);
+    Picture(scene, "Star", coin->transform(), {0.0f, 0.0f}, {48.0f, 48.0f}, "ui/star", kGold);
+    return coins;
+}
+
+void Hidden(SceneObject* object, float scale) {
+    object->transform()->SetLocalScale(glm::vec3(scale));
+    object->SetActive(false);
+}
+
+PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
+    const Frame f = PopupFrame(scene, "PopupComplete", canvas, {900.0f, 860.0f});
+    auto* popup = f.root->AddComponent<PopupComplete>();
+    Transform* root = f.root->transform();
+    f.panel->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -120.0f});
+
+    for (const char* icon : {"trophy", "gem", "rainbow", "sunflower", "gift"}) popup->iconList.push_back(std::string(kPictures) + icon);
+    for (const char* icon : {"droplet", "snowflake", "umbrella"}) popup->iconFailList.push_back(std::string(kPictures) + icon);
+    popup->congratStrs = {"Amazing", "Brilliant", "Well done", "Superb", "Fantastic"};
+
+    // Behind the panel, so the rays rise from behind the card's top edge.
+    popup->congratFX = Celebration(scene, root);
+    popup->congratFX->transform()->SetSiblingIndex(1);
+
+    popup->emoIcon = Picture(scene, "EmoIcon", root, {PopupComplete::kEmoRest.x, PopupComplete::kEmoRest.y},
+                             {640.0f, 640.0f}, popup->iconList.front(), kWhite);
+    popup->emoIcon->preserveAspect = true;
+    auto* bob = popup->emoIcon->gameObject()->AddComponent<ScaleInOut>();
+    bob->minScale = glm::vec3(0.37f);
+    bob->maxScale = glm::vec3(0.43f);
+    bob->speed = 0.12f;
+    bob->SetEnabled(false);
+    popup->emoAnimation = bob;
+    Hidden(popup->emoIcon->gameObject(), 0.0f);
+
+    popup->congratTxt = Label(scene, "Congrat", f.panel, {0.0f, 150.0f}, {820.0f, 110.0f}, "", 84, kOrange);
+    Text* title = Label(scene, "Title", f.panel, {0.0f, 280.0f}, {820.0f, 130.0f}, "Level Complete", 92, kInk);
+    popup->textList = {popup->congratTxt->gameObject(), title->gameObject()};
+    for (SceneObject* line : popup->textList) Hidden(line, 0.0f);
+
+    popup->coinText = CoinLine(scene, f.panel);
+    Hidden(popup->coinText->gameObject(), 0.0f);
+
+    popup->continueBtn = MakeButton(scene, "ButtonContinue", f.panel, {0.0f, -180.0f}, "Continue", kGreen,
+                                    "OnButtonContinue", [popup] { popup->OnButtonContinue(); })
+                             ->gameObject();
+    popup->continueBtn->SetActive(false);
+    // Only a lost challenge shows it; the game has no challenge mode to open that form.
+    popup->btnRetry = MakeButton(scene, "ButtonRetry", f.panel, {0.0f, -340.0f}, "Retry", kBlue, "OnButtonRetry",
+                                 [popup] { popup->OnButtonRetry(); })
+                          ->gameObject();
+    Hidden(popup->btnRetry, 0.0f);
+    f.root->SetActive(false);
+    return popup;
+}
+
 }  // namespace
 
 PopupSceneObjects AddPopupObjects(Scene& scene, Camera* camera) {
@@ -173,7 +279,22 @@ PopupSceneObjects AddPopupObjects(Scene& scene, Camera* camera) {
     out.popupContinue = ContinuePopup(scene, root);
     out.popupVictory = VictoryPopup(scene, root);
     out.popupConfirm = ConfirmPopup(scene, root);
+    out.popupComplete = CompletePopup(scene, root);
     return out;
+}
+
+void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
+    game.popupComplete = popups.popupComplete;
+    game.popupConfirm = popups.popupConfirm;
+    if (popups.popupVictory == nullptr || popups.popupComplete == nullptr) return;
+    // A win's next pays the level's coins (and offers an interstitial), then the card shows what was
+    // paid; the card's continue goes on to the next level. A replay pays nothing.
+    GameController* g = &game;
+    PopupComplete* card = popups.popupComplete;
+    popups.popupVictory->onNext = [g, card] {
+        g->ShowPopupNext(false, -1, true);
+        card->ShowFx(g->lastCoinAdd, false);
+    };
 }
 
 }  // namespace mw

@@ -52,6 +52,10 @@ void PopupVictory::ChangeAlpha(float value) {
 
 void PopupVictory::DoneHide() {
     DoneHideToHome();
+    if (TypeHide == 0 && onNext) {
+        onNext();
+        return;
+    }
     LevelController* level = CurrentLevelController();
     if (level == nullptr) return;
     if (TypeHide == 0)

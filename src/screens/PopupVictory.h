@@ -1,9 +1,12 @@
-// The victory popup: the board is cleared. Next goes on to the following level, restart replays this
-// one. It fades in and out like the continue popup, with the blocker `Che` up during the fade-out.
+// The victory popup: the board is cleared. Next goes on to the following level (or, when the scene
+// gave it a next step, to that step, such as the level-complete card), restart replays this one. It
+// fades in and out like the continue popup, with the blocker `Che` up during the fade-out.
 #pragma once
 
 #include "platform/core/Behaviour.h"
 #include "platform/tween/Tween.h"
+
+#include <functional>
 
 namespace mw {
 
@@ -22,6 +25,9 @@ public:
     SceneObject* Win1 = nullptr;
     SceneObject* Win2 = nullptr;
     CanvasGroup* Group = nullptr;
+    // What next leads to once the fade-out ends, when the scene sets it (paying the level's coins and
+    // showing the level-complete card); empty: straight to the next level.
+    std::function<void()> onNext;
 
     // Fades in. Play was already stopped when the board emptied.
     void Show();

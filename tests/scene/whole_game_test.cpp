@@ -1,8 +1,14 @@
 // Whole games on the real play scene, driven only through the driver's commands and read through its
 // dump, as a script would: a full tray and the continue popup (paying stars, giving up), a timed
-// level running out, and a level won cube by cube on to the next one.
+// level running out, and a level won cube by cube, its coins on the level-complete card, and on to the
+// next one.
 #include "PlaySceneFixture.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefIntArray.h"
+#include "platform/ui/Text.h"
 #include "progress/Data.h"
+#include "screens/PopupComplete.h"
+#include "session_moves.h"
 
 #include <gtest/gtest.h>
 
@@ -13,48 +19,17 @@
 namespace mw {
 namespace {
 
+using test::FillTrayWithoutTriple;
 using test::PlaySession;
-
-// A store that starts on `level`, past the tutorial, with `stars`.
-std::function<void(PrefStore&)> StartOn(int level, int stars = 0) {
-    return [level, stars](PrefStore& store) {
-        store.SetInt("CurrentLevel", level);
-        store.SetInt("Tutorial", 1);
-        store.SetInt("TotalStar", stars);
-    };
-}
-
-int StoredInt(const nlohmann::json& dump, const std::string& key, int otherwise) {
-    const nlohmann::json& prefs = dump["prefs"];
-    return prefs.contains(key) ? prefs[key]["value"].get<int>() : otherwise;
-}
-std::string StoredText(const nlohmann::json& dump, const std::string& key) {
-    const nlohmann::json& prefs = dump["prefs"];
-    return prefs.contains(key) ? prefs[key]["value"].get<std::string>() : std::string();
-}
+using test::StartOn;
+using test::StoredInt;
+using test::StoredText;
 
 #define REQUIRE_PLAY_LOOP(s)                                              \
     do {                                                                  \
         ASSERT_TRUE((s).HasPlayLoop()) << "the dump has no tray";         \
         ASSERT_TRUE((s).WaitForPlay()) << "the board never started play"; \
     } while (false)
-
-// Takes cubes without ever making a triple until the tray holds seven. False when the board does not
-// allow it (fewer than four values, or none reachable).
-bool FillTrayWithoutTriple(PlaySession& s) {
-    for (int taken = 0; taken < 7; ++taken) {
-        std::set<int> values;
-        for (int v : s.Grid())
-            if (v >= 1) values.insert(v);
-        bool took = false;
-        // Values the tray does not hold yet first, so that the pairs come last.
-        for (int wanted : {0, 1})
-            for (int v : values)
-                if (!took && s.TrayCount(v) == wanted && s.TakeCube(v) >= 0) took = true;
-        if (!took) return false;
-    }
-    return true;
-}
 
 struct FullTray : ::testing::Test {
     test::SceneDataFolder data;
@@ -176,51 +151,77 @@ TEST(WholeGame, TimedLevelRunningOutOpensTheContinuePopup) {
     EXPECT_FALSE(s.Started());
 }
 
-TEST(WholeGame, LevelWonCubeByCubeLeadsToTheNextLevel) {
-    test::SceneDataFolder data;
-    PlaySession s(data.path(), StartOn(2, 10));
-    REQUIRE_PLAY_LOOP(s);
+PopupComplete* Card(PlaySession& s) {
+    SceneObject* object = s.scene.Find("PopupComplete");
+    return object != nullptr ? object->GetComponent<PopupComplete>() : nullptr;
+}
 
-    // Complete what the tray holds first; start a new picture only when no partner can be reached.
-    for (int step = 0; step < 200 && s.CubesOnBoard() > 0; ++step) {
-        std::map<int, int> inTray;
-        for (const auto& c : s.Tray()) ++inTray[c["value"].get<int>()];
-        std::vector<int> order;
-        for (const auto& [v, n] : inTray) order.push_back(v);
-        std::sort(order.begin(), order.end(), [&](int a, int b) { return inTray[a] > inTray[b]; });
-        for (int v : s.Grid())
-            if (v >= 1 && std::find(order.begin(), order.end(), v) == order.end()) order.push_back(v);
-        bool took = false;
-        for (int v : order)
-            if (!took && s.TakeCube(v) >= 0) took = true;
-        if (!took) {
-            ASSERT_EQ(s.Do("drag 200 400 340 420 0.3"), "") << "turn the stack to see more";
-        }
-        ASSERT_FALSE(s.PopupShown("PopupContinue")) << "the tray filled up";
+// Level 2 won cube by cube; next pays the coins (more the first time) and shows them on the
+// level-complete card, whose continue loads level 3. Level 2 offers no interstitial.
+TEST(WholeGame, LevelWonCubeByCubePaysOnTheCompleteCardThenTheNextLevel) {
+    struct Case {
+        const char* what;
+        bool replay;
+        int coins;
+    };
+    for (const Case c : {Case{"first completion", false, 2 * 2 + 98}, Case{"replay", true, 2 * 2 + 9}}) {
+        SCOPED_TRACE(c.what);
+        test::SceneDataFolder data;
+        PlaySession s(data.path(), [c](PrefStore& store) {
+            StartOn(2, 10)(store);
+            store.SetInt("Coin", 40);
+            if (c.replay) PrefIntArray::SetIntArray(store, "CompleteLevel", std::vector<std::int32_t>{1, 2});
+        });
+        REQUIRE_PLAY_LOOP(s);
+        ASSERT_EQ(test::WinByTaps(s), "");
+        ASSERT_EQ(s.Do("wait 2.5"), "");
+
+        nlohmann::json d = s.Dump();
+        EXPECT_EQ(std::count(s.events.begin(), s.events.end(), "Complete_Level_2"), 1);
+        ASSERT_NE(Data::Instance, nullptr);
+        EXPECT_NE(std::find(Data::Instance->unlockedLevels.begin(), Data::Instance->unlockedLevels.end(), 3),
+                  Data::Instance->unlockedLevels.end());
+        // Ten to start with, the matches' combo stars, and 150 for the victory.
+        const int stars = d["counters"]["TotalStar"].get<int>();
+        EXPECT_GE(stars, 10 + 150 + 4);
+        EXPECT_EQ(StoredInt(d, "TotalStar", -1), stars);
+        EXPECT_EQ(StoredInt(d, "CachedLevel", -1), -1);
+        EXPECT_TRUE(s.PopupShown("PopupVictory"));
+        EXPECT_EQ(StoredInt(d, "Coin", -1), 40) << "nothing is paid before next";
+
+        ASSERT_EQ(s.Do("button OnButtonNext"), "");
+        ASSERT_EQ(s.Do("frames 30"), "");
+        d = s.Dump();
+        EXPECT_FALSE(s.PopupShown("PopupVictory"));
+        EXPECT_EQ(d["counters"]["coin"], 40 + c.coins);
+        EXPECT_EQ(StoredInt(d, "Coin", -1), 40 + c.coins);
+        EXPECT_EQ(d["level"]["number"], 2) << "the card stands between the win and the next level";
+        PopupComplete* card = Card(s);
+        ASSERT_NE(card, nullptr);
+        EXPECT_TRUE(card->gameObject()->activeInHierarchy());
+        EXPECT_EQ(card->coinText->text, "+" + std::to_string(c.coins));
+        EXPECT_EQ(card->textList[1]->GetComponentInChildren<Text>(true)->text, "Level Complete");
+        EXPECT_NE(s.Do("button OnButtonContinue"), "") << "the continue button comes last";
+
+        ASSERT_EQ(s.Do("wait 0.5"), "");
+        ASSERT_EQ(s.Do("button OnButtonContinue"), "");
+        ASSERT_EQ(s.Do("frames 10"), "");
+        d = s.Dump();
+        // Loading level 3 is the first interstitial opportunity from level 3 on; the game, the
+        // card's hide with it, stands still until the ad is closed.
+        EXPECT_EQ(d["ads"]["showing"], "interstitial");
+        ASSERT_EQ(s.Do("wait 3.2"), "");
+        ASSERT_EQ(s.Do("button OnButtonCloseAd"), "");
+        ASSERT_EQ(s.Do("frames 40"), "");
+        d = s.Dump();
+        EXPECT_FALSE(card->gameObject()->activeInHierarchy());
+        EXPECT_EQ(d["level"]["number"], 3);
+        EXPECT_EQ(StoredInt(d, "CurrentLevel", -1), 3);
+        EXPECT_EQ(StoredInt(d, "Coin", -1), 40 + c.coins) << "paid once";
+        EXPECT_FALSE(d["prefs"].contains("Review")) << "no rating step before level 5";
+        ASSERT_TRUE(s.WaitForPlay());
+        EXPECT_GT(s.CubesOnBoard(), 0);
     }
-    ASSERT_EQ(s.CubesOnBoard(), 0);
-    ASSERT_EQ(s.Do("wait 2.5"), "");
-
-    nlohmann::json d = s.Dump();
-    EXPECT_EQ(std::count(s.events.begin(), s.events.end(), "Complete_Level_2"), 1);
-    ASSERT_NE(Data::Instance, nullptr);
-    EXPECT_NE(std::find(Data::Instance->unlockedLevels.begin(), Data::Instance->unlockedLevels.end(), 3),
-              Data::Instance->unlockedLevels.end());
-    // Ten to start with, the matches' combo stars, and 150 for the victory.
-    const int stars = d["counters"]["TotalStar"].get<int>();
-    EXPECT_GE(stars, 10 + 150 + 4);
-    EXPECT_EQ(StoredInt(d, "TotalStar", -1), stars);
-    EXPECT_EQ(StoredInt(d, "CachedLevel", -1), -1);
-    EXPECT_TRUE(s.PopupShown("PopupVictory"));
-
-    ASSERT_EQ(s.Do("button OnButtonNext"), "");
-    ASSERT_EQ(s.Do("frames 30"), "");
-    d = s.Dump();
-    EXPECT_FALSE(s.PopupShown("PopupVictory"));
-    EXPECT_EQ(d["level"]["number"], 3);
-    EXPECT_EQ(StoredInt(d, "CurrentLevel", -1), 3);
-    ASSERT_TRUE(s.WaitForPlay());
-    EXPECT_GT(s.CubesOnBoard(), 0);
 }
 
 }  // namespace

@@ -1,0 +1,206 @@
+// The level-complete card: filling it by form, its show and hide sequences, and its buttons.
+#include "screens/PopupComplete.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Random.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
+#include "play/GameController.h"
+#include "screens/StringFormat.h"
+
+#include <cctype>
+
+namespace mw {
+
+namespace {
+
+constexpr float kEmoScale = 0.4f;
+constexpr float kRetryScale = 0.9f;
+constexpr float kFailedTitleScale = 1.2f;
+constexpr int kFirstLevelToRate = 5;
+
+std::string Capitals(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// A uniform draw from `list`; an empty list draws nothing (and uses no random number).
+const std::string* Draw(Random& random, const std::vector<std::string>& list) {
+    if (list.empty()) return nullptr;
+    return &list[static_cast<size_t>(random.Range(static_cast<int>(list.size())))];
+}
+
+void SetActive(SceneObject* object, bool on) {
+    if (object != nullptr) object->SetActive(on);
+}
+
+SceneObject* ObjectOf(const Text* label) { return label != nullptr ? label->gameObject() : nullptr; }
+SceneObject* ObjectOf(const Image* image) { return image != nullptr ? image->gameObject() : nullptr; }
+
+LevelController* CurrentLevelController() {
+    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+}
+
+}  // namespace
+
+void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
+    StopSequences();
+    challenging_ = challenge;
+    challengeR_ = challengeResult;
+    SetEmoAnimation(false);
+
+    Random& rng = scene().random();
+    const std::string* icon = nullptr;
+    const std::string* congrat = nullptr;
+    std::string title;
+    if (!challenge) {
+        icon = Draw(rng, iconList);
+        congrat = Draw(rng, congratStrs);
+        title = "Level Complete";
+    } else if (challengeResult) {
+        congrat = Draw(rng, congratStrs);
+        icon = Draw(rng, iconList);
+        title = "Challenge Complete";
+    } else {
+        icon = Draw(rng, iconFailList);
+        title = "Challenge Failed";
+    }
+    const bool lost = challenge && !challengeResult;
+    SetActive(congratFX, !lost);
+    if (emoIcon != nullptr && icon != nullptr) emoIcon->sprite = *icon;
+    if (congratTxt != nullptr) congratTxt->text = lost || congrat == nullptr ? std::string() : Capitals(*congrat);
+    if (lost && btnRetry != nullptr) {
+        btnRetry->transform()->SetLocalScale(glm::vec3(0.0f));
+        btnRetry->SetActive(true);
+    }
+    if (textList.size() > 1 && textList[1] != nullptr)
+        if (Text* label = textList[1]->GetComponentInChildren<Text>(true)) label->text = title;
+
+    gameObject()->SetActive(true);
+    if (coinText != nullptr) coinText->text = "+" + StringFormat::MoneyFormat(coinAdd);
+    hold_ = StartCoroutine(HoldPlay());
+    show_ = StartCoroutine(ShowAnim());
+}
+
+Sequence PopupComplete::ShowAnim() {
+    const bool lost = challenging_ && !challengeR_;
+    SceneObject* emo = ObjectOf(emoIcon);
+    SetActive(emo, true);
+    ScaleTo(emo, kEmoScale, 0.2f);
+    co_await Wait(0.1f);
+
+    SceneObject* first = !textList.empty() ? textList[0] : nullptr;
+    SetActive(first, true);
+    ScaleTo(first, 1.0f, 0.2f);
+    co_await Wait(0.1f);
+
+    SceneObject* title = textList.size() > 1 ? textList[1] : nullptr;
+    if (lost) {
+        SetActive(title, true);
+        ScaleTo(title, kFailedTitleScale, 0.2f);
+        co_await Wait(0.1f);
+        ScaleTo(btnRetry, kRetryScale, 0.2f);
+        co_await Wait(0.2f);
+    } else {
+        SetEmoAnimation(true);
+        SetActive(title, true);
+        ScaleTo(title, 1.0f, 0.2f);
+        co_await Wait(0.1f);
+        SceneObject* coins = ObjectOf(coinText);
+        SetActive(coins, true);
+        ScaleTo(coins, 1.0f, 0.2f);
+        ScaleTo(btnRetry, kRetryScale, 0.2f);
+        co_await Wait(0.2f);
+    }
+    SetActive(continueBtn, true);
+    show_ = 0;
+}
+
+void PopupComplete::OnButtonContinue() {
+    HideFx();
+    PrefStore* prefs = scene().prefs();
+    const LevelController* level = CurrentLevelController();
+    GameController* game = GameController::Instance;
+    if (prefs != nullptr && level != nullptr && prefs->GetInt("Review", 0) == 0 &&
+        level->currentLevel >= kFirstLevelToRate) {
+        prefs->SetInt("Review", 1);
+        if (game != nullptr) game->ShowRate();
+    }
+    if (game != nullptr) game->OnButtonNextLevel();
+}
+
+void PopupComplete::OnButtonRetry() {
+    HideFx();
+    if (GameController* game = GameController::Instance) game->RestartLevel();
+}
+
+void PopupComplete::HideFx() {
+    SetActive(continueBtn, false);
+    StopSequences();
+    if (!gameObject()->activeInHierarchy()) {
+        // Nothing is shown, so there is nothing to animate: only the end state.
+        SwitchOff();
+        return;
+    }
+    hide_ = StartCoroutine(HideAnim());
+}
+
+Sequence PopupComplete::HideAnim() {
+    SetEmoAnimation(false);
+    ScaleTo(ObjectOf(emoIcon), 0.0f, 0.2f);
+    co_await Wait(0.05f);
+    for (size_t i = 0; i < textList.size(); ++i) {
+        ScaleTo(textList[i], 0.0f, 0.2f);
+        co_await Wait(0.1f);
+    }
+    ScaleTo(ObjectOf(coinText), 0.0f, 0.1f);
+    ScaleTo(btnRetry, 0.0f, 0.1f);
+    co_await Wait(0.1f);
+    hide_ = 0;
+    SwitchOff();
+}
+
+Sequence PopupComplete::HoldPlay() {
+    // Resumed after every behaviour's frame step, so an ad that closed in this frame restarted play
+    // for no frame at all: no tap reaches the cleared board and the clock of the won level stays still.
+    for (;;) {
+        if (LevelController* level = CurrentLevelController()) level->started = false;
+        co_await NextFrame();
+    }
+}
+
+void PopupComplete::SwitchOff() {
+    SetEmoAnimation(false);
+    SceneObject* emo = ObjectOf(emoIcon);
+    SetActive(emo, false);
+    for (SceneObject* line : textList) SetActive(line, false);
+    if (emo != nullptr) emo->transform()->SetLocalPosition(kEmoRest);
+    SetActive(ObjectOf(coinText), false);
+    SetActive(btnRetry, false);
+    gameObject()->SetActive(false);
+}
+
+void PopupComplete::StopSequences() {
+    for (SequenceId* id : {&show_, &hide_, &hold_}) {
+        if (*id != 0) StopCoroutine(*id);
+        *id = 0;
+    }
+}
+
+void PopupComplete::SetEmoAnimation(bool on) {
+    if (emoAnimation != nullptr) emoAnimation->SetEnabled(on);
+}
+
+void PopupComplete::ScaleTo(SceneObject* target, float scale, float seconds) {
+    if (target == nullptr) return;
+    TweenRunner& tweens = scene().tweens();
+    // A scale still running from the other sequence would fight this one.
+    tweens.Cancel(target);
+    tweens.Scale(target, glm::vec3(scale), seconds);
+}
+
+}  // namespace mw

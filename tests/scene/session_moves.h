@@ -1,0 +1,75 @@
+// Ways of playing a level through the driver, as a script writer would: winning it cube by cube,
+// filling the tray without a triple, and the prefs of a store that starts on a given level.
+#pragma once
+
+#include "PlaySceneFixture.h"
+
+#include <algorithm>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace mw::test {
+
+// A store that starts on `level`, past the tutorial, with `stars`.
+inline std::function<void(PrefStore&)> StartOn(int level, int stars = 0) {
+    return [level, stars](PrefStore& store) {
+        store.SetInt("CurrentLevel", level);
+        store.SetInt("Tutorial", 1);
+        store.SetInt("TotalStar", stars);
+    };
+}
+
+inline int StoredInt(const nlohmann::json& dump, const std::string& key, int otherwise) {
+    const nlohmann::json& prefs = dump["prefs"];
+    return prefs.contains(key) ? prefs[key]["value"].get<int>() : otherwise;
+}
+inline std::string StoredText(const nlohmann::json& dump, const std::string& key) {
+    const nlohmann::json& prefs = dump["prefs"];
+    return prefs.contains(key) ? prefs[key]["value"].get<std::string>() : std::string();
+}
+
+// Clears the board: completes what the tray holds first, starts a new picture only when no partner
+// can be reached, and turns the stack when nothing can. Empty when the board is cleared, otherwise
+// what went wrong.
+inline std::string WinByTaps(PlaySession& s, int maxSteps = 300) {
+    for (int step = 0; step < maxSteps && s.CubesOnBoard() > 0; ++step) {
+        std::map<int, int> inTray;
+        for (const auto& c : s.Tray()) ++inTray[c["value"].get<int>()];
+        std::vector<int> order;
+        for (const auto& [v, n] : inTray) order.push_back(v);
+        std::sort(order.begin(), order.end(), [&](int a, int b) { return inTray[a] > inTray[b]; });
+        for (int v : s.Grid())
+            if (v >= 1 && std::find(order.begin(), order.end(), v) == order.end()) order.push_back(v);
+        bool took = false;
+        for (int v : order)
+            if (!took && s.TakeCube(v) >= 0) took = true;
+        if (!took) {
+            // Turn the stack to see more.
+            if (std::string e = s.Do("drag 200 400 340 420 0.3"); !e.empty()) return e;
+        }
+        if (s.PopupShown("PopupContinue")) return "the tray filled up";
+    }
+    return s.CubesOnBoard() == 0 ? std::string() : "cubes left after every step";
+}
+
+// Takes cubes without ever making a triple until the tray holds seven. False when the board does not
+// allow it (fewer than four values, or none reachable).
+inline bool FillTrayWithoutTriple(PlaySession& s) {
+    for (int taken = 0; taken < 7; ++taken) {
+        std::set<int> values;
+        for (int v : s.Grid())
+            if (v >= 1) values.insert(v);
+        bool took = false;
+        // Values the tray does not hold yet first, so that the pairs come last.
+        for (int wanted : {0, 1})
+            for (int v : values)
+                if (!took && s.TrayCount(v) == wanted && s.TakeCube(v) >= 0) took = true;
+        if (!took) return false;
+    }
+    return true;
+}
+
+}  // namespace mw::test
