@@ -1,8 +1,10 @@
-// Play on a board of 1,000 cubes (10 x 10 x 10): one frame of the settled board, one tap (the ray
-// through the pointer and the selection it makes, with the snapshot the selection writes; the cube
-// is sent home untimed), and one snapshot write.
+// Play on a board of 1,000 cubes (10 x 10 x 10) in the real play scene: one steady frame of the
+// settled board with the clock running (and the same frame with 27 cubes beside it), one tap (the ray through the pointer and the selection it
+// makes, with the snapshot the selection writes; the cube is sent home untimed), and one snapshot
+// write, with its median and 99th percentile.
 #include "app/PlayDriver.h"
 #include "board/LevelController.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -15,23 +17,31 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include <unistd.h>
 
 namespace {
 
+// A board of side^3 cubes of the eight first pictures in the play scene, in play and at rest.
 struct BigBoard {
     std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("marlowin-play-bench-" + std::to_string(::getpid()));
     std::unique_ptr<mw::PrefStore> store;
     mw::Scene scene;
     mw::HeadlessBackend backend;
+    // Empty when the board is in play with every cube landed; otherwise what is wrong.
+    std::string problem;
 
-    BigBoard() {
+    explicit BigBoard(int side = 10) {
+        // The debug log's lines (one per snapshot) would measure the terminal, not the game.
+        mw::Log::SetLevel("warn");
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         store = mw::PrefStore::Open(data);
@@ -46,26 +56,61 @@ struct BigBoard {
         for (int i = 0; i < 3; ++i) scene.Frame(1.0f / 60);
         mw::LevelController& level = *mw::GameController::Instance->levelController;
         level.ClearAllBlock();
-        level.xSize = level.ySize = level.height = 10;
-        level.blocks.assign(1000, 0);
-        for (int i = 0; i < 1000; ++i) level.blocks[static_cast<size_t>(i)] = 1 + (i / 3) % 8;
+        mw::GameController::Instance->ResetSelect();
+        const int cubes = side * side * side;
+        level.xSize = level.ySize = level.height = side;
+        level.blocks.assign(static_cast<size_t>(cubes), 0);
+        for (int i = 0; i < cubes; ++i) level.blocks[static_cast<size_t>(i)] = 1 + (i / 3) % 8;
         mw::GameController::Instance->MaxTime = 1000000;
+        mw::GameController::Instance->TimePush = 0;
         level.SetLevel(false);
         for (int i = 0; i < 600; ++i) scene.Frame(1.0f / 60);
+        if (!level.started) problem = "the level did not start";
+        if (level.blockList.size() != static_cast<size_t>(cubes)) problem = std::to_string(level.blockList.size()) + " cubes on the board";
+        for (mw::SceneObject* obj : level.blockList) {
+            const mw::Block* b = obj->GetComponent<mw::Block>();
+            if (b->delayTime > 0 || b->flyingIn() || b->inTrayFlight() || b->inReturnFlight() || b->flyingAway())
+                problem = "a cube is still moving";
+        }
     }
-    ~BigBoard() {
-        std::filesystem::remove_all(data);
-    }
+    ~BigBoard() { std::filesystem::remove_all(data); }
 };
 
+// The frame alone, out of line so that callgrind can collect exactly these frames:
+// --toggle-collect='*SteadyPlayFrame*'.
+[[gnu::noinline]] void SteadyPlayFrame(mw::Scene& scene) { scene.Frame(1.0f / 60); }
+
 void BM_FrameWithThousandCubes(benchmark::State& state) {
-    BigBoard board;
-    for (auto _ : state) board.scene.Frame(1.0f / 60);
+    BigBoard board(static_cast<int>(state.range(0)));
+    if (!board.problem.empty()) {
+        state.SkipWithError(board.problem.c_str());
+        return;
+    }
+    for (auto _ : state) SteadyPlayFrame(board.scene);
+    if (!mw::GameController::Instance->levelController->started) state.SkipWithError("play stopped during the frames");
 }
-BENCHMARK(BM_FrameWithThousandCubes)->Unit(benchmark::kMicrosecond);
+// 10: the thousand cubes; 3: the same frame with 27 cubes, so that the difference is what the cubes
+// themselves cost.
+BENCHMARK(BM_FrameWithThousandCubes)->Arg(10)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The median and 99th percentile of `micros`, as counters.
+void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {
+    if (micros.empty()) return;
+    std::sort(micros.begin(), micros.end());
+    auto at = [&](double q) {
+        return micros[std::min(micros.size() - 1, static_cast<std::size_t>(q * static_cast<double>(micros.size())))];
+    };
+    state.counters["p50_us"] = at(0.50);
+    state.counters["p99_us"] = at(0.99);
+    state.counters["max_us"] = micros.back();
+}
 
 void BM_TapOnThousandCubes(benchmark::State& state) {
     BigBoard board;
+    if (!board.problem.empty()) {
+        state.SkipWithError(board.problem.c_str());
+        return;
+    }
     mw::GameController& game = *mw::GameController::Instance;
     const mw::Camera& camera = *mw::Camera::main(board.scene);
     // A point where a player would tap the board, found as the play tests find theirs.
@@ -78,7 +123,10 @@ void BM_TapOnThousandCubes(benchmark::State& state) {
         return;
     }
     const glm::vec2 centre = *point;
+    std::vector<double> micros;
+    micros.reserve(1 << 16);
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         mw::RaycastHit hit;
         if (!mw::Physics::Raycast(board.scene, camera.ScreenPointToRay(centre), hit, 2000.0f, game.blockLayer)) {
             state.SkipWithError("the ray hits no cube");
@@ -86,6 +134,9 @@ void BM_TapOnThousandCubes(benchmark::State& state) {
         }
         mw::Block* block = hit.gameObject->GetComponent<mw::Block>();
         game.SelectBlock(block);
+        const auto end = std::chrono::steady_clock::now();
+        if (micros.size() < micros.capacity())
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         state.PauseTiming();
         // Send the cube home, as an undo does, so that every round taps a full board.
         game.ListSelect.clear();
@@ -95,14 +146,29 @@ void BM_TapOnThousandCubes(benchmark::State& state) {
         for (int i = 0; i < 20; ++i) board.scene.Frame(1.0f / 60);
         state.ResumeTiming();
     }
+    ReportPercentiles(state, micros);
 }
 BENCHMARK(BM_TapOnThousandCubes)->Unit(benchmark::kMicrosecond);
 
 void BM_SnapshotWrite(benchmark::State& state) {
     BigBoard board;
+    if (!board.problem.empty()) {
+        state.SkipWithError(board.problem.c_str());
+        return;
+    }
     mw::LevelController& level = *mw::GameController::Instance->levelController;
-    for (auto _ : state) level.SaveCurrentLevel();
+    // Each write on its own clock, so that the rare slow one (a WAL checkpoint) shows in p99.
+    std::vector<double> micros;
+    micros.reserve(1 << 18);
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        level.SaveCurrentLevel();
+        const auto end = std::chrono::steady_clock::now();
+        if (micros.size() < micros.capacity())
+            micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
+    }
+    ReportPercentiles(state, micros);
 }
-BENCHMARK(BM_SnapshotWrite)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SnapshotWrite)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
 }  // namespace

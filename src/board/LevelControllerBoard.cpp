@@ -71,7 +71,7 @@ void LevelController::SetLevel(bool isRestore) {
         b->targetPos = p;
         b->targetRot = glm::vec3(0);
         b->Turn = 0;
-        b->delayTime = GetDelayTime(xSize, ySize, height, p.x, p.y, p.z);
+        b->StartFlyIn(GetDelayTime(xSize, ySize, height, p.x, p.y, p.z));
         b->moveTime = moveTime;
         blockList.push_back(obj);
         obj->SetActive(true);

@@ -73,6 +73,7 @@ void Block::MoveTo(Transform* tf, float timeMove, bool destroy, Block* block1, B
     IsDestroy = destroy;
     TimeMove2 = timeMove;
     movingToPos2 = true;
+    SetIdle(false);
 }
 
 void Block::MoveTo3() {
@@ -82,6 +83,7 @@ void Block::MoveTo3() {
     StartScaleMove3 = transform()->localScale();
     movingToPos2 = false;
     movingToPos3 = true;
+    SetIdle(false);
 }
 
 glm::vec3 Block::OriginPos() const {
@@ -107,6 +109,7 @@ void Block::MoveAway() {
     speed = transform()->localScale().x / 10.0f * base;
     acc = base / 10.0f;
     movingAway = true;
+    SetIdle(false);
 }
 
 void Block::FailMove(const glm::vec3& target) {
@@ -117,6 +120,7 @@ void Block::FailMove(const glm::vec3& target) {
     failMove = true;
     canCollide = true;
     originPos = OriginPos();
+    SetIdle(false);
 }
 
 void Block::ResetBlock() {
@@ -167,6 +171,11 @@ void Block::ArriveInTray() {
     Remove();
     if (Block1 != nullptr) Block1->Remove();
     if (Block2 != nullptr) Block2->Remove();
+}
+
+void Block::StartFlyIn(float delay) {
+    delayTime = delay;
+    SetIdle(false);
 }
 
 void Block::Update() {
@@ -253,6 +262,10 @@ void Block::Update() {
         }
         t->SetLocalPosition(MoveTowards(t->localPosition(), originPos, awaySpeed * 0.8f * dt));
     }
+
+    // A cube at rest leaves the frame loop until one of the motions above is started again.
+    if (delayTime <= 0 && !movingToPos1 && !movingToPos2 && !movingToPos3 && !movingAway && !failMove && !failMoveBack)
+        SetIdle(true);
 }
 
 Sequence DelayFxStar() {

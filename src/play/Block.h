@@ -44,6 +44,8 @@ public:
     void Remove();
     // The pooled cube's start pose.
     void ResetBlock();
+    // The fly-in onto the board starts after `delay` seconds (delayTime).
+    void StartFlyIn(float delay);
     void PuzzleBlockDisappear() {}
     void DoneRemove();
 

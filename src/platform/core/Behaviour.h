@@ -54,6 +54,15 @@ public:
     // Enabled, awake, and its object active in the hierarchy.
     bool isActiveAndEnabled() const { return live_; }
 
+    // A behaviour whose Update has nothing to do may step out of the per-frame loop: while idle its
+    // Update is not called, so a thousand resting objects cost the frame next to nothing. Whatever
+    // gives it work again calls SetIdle(false). FixedUpdate and the other calls are unaffected.
+    void SetIdle(bool idle) {
+        idle_ = idle;
+        updating_ = ticking_ && !idle_;
+    }
+    bool idle() const { return idle_; }
+
     // Timed sequences owned by this behaviour; they stop when its object is switched off or destroyed.
     SequenceId StartCoroutine(Sequence sequence);
     void StopCoroutine(SequenceId id);
@@ -79,7 +88,9 @@ private:
     bool awake_ = false;
     bool started_ = false;
     bool live_ = false;       // the cached isActiveAndEnabled
-    bool ticking_ = false;    // live_ && started_: the one flag the per-frame loops read
+    bool ticking_ = false;    // live_ && started_: the flag the fixed-step loop reads
+    bool idle_ = false;
+    bool updating_ = false;   // ticking_ && !idle_: the flag the update loop reads
     bool queuedStart_ = false;
     bool destroyed_ = false;
     bool wantsUpdate_ = false;

@@ -21,6 +21,7 @@ Scene::~Scene() {
         if (b->live_) {
             b->live_ = false;
             b->ticking_ = false;
+            b->updating_ = false;
             b->OnDisable();
         }
     }
@@ -82,6 +83,7 @@ void Scene::BehaviourBecameLive(Behaviour* b) {
     if (live == b->live_) return;
     b->live_ = live;
     b->ticking_ = live && b->started_;
+    b->updating_ = b->ticking_ && !b->idle_;
     if (live) {
         if (!b->started_ && !b->queuedStart_) {
             b->queuedStart_ = true;
@@ -100,6 +102,7 @@ void Scene::RunStarts() {
         if (b->destroyed_ || !b->live_ || b->started_) continue;
         b->started_ = true;
         b->ticking_ = b->live_;
+        b->updating_ = b->ticking_ && !b->idle_;
         b->Start();
     }
     startQueue_.clear();
@@ -140,7 +143,7 @@ void Scene::Frame(float realDeltaSeconds) {
     const size_t n = updateList_.size();
     for (size_t i = 0; i < n; ++i) {
         Behaviour* b = updateList_[i];
-        if (b->ticking_) b->Update();
+        if (b->updating_) b->Update();
     }
 
     // (6) sequences, delayed calls, tweens
@@ -178,6 +181,7 @@ void Scene::DestroyNow(SceneObject* object) {
         if (b->live_) {
             b->live_ = false;
             b->ticking_ = false;
+            b->updating_ = false;
             b->OnDisable();
         }
         sequences_.Forget(b);
