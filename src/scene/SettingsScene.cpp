@@ -82,6 +82,8 @@ Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 
     return label;
 }
 
+glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
+
 Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
                    const std::string& sprite, glm::vec4 color, std::string handler, std::function<void()> call) {
     RectTransform* rt = Element(scene, name, parent, position, size);
@@ -92,6 +94,13 @@ Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm
     button->targetGraphic = image;
     button->AddListener(std::move(handler), std::move(call));
     return button;
+}
+
+// A big pill button standing on a darker lip, as a pressable key does.
+Button* RaisedButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+                     const std::string& sprite, glm::vec4 color, std::string handler, std::function<void()> call) {
+    Shape(scene, name + "Lip", parent, position + glm::vec2(0.0f, -10.0f), size, sprite, Darker(color, 0.75f));
+    return MakeButton(scene, name, parent, position, size, sprite, color, std::move(handler), std::move(call));
 }
 
 // The icons in the row badges, white on the badge's colour, drawn in a 110-unit circle.
@@ -176,16 +185,18 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     out.popupSetting = popup;
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kDim;
 
-    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -20.0f}, {920.0f, 1160.0f});
+    Shape(scene, "PanelShadow", rootT, {0.0f, -8.0f}, {920.0f, 1110.0f}, "ui/rounded/60", {0.08f, 0.05f, 0.20f, 0.35f});
+    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, 10.0f}, {920.0f, 1110.0f});
     auto* panelImage = panelRt->gameObject()->AddComponent<Image>();
     panelImage->sprite = "ui/rounded/60";
     panelImage->color = kPanel;
     Transform* panel = panelRt->gameObject()->transform();
 
     // The title on a band over the panel's top edge, the close button on its corner.
+    Shape(scene, "TitleBandLip", panel, {0.0f, 570.0f}, {620.0f, 150.0f}, "ui/pill", Darker(kTitleBand, 0.75f));
     Image* band = Shape(scene, "TitleBand", panel, {0.0f, 580.0f}, {620.0f, 150.0f}, "ui/pill", kTitleBand);
     Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Settings", 84, kWhite);
-    Button* back = MakeButton(scene, "ButtonBack", panel, {400.0f, 520.0f}, {130.0f, 130.0f}, "ui/circle", kClose,
+    Button* back = RaisedButton(scene, "ButtonBack", panel, {400.0f, 520.0f}, {130.0f, 130.0f}, "ui/circle", kClose,
                               "OnButtonBack", [popup] { popup->OnButtonBack(); });
     for (const float degrees : {45.0f, -45.0f})
         Shape(scene, "Cross", back->gameObject()->transform(), {0.0f, 0.0f}, {70.0f, 16.0f}, "ui/pill", kWhite, degrees);
@@ -203,10 +214,10 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     popup->ObjectVibrationOn = Switch(scene, "SwitchVibration", vibration.row, {260.0f, 0.0f}, "OnButtonVibration",
                                       [popup] { popup->OnButtonVibration(); });
 
-    Button* home = MakeButton(scene, "ButtonHome", panel, {-205.0f, -270.0f}, {370.0f, 150.0f}, "ui/pill", kBlue,
+    Button* home = RaisedButton(scene, "ButtonHome", panel, {-205.0f, -270.0f}, {370.0f, 150.0f}, "ui/pill", kBlue,
                               "OnButtonHome", [popup] { popup->OnButtonHome(); });
     Label(scene, "Text", home->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Home", 60, kWhite);
-    Button* restart = MakeButton(scene, "ButtonRestart", panel, {205.0f, -270.0f}, {370.0f, 150.0f}, "ui/pill",
+    Button* restart = RaisedButton(scene, "ButtonRestart", panel, {205.0f, -270.0f}, {370.0f, 150.0f}, "ui/pill",
                                  kSwitchOn, "OnButtonRestart", [popup] { popup->OnButtonRestart(); });
     Label(scene, "Text", restart->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Restart", 60, kWhite);
 
