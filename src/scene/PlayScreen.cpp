@@ -331,10 +331,14 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
         Style(level.TextTutorial, 64, kInk);
         if (level.HandTutorial != nullptr) {
             RectTransform* frame = Element(scene, "HandFrame", tutorial->transform(), kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
-            Place(level.HandTutorial, frame->gameObject()->transform(), kCentre, {0.0f, 0.0f}, {56.0f, 56.0f});
+            // The hand's position is where it points, so the picture hangs from its fingertip (the
+            // pivot tools/hand/make-hand reports for content/UI/TutorialHand.png).
+            RectTransform* handRect =
+                Place(level.HandTutorial, frame->gameObject()->transform(), kCentre, {0.0f, 0.0f}, {100.0f, 100.0f});
+            handRect->SetPivot({0.41f, 0.945f});
             auto* hand = level.HandTutorial->AddComponent<Image>();
-            hand->sprite = "ui/circle";
-            hand->color = {1.0f, 0.62f, 0.25f, 0.85f};
+            hand->sprite = "UI/TutorialHand";
+            hand->color = kWhite;
             hand->raycastTarget = false;  // the tap it shows must reach the cube beneath
             layout->handFrame = frame;
             layout->level = &level;
