@@ -42,7 +42,7 @@ const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1.0f};
 const glm::vec4 kDeepGold{0.93f, 0.58f, 0.10f, 1.0f};
 const glm::vec4 kOrange{0.96f, 0.50f, 0.18f, 1.0f};
-const glm::vec4 kRay{1.0f, 0.93f, 0.62f, 0.45f};
+const glm::vec4 kRay{1.0f, 0.93f, 0.62f, 0.3f};
 const glm::vec4 kGlow{1.0f, 0.86f, 0.45f, 0.8f};
 
 const char* const kPictures = "CubeItem/MaterialCube/";
@@ -178,11 +178,11 @@ Image* Picture(Scene& scene, const std::string& name, Transform* parent, glm::ve
 SceneObject* Celebration(Scene& scene, Transform* root) {
     SceneObject* fx = Element(scene, "CongratFX", root, {0.0f, PopupComplete::kEmoRest.y}, {10.0f, 10.0f})->gameObject();
     Transform* t = fx->transform();
-    Picture(scene, "Glow", t, {0.0f, 0.0f}, {720.0f, 720.0f}, "ui/soft", kGlow);
+    Picture(scene, "Glow", t, {0.0f, 0.0f}, {640.0f, 640.0f}, "ui/soft", kGlow);
     SceneObject* rays = Element(scene, "Rays", t, {0.0f, 0.0f}, {10.0f, 10.0f})->gameObject();
     rays->AddComponent<RotateObject>()->rotateSpeed = {0.0f, 0.0f, 18.0f};
     for (int i = 0; i < 6; ++i) {
-        Image* ray = Picture(scene, "Ray", rays->transform(), {0.0f, 0.0f}, {70.0f, 940.0f}, "ui/pill", kRay);
+        Image* ray = Picture(scene, "Ray", rays->transform(), {0.0f, 0.0f}, {56.0f, 720.0f}, "ui/pill", kRay);
         ray->transform()->SetLocalEulerAngles({0.0f, 0.0f, 30.0f * static_cast<float>(i)});
     }
     const glm::vec2 sparkles[] = {{-300.0f, 90.0f}, {310.0f, 150.0f}, {-230.0f, -80.0f}, {250.0f, -60.0f}};
@@ -199,7 +199,7 @@ SceneObject* Celebration(Scene& scene, Transform* root) {
 
 // The coin line: "+N" beside a coin.
 Text* CoinLine(Scene& scene, Transform* panel) {
-    Text* coins = Label(scene, "CoinText", panel, {50.0f, 10.0f}, {320.0f, 130.0f}, "+0", 96, kInk);
+    Text* coins = Label(scene, "CoinText", panel, {60.0f, -20.0f}, {320.0f, 130.0f}, "+0", 96, kInk);
     coins->alignment = TextAnchor::MiddleLeft;
     Transform* line = coins->transform();
     Image* coin = Picture(scene, "CoinIcon", line, {-230.0f, 0.0f}, {104.0f, 104.0f}, "ui/circle", kGold);
@@ -214,10 +214,10 @@ void Hidden(SceneObject* object, float scale) {
 }
 
 PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
-    const Frame f = PopupFrame(scene, "PopupComplete", canvas, {900.0f, 860.0f});
+    const Frame f = PopupFrame(scene, "PopupComplete", canvas, {900.0f, 760.0f});
     auto* popup = f.root->AddComponent<PopupComplete>();
     Transform* root = f.root->transform();
-    f.panel->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -120.0f});
+    f.panel->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -90.0f});
 
     for (const char* icon : {"trophy", "gem", "rainbow", "sunflower", "gift"}) popup->iconList.push_back(std::string(kPictures) + icon);
     for (const char* icon : {"droplet", "snowflake", "umbrella"}) popup->iconFailList.push_back(std::string(kPictures) + icon);
@@ -228,7 +228,7 @@ PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
     popup->congratFX->transform()->SetSiblingIndex(1);
 
     popup->emoIcon = Picture(scene, "EmoIcon", root, {PopupComplete::kEmoRest.x, PopupComplete::kEmoRest.y},
-                             {640.0f, 640.0f}, popup->iconList.front(), kWhite);
+                             {760.0f, 760.0f}, popup->iconList.front(), kWhite);
     popup->emoIcon->preserveAspect = true;
     auto* bob = popup->emoIcon->gameObject()->AddComponent<ScaleInOut>();
     bob->minScale = glm::vec3(0.37f);
@@ -238,20 +238,20 @@ PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
     popup->emoAnimation = bob;
     Hidden(popup->emoIcon->gameObject(), 0.0f);
 
-    popup->congratTxt = Label(scene, "Congrat", f.panel, {0.0f, 150.0f}, {820.0f, 110.0f}, "", 84, kOrange);
-    Text* title = Label(scene, "Title", f.panel, {0.0f, 280.0f}, {820.0f, 130.0f}, "Level Complete", 92, kInk);
+    popup->congratTxt = Label(scene, "Congrat", f.panel, {0.0f, 120.0f}, {820.0f, 110.0f}, "", 84, kOrange);
+    Text* title = Label(scene, "Title", f.panel, {0.0f, 250.0f}, {820.0f, 130.0f}, "Level Complete", 92, kInk);
     popup->textList = {popup->congratTxt->gameObject(), title->gameObject()};
     for (SceneObject* line : popup->textList) Hidden(line, 0.0f);
 
     popup->coinText = CoinLine(scene, f.panel);
     Hidden(popup->coinText->gameObject(), 0.0f);
 
-    popup->continueBtn = MakeButton(scene, "ButtonContinue", f.panel, {0.0f, -180.0f}, "Continue", kGreen,
+    popup->continueBtn = MakeButton(scene, "ButtonContinue", f.panel, {0.0f, -230.0f}, "Continue", kGreen,
                                     "OnButtonContinue", [popup] { popup->OnButtonContinue(); })
                              ->gameObject();
     popup->continueBtn->SetActive(false);
-    // Only a lost challenge shows it; the game has no challenge mode to open that form.
-    popup->btnRetry = MakeButton(scene, "ButtonRetry", f.panel, {0.0f, -340.0f}, "Retry", kBlue, "OnButtonRetry",
+    // Only a lost challenge shows it, below the card; the game has no challenge mode to open that form.
+    popup->btnRetry = MakeButton(scene, "ButtonRetry", f.panel, {0.0f, -490.0f}, "Retry", kBlue, "OnButtonRetry",
                                  [popup] { popup->OnButtonRetry(); })
                           ->gameObject();
     Hidden(popup->btnRetry, 0.0f);
