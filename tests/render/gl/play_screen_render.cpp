@@ -84,11 +84,17 @@ protected:
         return img;
     }
 
-    // Every canvas of the scene: hiding them leaves the world alone.
+    // The outermost canvases of the scene (the ads overlay's hangs below its network object): hiding
+    // them leaves the world alone.
     static std::vector<SceneObject*> Canvases(PlaySession& s) {
         std::vector<SceneObject*> out;
-        for (const auto& o : s.scene.objects())
-            if (o->GetComponent<Canvas>() != nullptr && o->transform()->parent() == nullptr) out.push_back(o.get());
+        for (const auto& o : s.scene.objects()) {
+            if (o->GetComponent<Canvas>() == nullptr) continue;
+            bool nested = false;
+            for (Transform* p = o->transform()->parent(); p != nullptr && !nested; p = p->parent())
+                nested = p->gameObject()->GetComponent<Canvas>() != nullptr;
+            if (!nested) out.push_back(o.get());
+        }
         return out;
     }
 
@@ -206,6 +212,8 @@ TEST_F(PlayScreenRenderTest, BoardTrayAndTopBarAreWhereTheGameSays) {
         const LevelController& level = Level();
 
         const ImageRgba img = Draw(*s, c.picture);
+        // Instanced: the whole board costs one call per cube material slot, whatever its size.
+        EXPECT_LE(gl().stats().meshDrawCalls, 4);
         ASSERT_EQ(img.width, 540);
         ASSERT_EQ(img.height, 960);
         // Behind the board: the same frame without it (the interface stays, so it cancels out).
@@ -214,6 +222,7 @@ TEST_F(PlayScreenRenderTest, BoardTrayAndTopBarAreWhereTheGameSays) {
         std::vector<SceneObject*> everything = Canvases(*s);
         everything.push_back(level.blockParent->gameObject());
         const ImageRgba sky = DrawWithout(*s, everything);
+        EXPECT_GT(Distance(At(sky, 270, 40), At(img, 270, 40)), 0.1f) << "the banner strip was not hidden";
 
         // Every cube of the front layer shows at the screen point of its centre.
         int front = 0;
