@@ -35,6 +35,9 @@ void SetVolume(AudioSource* source, int value) {
 
 void SettingController::Awake() {
     Instance = this;
+    // Made now, not at the first press: a press is handled while the scene walks its systems, and a
+    // system made then would be added to the list being walked.
+    scene().System<LinkSystem>();
     const PrefStore* prefs = scene().prefs();
     Sound = prefs ? prefs->GetInt("Sound", 1) : 1;
     Music = prefs ? prefs->GetInt("Music", 1) : 1;

@@ -1,10 +1,12 @@
 // The settings popup in the real play scene, driven through the driver as a script drives it: the
-// gear in the top bar opens it over the board, its switches are stored, back and home only close
-// it, restart closes it and then plays the level anew, and a popup opened during the victory
-// sequence does not let the empty board win a second time.
+// gear in the top bar opens it over the board, its switches are stored, the privacy link opens
+// through the link service, back and home only close it, restart closes it and then plays the
+// level anew, and a popup opened during the victory sequence does not let the empty board win a
+// second time.
 #include "PlaySceneFixture.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "platform/services/LinkOpener.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/EventSystem.h"
@@ -123,6 +125,18 @@ TEST_F(SettingsScene, SwitchesThroughTheDriverAreStoredAndBackResumesPlay) {
     ASSERT_EQ(s->Do("button OnButtonSound"), "");
     ASSERT_EQ(s->Do("frames 1"), "");
     EXPECT_EQ(Stored("Sound"), 1);
+
+    // The link service exists before the first press (the press is handled while the scene walks
+    // its systems); a recording opener stands in for the browser.
+    ASSERT_NE(s->scene.FindSystem<LinkSystem>(), nullptr);
+    auto links = std::make_unique<HeadlessLinkOpener>();
+    HeadlessLinkOpener* opened = links.get();
+    s->scene.System<LinkSystem>().Use(std::move(links));
+    ASSERT_EQ(s->Do("button OnButtonChinhSach"), "");
+    ASSERT_EQ(s->Do("frames 1"), "");
+    EXPECT_EQ(opened->openCount(), 1);
+    EXPECT_EQ(opened->lastLink(), popup->privacyLink);
+    EXPECT_TRUE(s->PopupShown("PopupSetting")) << "the link leaves the popup open";
 
     ASSERT_EQ(s->Do("button OnButtonBack"), "");
     ASSERT_EQ(s->Do("frames 25"), "");
