@@ -98,7 +98,11 @@ void Block::MoveAway() {
     GameController* game = GameController::Instance;
     LevelController* board = Board();
     if (game != nullptr && game->editing) {
-        if (board != nullptr) std::erase(board->blockList, gameObject());
+        // The pool forgets the cube too: it would otherwise hand out a destroyed object later.
+        if (board != nullptr) {
+            std::erase(board->blockList, gameObject());
+            std::erase(board->PoolBlockObject, gameObject());
+        }
         scene().Destroy(gameObject());
         return;
     }
