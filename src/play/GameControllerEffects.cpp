@@ -7,6 +7,7 @@
 #include "platform/ui/Text.h"
 
 #include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace mw {
@@ -22,7 +23,12 @@ void GameController::SetTextCombo() {
     FadeInFxCombo();
     EffectScaleCombo1();
     ChangeColorFx();
-    if (TextCombo != nullptr) TextCombo->text = "X" + std::to_string(Combo);
+    if (TextCombo != nullptr) {
+        // Formatted in place: "X" + std::to_string(...) trips a false -Wrestrict of GCC 12 at -O2.
+        char label[16] = {'X'};
+        const char* end = std::to_chars(label + 1, label + sizeof label, Combo).ptr;
+        TextCombo->text.assign(label, static_cast<size_t>(end - label));
+    }
 }
 
 void GameController::FadeInFxCombo() {
