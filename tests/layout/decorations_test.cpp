@@ -1,10 +1,12 @@
-// The decorative motions: a spin in scaled time, a pulse in unscaled time, a light streak along a line.
+// The decorative motions: a spin in scaled time, a pulse in unscaled time, a light streak along a line,
+// the drag hint's pointer running round its path.
 
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderComponents.h"
 #include "screens/RotateObject.h"
+#include "screens/RotateTut.h"
 #include "screens/RunningLight.h"
 #include "screens/ScaleInOut.h"
 
@@ -14,6 +16,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include <cmath>
+#include <vector>
 
 namespace mw {
 namespace {
@@ -153,6 +156,45 @@ TEST_F(RunningLightTest, TailNeverStartsWhenMidIsBeyondTheEnd) {
     }
     EXPECT_FALSE(light->startTail1);
     EXPECT_FALSE(light->startTail2);
+}
+
+// The pointer starts on the first point, walks the path at its speed without carrying a step past
+// a corner, and wraps to the first point after the last.
+TEST(RotateTutTest, RunsRoundThePathAtItsSpeed) {
+    Scene scene;
+    SceneObject* hint = scene.CreateObject("tutRotate");
+    std::vector<Transform*> points;
+    for (glm::vec3 at : {glm::vec3(0, 0, 0), glm::vec3(60, 0, 0), glm::vec3(60, 30, 0)}) {
+        SceneObject* p = scene.CreateObject("Point", hint->transform());
+        p->transform()->SetLocalPosition(at);
+        points.push_back(p->transform());
+    }
+    SceneObject* pointer = scene.CreateObject("Pointer", hint->transform());
+    pointer->transform()->SetLocalPosition({-50, -50, 0});
+    auto* tut = hint->AddComponent<RotateTut>();
+    tut->points = points;
+    tut->pointerObj = pointer->transform();
+    tut->speed = 60.0f;  // one unit a frame
+    scene.Frame(1.0f / 60.0f);
+    // Start put it on point 0, and the first step reached it: heading for point 1 now.
+    EXPECT_EQ(tut->currentPoint(), 1);
+    for (int i = 0; i < 30; ++i) scene.Frame(1.0f / 60.0f);
+    EXPECT_NEAR(pointer->transform()->localPosition().x, 30.0f, 1e-3f);
+    EXPECT_NEAR(pointer->transform()->localPosition().y, 0.0f, 1e-3f);
+    for (int i = 0; i < 30; ++i) scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(tut->currentPoint(), 2);
+    for (int i = 0; i < 30; ++i) scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(tut->currentPoint(), 0);  // wrapped after the last point
+    EXPECT_NEAR(pointer->transform()->localPosition().y, 30.0f, 1e-3f);
+    // Back along the diagonal to the origin: 67.08 units, 68 frames with the arrival.
+    for (int i = 0; i < 68; ++i) scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(tut->currentPoint(), 1);
+    EXPECT_NEAR(glm::length(pointer->transform()->localPosition()), 0.0f, 1e-3f);
+    // Inactive, it stays where it is.
+    hint->SetActive(false);
+    const glm::vec3 before = pointer->transform()->localPosition();
+    for (int i = 0; i < 20; ++i) scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(pointer->transform()->localPosition(), before);
 }
 
 }  // namespace

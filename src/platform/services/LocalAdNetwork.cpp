@@ -93,7 +93,7 @@ void LocalAdNetwork::BuildOverlay(Scene& scene) {
     strip->SetSizeDelta({0.0f, kBannerHeight});
     strip->SetAnchoredPosition({0.0f, 0.0f});
     strip->gameObject()->AddComponent<Image>()->color = kStrip;
-    Label(scene, "Text", strip->gameObject()->transform(), {0.0f, kBannerHeight / 2}, {1000.0f, 120.0f},
+    Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, {1000.0f, 120.0f},
           "Advertisement - local banner", 48, kWhite);
     banner_ = strip->gameObject();
     banner_->SetActive(false);
