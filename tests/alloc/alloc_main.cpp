@@ -108,10 +108,12 @@ protected:
 
     void SetUp() override {
         {
-            // No tutorial: the first level's steps would hold the clock back.
+            // No tutorial: the first level's steps would hold the clock back. No interstitial on
+            // level changes: it takes the focus and freezes time.
             auto store = mw::PrefStore::Open(data.path());
             store->SetInt("Tutorial", 1);
             store->SetInt("CurrentLevel", 2);
+            store->SetInt("RemoveAds", 1);
         }
         play = std::make_unique<mw::test::PlayScene>(data.path());
         play->Frames(3);
