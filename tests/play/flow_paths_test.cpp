@@ -1,6 +1,6 @@
 // The level entry points of buttons and popups (next level, load a level, restart), an undo right
-// after a restored snapshot, the direct turning style, the editing mode, and resting cubes leaving
-// the frame loop.
+// after a restored snapshot, the direct turning style, the editing mode, and resting cubes (and
+// idle behaviours) leaving the frame loop.
 #include "PlayFixture.h"
 
 #include "platform/core/Log.h"
@@ -353,6 +353,39 @@ TEST_F(FlowTest, RestingCubesLeaveTheFrameLoopAndWakeForEveryMotion) {
         EXPECT_EQ(obj->transform()->localPosition(), b->targetPos) << "cell " << b->id;
         EXPECT_TRUE(b->idle());
     }
+}
+
+// The engine side of resting: an idle behaviour misses its Update only, also after it was switched
+// off and on, until it is woken.
+struct Counting : Behaviour {
+    int updates = 0, fixed = 0;
+    void Update() override { ++updates; }
+    void FixedUpdate() override { ++fixed; }
+};
+
+TEST(IdleBehaviour, SkipsUpdateOnlyUntilWoken) {
+    Scene scene;
+    Counting* b = scene.CreateObject("b")->AddComponent<Counting>();
+    scene.Frame(0.05f);
+    ASSERT_EQ(b->updates, 1);
+    b->SetIdle(true);
+    scene.Frame(0.05f);
+    b->gameObject()->SetActive(false);
+    b->gameObject()->SetActive(true);
+    scene.Frame(0.05f);
+    EXPECT_EQ(b->updates, 1);
+    EXPECT_GE(b->fixed, 5) << "fixed steps go on while idle";
+    b->SetIdle(false);
+    scene.Frame(0.05f);
+    EXPECT_EQ(b->updates, 2);
+    // Going idle before the first Start: the Update waits for the wake-up as well.
+    Counting* late = scene.CreateObject("late")->AddComponent<Counting>();
+    late->SetIdle(true);
+    scene.Frame(0.05f);
+    EXPECT_EQ(late->updates, 0);
+    late->SetIdle(false);
+    scene.Frame(0.05f);
+    EXPECT_EQ(late->updates, 1);
 }
 
 }  // namespace
