@@ -130,39 +130,39 @@ TEST_F(SettingsPopupTest, FirstLaunchHasEverySwitchOnAndThePopupHidden) {
 
 // Every press is on disk before the next frame; 1 becomes 0 and any other stored value becomes 1.
 TEST_F(SettingsPopupTest, EachToggleFlipsByTheRuleAndIsStoredAtOnce) {
-    struct Switch {
-        const char* key;
-        void (SettingController::*press)();
-        int* value;
-        SceneObject* SettingController::*face;
-    };
-    const Switch switches[] = {
-        {"Sound", &SettingController::OnButtonSound, &SettingController::Sound, &SettingController::ObjectSoundOn},
-        {"Music", &SettingController::OnButtonMusic, &SettingController::Music, &SettingController::ObjectMusicOn},
-        {"Vibration", &SettingController::OnButtonVibration, &SettingController::Vibration,
-         &SettingController::ObjectVibrationOn},
-    };
     struct Case {
         std::optional<int> stored;
         int afterFirst;
         int afterSecond;
     };
     const Case cases[] = {{std::nullopt, 0, 1}, {1, 0, 1}, {0, 1, 0}, {5, 1, 0}, {-1, 1, 0}};
-    for (const Switch& sw : switches) {
+    for (const std::string key : {"Sound", "Music", "Vibration"}) {
+        // The switch's value, its "on" face and its button, by the key it is stored under.
+        auto value = [&key] {
+            return key == "Sound" ? SettingController::Sound : key == "Music" ? SettingController::Music : SettingController::Vibration;
+        };
+        auto face = [this, &key] {
+            return key == "Sound" ? popup_->ObjectSoundOn : key == "Music" ? popup_->ObjectMusicOn : popup_->ObjectVibrationOn;
+        };
+        auto press = [this, &key] {
+            if (key == "Sound") popup_->OnButtonSound();
+            else if (key == "Music") popup_->OnButtonMusic();
+            else popup_->OnButtonVibration();
+        };
         for (const Case& c : cases) {
-            SCOPED_TRACE(std::string(sw.key) + " stored " + (c.stored ? std::to_string(*c.stored) : "nothing"));
+            SCOPED_TRACE(key + " stored " + (c.stored ? std::to_string(*c.stored) : "nothing"));
             Launch([&](PrefStore& store) {
-                if (c.stored) store.SetInt(sw.key, *c.stored);
+                if (c.stored) store.SetInt(key, *c.stored);
             });
-            EXPECT_EQ(*sw.value, c.stored.value_or(1));
-            (popup_->*sw.press)();
-            EXPECT_EQ(*sw.value, c.afterFirst);
-            EXPECT_EQ((popup_->*sw.face)->activeSelf(), c.afterFirst == 1);
-            EXPECT_EQ(StoredOnDisk(sw.key), c.afterFirst);
-            (popup_->*sw.press)();
-            EXPECT_EQ(*sw.value, c.afterSecond);
-            EXPECT_EQ((popup_->*sw.face)->activeSelf(), c.afterSecond == 1);
-            EXPECT_EQ(StoredOnDisk(sw.key), c.afterSecond);
+            EXPECT_EQ(value(), c.stored.value_or(1));
+            press();
+            EXPECT_EQ(value(), c.afterFirst);
+            EXPECT_EQ(face()->activeSelf(), c.afterFirst == 1);
+            EXPECT_EQ(StoredOnDisk(key), c.afterFirst);
+            press();
+            EXPECT_EQ(value(), c.afterSecond);
+            EXPECT_EQ(face()->activeSelf(), c.afterSecond == 1);
+            EXPECT_EQ(StoredOnDisk(key), c.afterSecond);
         }
     }
 }
