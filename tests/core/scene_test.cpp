@@ -186,6 +186,31 @@ public:
     float lastDelta = 0;
 };
 
+// A system's late step (where button presses are handled) may make the first system of another
+// kind; the walk over the systems must survive that, and the new one steps in the same frame.
+struct MadeLate : mw::SceneSystem {
+    explicit MadeLate(mw::Scene&) {}
+    void LateStep() override { ++steps; }
+    int steps = 0;
+};
+struct MakesOneLate : mw::SceneSystem {
+    explicit MakesOneLate(mw::Scene& s) : scene(s) {}
+    void LateStep() override {
+        for (int i = 0; i < 8; ++i) (void)scene.System<MadeLate>();
+    }
+    mw::Scene& scene;
+};
+
+TEST(SceneSystems, ASystemMadeDuringTheLateStepJoinsTheWalk) {
+    mw::Scene scene;
+    (void)scene.System<MakesOneLate>();
+    scene.Frame(1.0f / 60.0f);
+    ASSERT_NE(scene.FindSystem<MadeLate>(), nullptr);
+    EXPECT_EQ(scene.FindSystem<MadeLate>()->steps, 1);
+    scene.Frame(1.0f / 60.0f);
+    EXPECT_EQ(scene.FindSystem<MadeLate>()->steps, 2);
+}
+
 TEST(SceneTime, ScaleClampAndFixedSteps) {
     const TimeCase cases[] = {
         {1.0f, 1.0f / 60, 1.0f / 60, 50},  // 1 s of frames: 50 steps of 0.02 s

@@ -133,7 +133,8 @@ void Scene::Frame(float realDeltaSeconds) {
             Behaviour* b = fixedList_[i];
             if (b->ticking_) b->FixedUpdate();
         }
-        for (auto& s : systems_) s->FixedStep(time_.fixedDeltaTime);
+        // By index: a step may make a system that did not exist yet (it joins this walk).
+        for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->FixedStep(time_.fixedDeltaTime);
         time_.inFixedStep = false;
         time_.deltaTime = frameDelta;
     }
@@ -149,7 +150,8 @@ void Scene::Frame(float realDeltaSeconds) {
     // (6) sequences, delayed calls, tweens
     sequences_.Step(time_);
     tweens_.Step(time_);
-    for (auto& s : systems_) s->LateStep();
+    // By index: a button handler run from a late step may make the first system of its kind.
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->LateStep();
 
     // (7) destruction
     if (!destroyQueue_.empty()) {
@@ -189,7 +191,7 @@ void Scene::DestroyNow(SceneObject* object) {
         b->destroyed_ = true;
     }
     tweens_.ObjectDestroyed(object);
-    for (auto& s : systems_) s->ObjectDestroyed(object);
+    for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectDestroyed(object);
     object->destroyed_ = true;
     object->transform()->DetachFromParent();
     listsDirty_ = true;
