@@ -28,6 +28,7 @@ namespace {
 // The tray sits in front of the stack, the stars in front of the tray.
 constexpr float kTrayZ = -200.0f;
 constexpr float kStarZ = -300.0f;
+constexpr float kStarParkedY = 10000.0f;
 
 std::vector<MaterialPtr> CubeMaterials() {
     auto picture = std::make_shared<Material>("CubePicture");
@@ -109,7 +110,8 @@ PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& 
         sprite->sprite = "ui/star";
         sprite->color = {1.0f, 0.85f, 0.2f, 1.0f};
         sprite->size = {6.0f, 6.0f};
-        star->transform()->SetLocalPosition({30.0f, 70.0f, kStarZ});
+        // Parked out of sight: a crush places each star on its cube before it flies.
+        star->transform()->SetLocalPosition({0.0f, kStarParkedY, kStarZ});
         out.stars.push_back(star);
     }
     game.ListStar = out.stars;

@@ -7,6 +7,7 @@
 #include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/physics/Ray.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -17,6 +18,7 @@
 #include "play/Block.h"
 #include "play/GameController.h"
 #include "scene/PlayObjects.h"
+#include "screens/RotateTut.h"
 
 #include <algorithm>
 #include <array>
@@ -29,9 +31,12 @@ namespace mw {
 
 namespace {
 
-// Below the popups (10), and farther from the camera than they are so that they stay on top.
+// Below the popups (10), and farther from the camera than they are so that they stay on top. The
+// plane lies between the tray (800 units from the camera) and the stack (about 1,000, at most 36 off
+// its centre): the tray's cubes stand in front of their panel and wells, the screen's captions and
+// the tutorial hand in front of the stack.
 constexpr int kScreenSortingOrder = 0;
-constexpr float kScreenPlaneDistance = 100.0f;
+constexpr float kScreenPlaneDistance = 900.0f;
 
 const glm::vec4 kInk{0.26f, 0.22f, 0.45f, 1.0f};
 const glm::vec4 kSoftWhite{1.0f, 1.0f, 1.0f, 0.88f};
@@ -39,6 +44,7 @@ const glm::vec4 kOrange{1.0f, 0.62f, 0.25f, 1.0f};
 const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
 const glm::vec4 kTrayPanel{1.0f, 1.0f, 1.0f, 0.45f};
+const glm::vec4 kTrayWell{0.80f, 0.80f, 0.94f, 0.75f};
 
 const glm::vec2 kTop{0.5f, 1.0f};
 const glm::vec2 kBottom{0.5f, 0.0f};
@@ -139,6 +145,7 @@ public:
     Canvas* canvas = nullptr;
     RectTransform* trayPanel = nullptr;
     std::vector<Transform*> slots;
+    std::vector<RectTransform*> wells;  // one sunk square under each slot
     RectTransform* starIcon = nullptr;
     Transform* positionStar = nullptr;
     LevelController* level = nullptr;
@@ -154,10 +161,17 @@ public:
         const glm::vec2 screen{static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())};
         FollowTray(*camera, scale, screen);
         if (starIcon != nullptr && positionStar != nullptr) {
-            // The stars fly at the icon; keep their own depth so that they stay in front of the tray.
-            const glm::vec3 icon = starIcon->WorldCenter();
-            const glm::vec3 at = positionStar->position();
-            positionStar->SetPosition({icon.x, icon.y, at.z});
+            // The stars fly to the target's x and y but keep the depth of the cube they left, so the
+            // target is where the ray through the icon meets the tray's depth: a star from the tray
+            // lands on the icon.
+            const glm::vec3 icon = camera->WorldToScreenPoint(starIcon->WorldCenter());
+            const Ray ray = camera->ScreenPointToRay({icon.x, icon.y});
+            const float depth = slots.empty() ? positionStar->position().z : slots.front()->position().z;
+            if (std::abs(ray.direction.z) > 1e-6f) {
+                const float along = (depth - ray.origin.z) / ray.direction.z;
+                const glm::vec3 at = ray.origin + ray.direction * along;
+                positionStar->SetPosition({at.x, at.y, positionStar->position().z});
+            }
         }
         FitHand(*camera, scale, screen);
         // An empty clock leaves no pill behind: untimed levels show their own in its place.
@@ -177,6 +191,11 @@ private:
         const glm::vec2 centre{(first.x + last.x) * 0.5f, (first.y + last.y) * 0.5f};
         trayPanel->SetSizeDelta({std::min(width, screen.x / scale - 16.0f), height});
         trayPanel->SetAnchoredPosition({(centre.x - screen.x * 0.5f) / scale, centre.y / scale});
+        for (size_t i = 0; i < wells.size() && i < slots.size(); ++i) {
+            const glm::vec3 p = camera.WorldToScreenPoint(slots[i]->position());
+            wells[i]->SetSizeDelta(glm::vec2(slotPixels * 0.94f / scale));
+            wells[i]->SetAnchoredPosition((glm::vec2(p.x, p.y) - screen * 0.5f) / scale);
+        }
     }
 
     // A per-axis least-squares fit of the hand's points onto the cubes' screen points. It tracks the
@@ -260,9 +279,9 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
         Place(game.levelTxt->gameObject(), barT, kCentre, {0.0f, 0.0f}, {320.0f, 120.0f});
         Style(game.levelTxt, 64, kInk);
     }
-    Image* star = Panel(scene, "StarIcon", barT, kCentre, {320.0f, 0.0f}, {84.0f, 84.0f}, "ui/star", kGold);
+    Image* star = Panel(scene, "StarIcon", barT, kCentre, {315.0f, 0.0f}, {84.0f, 84.0f}, "ui/star", kGold);
     if (game.TextStar != nullptr) {
-        Place(game.TextStar->gameObject(), barT, kCentre, {425.0f, 0.0f}, {130.0f, 110.0f});
+        Place(game.TextStar->gameObject(), barT, kCentre, {437.0f, 0.0f}, {130.0f, 110.0f});
         Style(game.TextStar, 52, kInk, TextAnchor::MiddleLeft);
     }
     layout->starIcon = star->gameObject()->GetComponent<RectTransform>();
@@ -314,6 +333,12 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     Image* tray = Panel(scene, "TrayPanel", root, kBottom, {0.0f, 190.0f}, {1040.0f, 190.0f}, "ui/rounded/40", kTrayPanel);
     layout->trayPanel = tray->gameObject()->GetComponent<RectTransform>();
     layout->slots = game.PositionSelect;
+    // The seven places of the tray, sunk into the panel, each under its slot.
+    for (size_t i = 0; i < game.PositionSelect.size(); ++i)
+        layout->wells.push_back(Panel(scene, "TrayWell" + std::to_string(i), root, kCentre, {0.0f, 0.0f},
+                                      {80.0f, 80.0f}, "ui/rounded/40", kTrayWell)
+                                    ->gameObject()
+                                    ->GetComponent<RectTransform>());
     const glm::vec2 boosterSize{220.0f, 160.0f};
     out.buttonUndo = MakeButton(scene, "ButtonUndo", root, kBottom, {-360.0f, 420.0f}, boosterSize, "Undo", true,
                                 "OnButtonUndo", [&game] { game.OnButtonUndo(); });
@@ -344,7 +369,21 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
             layout->level = &level;
         }
         if (level.tutRotate != nullptr) {
-            Place(level.tutRotate, tutorial->transform(), kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+            // The drag hint: a finger swiping to and fro across the stack along a faint track.
+            Place(level.tutRotate, tutorial->transform(), kCentre, {0.0f, -40.0f}, {0.0f, 0.0f});
+            Transform* hint = level.tutRotate->transform();
+            Panel(scene, "Track", hint, kCentre, {0.0f, 0.0f}, {520.0f, 18.0f}, "ui/pill", {1.0f, 1.0f, 1.0f, 0.6f});
+            auto* swipe = level.tutRotate->AddComponent<RotateTut>();
+            for (const float x : {-230.0f, 230.0f})
+                swipe->points.push_back(Element(scene, "Point", hint, kCentre, {x, 0.0f}, {0.0f, 0.0f})->transform());
+            RectTransform* finger = Element(scene, "Finger", hint, kCentre, {-230.0f, 0.0f}, {100.0f, 100.0f});
+            finger->SetPivot({0.41f, 0.945f});
+            auto* fingerImage = finger->gameObject()->AddComponent<Image>();
+            fingerImage->sprite = "UI/TutorialHand";
+            fingerImage->color = kWhite;
+            fingerImage->raycastTarget = false;
+            swipe->pointerObj = finger->transform();
+            swipe->speed = 320.0f;
         }
     }
     return out;

@@ -91,9 +91,10 @@ TEST(PlayScreen, TutorialHandPointsAtTheCubesItAsksFor) {
         level->HandTutorial->transform()->SetLocalPosition(handAt[step]);
         auto* hand = level->HandTutorial->GetComponent<RectTransform>();
         ASSERT_NE(hand, nullptr);
-        const glm::vec3 at = camera->WorldToScreenPoint(hand->WorldCenter());
+        // The hand hangs from its fingertip: its pivot is the point it touches.
+        const glm::vec3 at = camera->WorldToScreenPoint(level->HandTutorial->transform()->position());
         const glm::vec3 want = camera->WorldToScreenPoint(cube->transform()->position());
-        EXPECT_LT(glm::distance(glm::vec2(at), glm::vec2(want)), 40.0f) << "step " << step << " cell " << cells[step];
+        EXPECT_LT(glm::distance(glm::vec2(at), glm::vec2(want)), 12.0f) << "step " << step << " cell " << cells[step];
     }
 }
 
