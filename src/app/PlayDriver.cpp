@@ -13,6 +13,7 @@
 #include "platform/ui/EventSystem.h"
 #include "play/Block.h"
 #include "play/GameController.h"
+#include "screens/PopupComplete.h"
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
@@ -125,6 +126,7 @@ nlohmann::json ShownPopups(Scene& scene) {
         const bool popup = object->GetComponent<PopupContinue>() != nullptr ||
                            object->GetComponent<PopupVictory>() != nullptr ||
                            object->GetComponent<PopupConfirm>() != nullptr ||
+                           object->GetComponent<PopupComplete>() != nullptr ||
                            object->GetComponent<SettingController>() != nullptr;
         if (popup && object->activeInHierarchy()) names.push_back(object->name());
     }

@@ -81,7 +81,12 @@ void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
         if (Text* label = textList[1]->GetComponentInChildren<Text>(true)) label->text = title;
 
     gameObject()->SetActive(true);
-    if (coinText != nullptr) coinText->text = "+" + StringFormat::MoneyFormat(coinAdd);
+    if (coinText != nullptr) {
+        // Built in a local first: "+" + a temporary trips a false -Wrestrict of GCC 12 at -O2.
+        std::string line = StringFormat::MoneyFormat(coinAdd);
+        line.insert(line.begin(), '+');
+        coinText->text.swap(line);
+    }
     hold_ = StartCoroutine(HoldPlay());
     show_ = StartCoroutine(ShowAnim());
 }

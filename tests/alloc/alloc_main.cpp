@@ -19,6 +19,12 @@ namespace {
 std::atomic<long> g_allocations{0};
 }
 
+// The replacements pair new with malloc and delete with free on purpose; GCC's mismatch warning
+// cannot see that the two halves belong together.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#endif
+
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* p = std::malloc(size ? size : 1)) return p;

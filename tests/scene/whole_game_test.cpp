@@ -199,6 +199,7 @@ TEST(WholeGame, LevelWonCubeByCubePaysOnTheCompleteCardThenTheNextLevel) {
         PopupComplete* card = Card(s);
         ASSERT_NE(card, nullptr);
         EXPECT_TRUE(card->gameObject()->activeInHierarchy());
+        EXPECT_TRUE(s.PopupShown(card->gameObject()->name())) << "the dump lists the card";
         EXPECT_EQ(card->coinText->text, "+" + std::to_string(c.coins));
         EXPECT_EQ(card->textList[1]->GetComponentInChildren<Text>(true)->text, "Level Complete");
         EXPECT_NE(s.Do("button OnButtonContinue"), "") << "the continue button comes last";
