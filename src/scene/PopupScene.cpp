@@ -135,7 +135,7 @@ PopupVictory* VictoryPopup(Scene& scene, Transform* canvas) {
     const Frame f = PopupFrame(scene, "PopupVictory", canvas, {900.0f, 1000.0f});
     auto* popup = f.root->AddComponent<PopupVictory>();
     popup->Group = f.group;
-    Label(scene, "Title", f.panel, {0.0f, 370.0f}, {820.0f, 140.0f}, "Level Complete", 96, kInk);
+    Label(scene, "Title", f.panel, {0.0f, 370.0f}, {820.0f, 140.0f}, "Stack Cleared!", 96, kInk);
     // Timed levels show the time that was left; the others a plain banner.
     RectTransform* win1 = Element(scene, "Win1", f.panel, {0.0f, 180.0f}, {820.0f, 220.0f});
     Label(scene, "Caption", win1->gameObject()->transform(), {0.0f, 50.0f}, {820.0f, 90.0f}, "Time left", 52, kInk);
