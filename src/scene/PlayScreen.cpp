@@ -129,6 +129,14 @@ void BoosterLabels(Scene& scene, Button* button, Text* count, SceneObject* watch
     }
 }
 
+// Moves or resizes a rectangle only when the value changed: every change lays its branch out again.
+void SetSize(RectTransform* rt, glm::vec2 size) {
+    if (rt->sizeDelta() != size) rt->SetSizeDelta(size);
+}
+void SetPosition(RectTransform* rt, glm::vec2 position) {
+    if (rt->anchoredPosition() != position) rt->SetAnchoredPosition(position);
+}
+
 Block* BoardCube(Scene& scene, int cell) {
     for (const auto& object : scene.objects()) {
         if (!object->activeInHierarchy()) continue;
@@ -159,6 +167,14 @@ public:
         const float scale = canvas->scaleFactor();
         if (scale <= 0.0f) return;
         const glm::vec2 screen{static_cast<float>(camera->pixelWidth()), static_cast<float>(camera->pixelHeight())};
+        FitHand(*camera, scale, screen);
+        // An empty clock leaves no pill behind: untimed levels show their own in its place.
+        if (clockPill != nullptr && clock != nullptr) clockPill->SetEnabled(!clock->text.empty());
+        // The tray and the star target only move when the screen or the view does (a zoom).
+        const View view{screen, scale, camera->orthographic, camera->orthographicSize, camera->fieldOfView,
+                        camera->transform()->position()};
+        if (view == lastView_) return;
+        lastView_ = view;
         FollowTray(*camera, scale, screen);
         if (starIcon != nullptr && positionStar != nullptr) {
             // The stars fly to the target's x and y but keep the depth of the cube they left, so the
@@ -170,15 +186,24 @@ public:
             if (std::abs(ray.direction.z) > 1e-6f) {
                 const float along = (depth - ray.origin.z) / ray.direction.z;
                 const glm::vec3 at = ray.origin + ray.direction * along;
-                positionStar->SetPosition({at.x, at.y, positionStar->position().z});
+                const glm::vec3 target{at.x, at.y, positionStar->position().z};
+                if (positionStar->position() != target) positionStar->SetPosition(target);
             }
         }
-        FitHand(*camera, scale, screen);
-        // An empty clock leaves no pill behind: untimed levels show their own in its place.
-        if (clockPill != nullptr && clock != nullptr) clockPill->SetEnabled(!clock->text.empty());
     }
 
 private:
+    struct View {
+        glm::vec2 screen{0.0f};
+        float scale = 0.0f;
+        bool orthographic = false;
+        float size = 0.0f;
+        float fov = 0.0f;
+        glm::vec3 eye{0.0f};
+        bool operator==(const View&) const = default;
+    };
+    View lastView_;
+
     void FollowTray(const Camera& camera, float scale, glm::vec2 screen) {
         if (trayPanel == nullptr || slots.empty()) return;
         const glm::vec3 first = camera.WorldToScreenPoint(slots.front()->position());
@@ -189,12 +214,12 @@ private:
         const float width = (std::abs(last.x - first.x) + slotPixels * 1.3f) / scale;
         const float height = slotPixels * 1.35f / scale;
         const glm::vec2 centre{(first.x + last.x) * 0.5f, (first.y + last.y) * 0.5f};
-        trayPanel->SetSizeDelta({std::min(width, screen.x / scale - 16.0f), height});
-        trayPanel->SetAnchoredPosition({(centre.x - screen.x * 0.5f) / scale, centre.y / scale});
+        SetSize(trayPanel, {std::min(width, screen.x / scale - 16.0f), height});
+        SetPosition(trayPanel, {(centre.x - screen.x * 0.5f) / scale, centre.y / scale});
         for (size_t i = 0; i < wells.size() && i < slots.size(); ++i) {
             const glm::vec3 p = camera.WorldToScreenPoint(slots[i]->position());
-            wells[i]->SetSizeDelta(glm::vec2(slotPixels * 0.94f / scale));
-            wells[i]->SetAnchoredPosition((glm::vec2(p.x, p.y) - screen * 0.5f) / scale);
+            SetSize(wells[i], glm::vec2(slotPixels * 0.94f / scale));
+            SetPosition(wells[i], (glm::vec2(p.x, p.y) - screen * 0.5f) / scale);
         }
     }
 
@@ -227,8 +252,9 @@ private:
             offset[axis] = mt - gain[axis] * mh;
         }
         // Screen pixels to canvas units; the frame is anchored at the centre of the screen.
-        handFrame->SetAnchoredPosition((offset - screen * 0.5f) / scale);
-        handFrame->transform()->SetLocalScale({gain.x / scale, gain.y / scale, 1.0f});
+        SetPosition(handFrame, (offset - screen * 0.5f) / scale);
+        const glm::vec3 frameScale{gain.x / scale, gain.y / scale, 1.0f};
+        if (handFrame->transform()->localScale() != frameScale) handFrame->transform()->SetLocalScale(frameScale);
     }
 };
 

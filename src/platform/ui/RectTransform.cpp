@@ -108,6 +108,9 @@ void RectTransform::Place(const Rect& parent) {
 
 void RectTransform::PlaceChildren(const Transform* t, const Rect& mine) {
     for (Transform* child : t->children()) {
+        // A switched-off branch (a hidden popup) is neither drawn nor hit; it is placed again by
+        // the first layout pass after it is switched on, before it is drawn.
+        if (!child->gameObject()->activeSelf()) continue;
         if (RectTransform* rt = child->gameObject()->GetComponent<RectTransform>()) {
             rt->Place(mine);
             rt->PlaceChildren(child, rt->RectIn(mine));
