@@ -63,6 +63,15 @@ void SettingController::ShowSetting() {
     Fade(0.0f, 1.0f, nullptr);
 }
 
+void SettingController::Update() {
+    // A level that finishes settling while the popup is open starts underneath it (its start
+    // gate); hold it until the popup closes, then let it run.
+    if (LevelController* level = CurrentLevel(); level != nullptr && level->started) {
+        level->started = false;
+        resumePlay_ = true;
+    }
+}
+
 void SettingController::HideSetting(int typeHide) {
     TypeHide = typeHide;
     if (Che != nullptr) Che->SetActive(true);

@@ -46,6 +46,8 @@ public:
     // hides the popup.
     void Awake() override;
     void OnDestroy() override;
+    // Holds play paused while the popup is open.
+    void Update() override;
 
     // Pauses play and fades the popup in.
     void ShowSetting();

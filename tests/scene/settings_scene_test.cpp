@@ -211,5 +211,27 @@ TEST_F(SettingsScene, OpenedDuringTheVictorySequenceTheEmptyBoardIsWonOnce) {
     EXPECT_FALSE(s->Started());
 }
 
+// Opened while the first board is still flying in, the popup holds the level that settles under
+// it: no clock runs while it is open, and play starts when it closes.
+TEST_F(SettingsScene, ABoardThatSettlesUnderThePopupStartsWhenItCloses) {
+    s = std::make_unique<PlaySession>(data.path(), [](PrefStore& store) {
+        store.SetInt("CurrentLevel", 6);  // a timed level
+        store.SetInt("Tutorial", 1);
+    });
+    ASSERT_EQ(s->Do("frames 3"), "");
+    ASSERT_FALSE(s->Started()) << "the board is still flying in";
+    ASSERT_NO_FATAL_FAILURE(ShowSettings());
+    const float clock = s->Counters()["TimePush"].get<float>();
+    ASSERT_EQ(s->Do("wait 4"), "");
+    EXPECT_FALSE(s->Started()) << "the board settled under the popup and started";
+    EXPECT_EQ(s->Counters()["TimePush"].get<float>(), clock);
+    ASSERT_EQ(s->Do("button OnButtonBack"), "");
+    ASSERT_EQ(s->Do("wait 0.5"), "");
+    EXPECT_FALSE(s->PopupShown("PopupSetting"));
+    EXPECT_TRUE(s->Started());
+    ASSERT_EQ(s->Do("wait 1"), "");
+    EXPECT_GT(s->Counters()["TimePush"].get<float>(), clock) << "the clock runs again";
+}
+
 }  // namespace
 }  // namespace mw
