@@ -122,6 +122,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     int code = kExitOk;
     if (!options.script.empty()) {
+        backend.SetScripted(true);
         std::unique_ptr<Driver> driver = BuildDriver(loop);
         const ScriptResult result = RunScriptFile(*driver, options.script);
         if (result.exitCode != 0) {

@@ -29,6 +29,10 @@ public:
     // OnApplicationQuit exactly once.
     virtual void PollEvents(Scene& scene) = 0;
 
+    // A scripted run: input and application events come from the script, not from the devices
+    // (a window's mouse, keys, focus); a request to close still ends the run.
+    virtual void SetScripted(bool /*scripted*/) {}
+
     // The screen's size and safe area as they are now (a window may be resized, a phone turned).
     virtual void ReadScreen(Screen& screen) = 0;
 

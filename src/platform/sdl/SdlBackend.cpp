@@ -124,6 +124,12 @@ glm::vec2 SdlBackend::PointerPixels(int x, int y) const {
     return {static_cast<float>(x) * PixelScaleX(), static_cast<float>(dh) - static_cast<float>(y) * PixelScaleY()};
 }
 
+// A request to end the program: the only window event a scripted run takes from the window.
+bool SdlBackend::IsCloseRequest(const SDL_Event& e) {
+    return e.type == SDL_QUIT || e.type == SDL_APP_TERMINATING ||
+           (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE);
+}
+
 void SdlBackend::PollEvents(Scene& scene) {
     SDL_Event e;
     while (SDL_PollEvent(&e)) HandleEvent(scene, e);
@@ -131,6 +137,7 @@ void SdlBackend::PollEvents(Scene& scene) {
 
 void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
     Input& input = scene.input();
+    if (scripted_ && !IsCloseRequest(e)) return;
     switch (e.type) {
         case SDL_QUIT:
         case SDL_APP_TERMINATING:
@@ -262,11 +269,5 @@ void SdlBackend::WaitUntil(double seconds) {
 }
 
 bool SdlBackend::Screenshot(const std::string& path) { return renderer_->Screenshot(path); }
-
-bool SdlBackend::OpenURL(const std::string& url) {
-    if (SDL_OpenURL(url.c_str()) == 0) return true;
-    Log::Warning(std::string("cannot open the link: ") + SDL_GetError());
-    return false;
-}
 
 }  // namespace mw

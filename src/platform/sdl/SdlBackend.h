@@ -46,8 +46,9 @@ public:
     void WaitUntil(double seconds) override;
     bool Screenshot(const std::string& path) override;
 
-    // Opens a link in the system's browser; false when that failed.
-    static bool OpenURL(const std::string& url);
+    // A scripted run takes its input from the script alone: the mouse, touch and keys of the
+    // window, and its pause and focus changes, are dropped; closing the window still quits.
+    void SetScripted(bool scripted) override { scripted_ = scripted; }
 
     // One SDL event as PollEvents handles it (tests push synthetic ones through this).
     void HandleEvent(Scene& scene, const SDL_Event& event);
@@ -79,6 +80,8 @@ private:
     std::unique_ptr<GlRenderer> renderer_;
     std::string contextDescription_;
     bool paused_ = false;
+    bool scripted_ = false;
+    static bool IsCloseRequest(const SDL_Event& e);
     bool pointerHeld_ = false;
     long long touchFinger_ = -1;  // the finger that is the pointer, -1 for none
     Uint64 start_ = 0;

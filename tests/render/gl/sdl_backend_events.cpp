@@ -138,6 +138,26 @@ TEST_F(SdlBackendEventsTest, WindowEventsBecomeApplicationEvents) {
     EXPECT_TRUE(scene.quitRequested());
 }
 
+// A scripted run in a window: the script is the only input, so a stray mouse, key or focus change
+// in the window cannot change what it plays; closing the window still ends it.
+TEST_F(SdlBackendEventsTest, AScriptedRunIgnoresTheDevicesButNotTheCloseButton) {
+    backend().SetScripted(true);
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    Send(Finger(SDL_FINGERDOWN, 1, 0.5f, 0.5f));
+    Send(Key(SDL_KEYDOWN, SDLK_SPACE));
+    Send(Window(SDL_WINDOWEVENT_MINIMIZED));
+    Send(Window(SDL_WINDOWEVENT_FOCUS_LOST));
+    EXPECT_FALSE(scene.input().GetMouseButton(0));
+    EXPECT_FALSE(scene.input().GetKey("space"));
+    EXPECT_TRUE(events->seen.empty());
+    EXPECT_FALSE(scene.quitRequested());
+    Send(Window(SDL_WINDOWEVENT_CLOSE));
+    EXPECT_TRUE(scene.quitRequested());
+    backend().SetScripted(false);
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 100, 200));
+    EXPECT_TRUE(scene.input().GetMouseButton(0)) << "an unscripted run takes the mouse again";
+}
+
 TEST_F(SdlBackendEventsTest, ScreenIsTheDrawableWithTheSafeAreaInset) {
     int w = 0, h = 0;
     SDL_GL_GetDrawableSize(backend().window(), &w, &h);
