@@ -335,17 +335,23 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     // The combo panel: its label, the flash over it and the timer bar under it.
     if (game.TextCombo != nullptr) {
         SceneObject* panel = game.TextCombo->gameObject()->transform()->parent()->gameObject();
-        Place(panel, root, kTop, {0.0f, -380.0f}, {340.0f, 120.0f});
+        Place(panel, root, kTop, {0.0f, -405.0f}, {340.0f, 140.0f});
+        // A dark pill behind the label: the band colours (white to violet) all read on it.
+        auto* back = panel->GetComponent<Image>();
+        if (back == nullptr) back = panel->AddComponent<Image>();
+        back->sprite = "ui/rounded/40";
+        back->color = {kInk.r, kInk.g, kInk.b, 0.9f};
+        back->raycastTarget = false;
         Place(game.TextCombo->gameObject(), panel->transform(), kCentre, {0.0f, 10.0f}, {320.0f, 100.0f});
         Style(game.TextCombo, 72, kOrange);
         if (game.FxCombo != nullptr) {
-            Place(game.FxCombo->gameObject(), panel->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 120.0f});
+            Place(game.FxCombo->gameObject(), panel->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 140.0f});
             game.FxCombo->sprite = "ui/rounded/40";
             game.FxCombo->color = {1.0f, 0.95f, 0.7f, 0.6f};
             game.FxCombo->raycastTarget = false;
         }
         if (game.ImageFillCombo != nullptr) {
-            Place(game.ImageFillCombo->gameObject(), panel->transform(), kCentre, {0.0f, -55.0f}, {280.0f, 16.0f});
+            Place(game.ImageFillCombo->gameObject(), panel->transform(), kCentre, {0.0f, -50.0f}, {280.0f, 16.0f});
             game.ImageFillCombo->sprite = "ui/pill";
             game.ImageFillCombo->color = kOrange;
             game.ImageFillCombo->type = Image::Type::Filled;
