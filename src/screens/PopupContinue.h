@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/tween/Tween.h"
+#include "screens/PopupFade.h"
 
 namespace mw {
 
@@ -15,7 +16,7 @@ class CanvasGroup;
 class PopupContinue : public Behaviour {
 public:
     static constexpr int kContinuePrice = 500;
-    static constexpr float kFadeSeconds = 0.3f;
+    static constexpr float kFadeSeconds = PopupFade::kSeconds;
 
     SceneObject* Che = nullptr;
     CanvasGroup* Group = nullptr;
@@ -40,7 +41,7 @@ public:
 private:
     void Fade(float from, float to, void (PopupContinue::*done)());
 
-    TweenId fade_ = 0;
+    PopupFade fade_;
 };
 
 }  // namespace mw

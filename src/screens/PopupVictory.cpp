@@ -70,17 +70,8 @@ void PopupVictory::DoneHideToHome() {
 }
 
 void PopupVictory::Fade(float from, float to, void (PopupVictory::*done)()) {
-    TweenRunner& tweens = scene().tweens();
-    if (fade_ != 0) tweens.Cancel(fade_);
-    ChangeAlpha(from);
-    fade_ = tweens.Value(gameObject(), from, to, kFadeSeconds)
-                .SetEase(Ease::Linear)
-                .OnUpdate([this](float value) { ChangeAlpha(value); })
-                .OnComplete([this, done] {
-                    fade_ = 0;
-                    if (done != nullptr) (this->*done)();
-                })
-                .id();
+    fade_.Start(*this, from, to, [this](float value) { ChangeAlpha(value); },
+                done != nullptr ? std::function<void()>([this, done] { (this->*done)(); }) : std::function<void()>());
 }
 
 }  // namespace mw

@@ -5,6 +5,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/tween/Tween.h"
+#include "screens/PopupFade.h"
 
 #include <functional>
 
@@ -16,7 +17,7 @@ class Text;
 
 class PopupVictory : public Behaviour {
 public:
-    static constexpr float kFadeSeconds = 0.3f;
+    static constexpr float kFadeSeconds = PopupFade::kSeconds;
 
     // The time left, copied here by the gameplay controller on timed levels.
     Text* TextTime = nullptr;
@@ -47,7 +48,7 @@ private:
     void Fade(float from, float to, void (PopupVictory::*done)());
 
     int TypeHide = 0;
-    TweenId fade_ = 0;
+    PopupFade fade_;
 };
 
 }  // namespace mw

@@ -146,18 +146,8 @@ void SettingController::Vibrate(int milliseconds) {
 }
 
 void SettingController::Fade(float from, float to, void (SettingController::*done)()) {
-    TweenRunner& tweens = scene().tweens();
-    // One fade at a time: a second hide restarts the fade-out, so its outcome runs once.
-    if (fade_ != 0) tweens.Cancel(fade_);
-    ChangeAlpha(from);
-    fade_ = tweens.Value(gameObject(), from, to, kFadeSeconds)
-                .SetEase(Ease::Linear)
-                .OnUpdate([this](float value) { ChangeAlpha(value); })
-                .OnComplete([this, done] {
-                    fade_ = 0;
-                    if (done != nullptr) (this->*done)();
-                })
-                .id();
+    fade_.Start(*this, from, to, [this](float value) { ChangeAlpha(value); },
+                done != nullptr ? std::function<void()>([this, done] { (this->*done)(); }) : std::function<void()>());
 }
 
 void SettingController::Click() {

@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/tween/Tween.h"
+#include "screens/PopupFade.h"
 
 #include <functional>
 #include <string>
@@ -17,7 +18,7 @@ class CanvasGroup;
 
 class SettingController : public Behaviour {
 public:
-    static constexpr float kFadeSeconds = 0.3f;
+    static constexpr float kFadeSeconds = PopupFade::kSeconds;
 
     static inline int Sound = 1;
     static inline int Music = 1;
@@ -77,7 +78,7 @@ private:
     static void Click();
     void Store(const char* key, int value);
 
-    TweenId fade_ = 0;
+    PopupFade fade_;
     // Whether play ran when the popup opened: closing resumes only a level that was being played.
     bool resumePlay_ = true;
 };
