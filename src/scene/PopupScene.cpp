@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 #include "play/GameController.h"
 #include "screens/PopupComplete.h"
 #include "screens/PopupConfirm.h"
@@ -26,6 +27,10 @@
 namespace mw {
 
 namespace {
+
+using ui::Element;
+using ui::Label;
+using ui::FullScreen;
 
 // Above the play screen's canvas, and a little nearer the camera so that the depth test keeps the
 // popups over it.
@@ -46,31 +51,6 @@ const glm::vec4 kRay{1.0f, 0.93f, 0.62f, 0.3f};
 const glm::vec4 kGlow{1.0f, 0.86f, 0.45f, 0.8f};
 
 const char* const kPictures = "CubeItem/MaterialCube/";
-
-RectTransform* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
-                       glm::vec2 size) {
-    auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-RectTransform* FullScreen(Scene& scene, const std::string& name, Transform* parent) {
-    auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
-    rt->Stretch();
-    return rt;
-}
-
-Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-            const std::string& text, int fontSize, glm::vec4 color) {
-    auto* label = Element(scene, name, parent, position, size)->gameObject()->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = color;
-    label->raycastTarget = false;  // a press on a caption belongs to what lies under it
-    return label;
-}
 
 Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
                    const std::string& caption, glm::vec4 color, std::string handler, std::function<void()> call) {

@@ -11,6 +11,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 #include "scene/Settings.h"
 #include "screens/SettingController.h"
 
@@ -20,6 +21,10 @@
 namespace mw {
 
 namespace {
+
+using ui::Element;
+using ui::Label;
+using ui::FullScreen;
 
 // Just above the result popups (10 at 90 units), so that settings opened over one stay on top;
 // far below the ads gateway's blocker and the ads themselves.
@@ -45,20 +50,6 @@ const glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 const glm::vec2 kSwitchSize{220.0f, 110.0f};
 constexpr float kKnob = 88.0f;
 
-RectTransform* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
-                       glm::vec2 size) {
-    auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-RectTransform* FullScreen(Scene& scene, const std::string& name, Transform* parent) {
-    auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
-    rt->Stretch();
-    return rt;
-}
-
 // A picture that takes no presses: a press on it belongs to the button or panel under it.
 Image* Shape(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
              const std::string& sprite, glm::vec4 color, float degrees = 0.0f) {
@@ -69,17 +60,6 @@ Image* Shape(Scene& scene, const std::string& name, Transform* parent, glm::vec2
     image->color = color;
     image->raycastTarget = false;
     return image;
-}
-
-Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-            const std::string& text, int fontSize, glm::vec4 color, TextAnchor alignment = TextAnchor::MiddleCenter) {
-    auto* label = Element(scene, name, parent, position, size)->gameObject()->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = alignment;
-    label->color = color;
-    label->raycastTarget = false;
-    return label;
 }
 
 glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }

@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,6 +18,9 @@
 namespace mw {
 
 namespace {
+
+using ui::Element;
+using ui::Label;
 
 // Above every canvas of the game, popups and the gateway's blocker included.
 constexpr int kAdSortingOrder = 1000;
@@ -32,24 +36,6 @@ const glm::vec4 kGrey{0.55f, 0.55f, 0.62f, 1.0f};
 const glm::vec4 kHead{0.42f, 0.32f, 0.78f, 1.0f};
 const glm::vec4 kHeadInk{0.86f, 0.83f, 1.0f, 1.0f};
 const glm::vec4 kCube{0.95f, 0.47f, 0.45f, 1.0f};
-
-RectTransform* Element(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size) {
-    auto* rt = scene.CreateObject(name, parent)->AddComponent<RectTransform>();
-    rt->SetSizeDelta(size);
-    rt->SetAnchoredPosition(position);
-    return rt;
-}
-
-Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-            const std::string& text, int fontSize, glm::vec4 color) {
-    auto* label = Element(scene, name, parent, position, size)->gameObject()->AddComponent<Text>();
-    label->text = text;
-    label->fontSize = fontSize;
-    label->alignment = TextAnchor::MiddleCenter;
-    label->color = color;
-    label->raycastTarget = false;
-    return label;
-}
 
 SceneObject* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
                         const std::string& caption, glm::vec4 color, std::string handler, std::function<void()> call,
