@@ -211,6 +211,40 @@ TEST(SceneSystems, ASystemMadeDuringTheLateStepJoinsTheWalk) {
     EXPECT_EQ(scene.FindSystem<MadeLate>()->steps, 2);
 }
 
+// GetComponent keeps its last answers by type: a kept miss must not hide a component added later,
+// a base type finds the derived component, and more types than it keeps still answer right.
+struct PartA : mw::Behaviour {};
+struct PartB : mw::Behaviour {};
+struct PartC : mw::Behaviour {};
+struct PartD : mw::Behaviour {};
+struct PartE : PartD {};
+
+TEST(SceneObjectLookUp, KeptAnswersStayRightAsComponentsAreAdded) {
+    mw::Scene scene;
+    mw::SceneObject* o = scene.CreateObject("Parts");
+    EXPECT_EQ(o->GetComponent<PartA>(), nullptr);
+    auto* a = o->AddComponent<PartA>();
+    EXPECT_EQ(o->GetComponent<PartA>(), a) << "a kept miss hid the new component";
+    auto* e = o->AddComponent<PartE>();
+    EXPECT_EQ(o->GetComponent<PartD>(), e);
+    EXPECT_EQ(o->GetComponent<PartE>(), e);
+    EXPECT_EQ(o->GetComponent<mw::Behaviour>(), a) << "the first one that is a Behaviour";
+    EXPECT_EQ(o->GetComponent<PartB>(), nullptr);
+    EXPECT_EQ(o->GetComponent<PartC>(), nullptr);
+    // Six types asked in turn, more than are kept: every answer is still the right one.
+    for (int round = 0; round < 3; ++round) {
+        EXPECT_EQ(o->GetComponent<PartA>(), a);
+        EXPECT_EQ(o->GetComponent<PartB>(), nullptr);
+        EXPECT_EQ(o->GetComponent<PartC>(), nullptr);
+        EXPECT_EQ(o->GetComponent<PartD>(), e);
+        EXPECT_EQ(o->GetComponent<PartE>(), e);
+        EXPECT_EQ(o->GetComponent<mw::Behaviour>(), a);
+    }
+    auto* c = o->AddComponent<PartC>();
+    EXPECT_EQ(o->GetComponent<PartC>(), c);
+    EXPECT_EQ(o->GetComponent<PartB>(), nullptr);
+}
+
 TEST(SceneTime, ScaleClampAndFixedSteps) {
     const TimeCase cases[] = {
         {1.0f, 1.0f / 60, 1.0f / 60, 50},  // 1 s of frames: 50 steps of 0.02 s

@@ -13,6 +13,8 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     component->object_ = this;
     Component* raw = component.get();
     components_.push_back(std::move(component));
+    // A kept miss may be wrong now: forget every kept answer.
+    for (LookUp& l : lookUps_) l = LookUp{};
     if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->Register(b);
 }
 

@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 namespace mw {
@@ -52,11 +53,21 @@ public:
         return raw;
     }
 
+    // The first component that is a T. The last few answers are kept by type (a miss too): the
+    // layout and the game ask the same objects for the same components every frame, and a
+    // dynamic_cast through the list costs far more than a look at four entries. Components are
+    // only ever added, so adding one is the only thing that makes an answer stale.
     template <typename T>
     T* GetComponent() const {
+        const std::type_info* type = &typeid(T);
+        for (const LookUp& l : lookUps_)
+            if (l.type == type) return static_cast<T*>(l.found);
+        T* found = nullptr;
         for (const auto& c : components_)
-            if (auto* t = dynamic_cast<T*>(c.get())) return t;
-        return nullptr;
+            if ((found = dynamic_cast<T*>(c.get())) != nullptr) break;
+        lookUps_[nextLookUp_] = LookUp{type, found};
+        nextLookUp_ = (nextLookUp_ + 1) % kLookUps;
+        return found;
     }
 
     // Depth first, this object included; inactive objects only when includeInactive.
@@ -99,6 +110,14 @@ private:
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;
     bool destroyQueued_ = false;
+    // Last: the flags above stay on the lines the frame reads.
+    struct LookUp {
+        const std::type_info* type = nullptr;
+        void* found = nullptr;
+    };
+    static constexpr unsigned kLookUps = 4;
+    mutable unsigned nextLookUp_ = 0;
+    mutable LookUp lookUps_[kLookUps];
 };
 
 }  // namespace mw
