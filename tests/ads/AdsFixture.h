@@ -3,6 +3,7 @@
 // start is off), so that the test sets the level, reads the pause flag and the booster counts.
 #pragma once
 
+#include "../RecordingAnalytics.h"
 #include "../prefs/TempFolder.h"
 #include "board/LevelController.h"
 #include "platform/core/Scene.h"
@@ -25,20 +26,6 @@
 #include <vector>
 
 namespace mw::test {
-
-// Keeps the names of the analytics events.
-class RecordingAnalytics : public AnalyticsService {
-public:
-    explicit RecordingAnalytics(std::vector<std::string>* events) : events_(events) {}
-    void LogEvent(const std::string& name) override { events_->push_back(name); }
-    void LogEvent(const std::string& name, const std::string&, double) override { events_->push_back(name); }
-    void LogEvent(const std::string& name, const std::string&, const std::string&) override { events_->push_back(name); }
-    void LogEvent(const std::string& name, const Params&) override { events_->push_back(name); }
-    void LogLogin() override {}
-
-private:
-    std::vector<std::string>* events_;
-};
 
 // Quick ads: loads take half a second, the close button comes after 1 s, the reward after 2 s.
 inline ServicesSettings QuickAds() {

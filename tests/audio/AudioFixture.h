@@ -1,8 +1,9 @@
-// Helpers of the audio tests: a mixer that records what it is asked, WAV bytes made in the test,
-// and the content folder of the source tree.
+// Helpers of the audio tests: a mixer and a haptics device that record what they are asked, WAV
+// bytes made in the test, and the content folder of the source tree.
 #pragma once
 
 #include "platform/audio/Mixer.h"
+#include "platform/services/Haptics.h"
 
 #include <cstdint>
 #include <string>
@@ -11,6 +12,13 @@
 namespace mw::test {
 
 inline const std::string kContentDir = std::string(MARLOWIN_SOURCE_DIR) + "/content";
+
+// Every pulse asked for, in milliseconds.
+class RecordingHaptics final : public Haptics {
+public:
+    std::vector<int> pulses;
+    void Vibrate(int milliseconds) override { pulses.push_back(milliseconds); }
+};
 
 // Silent like the silent mixer, but every call is written down.
 class RecordingMixer final : public Mixer {

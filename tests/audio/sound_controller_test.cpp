@@ -24,12 +24,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class RecordingHaptics final : public Haptics {
-public:
-    std::vector<int> pulses;
-    void Vibrate(int milliseconds) override { pulses.push_back(milliseconds); }
-};
-
 class SoundPlayerTest : public ::testing::Test {
 protected:
     // The switches are process-wide: leave them as a first launch finds them for later tests.

@@ -29,7 +29,7 @@ struct PlayScene {
         scene.random().Seed(12345);
         backend.ReadScreen(scene.screen());
         PlaySceneOptions options;
-        options.analytics = std::make_unique<EventList>(&events);
+        options.analytics = std::make_unique<RecordingAnalytics>(&events);
         BuildPlayScene(scene, std::move(options));
     }
 
@@ -116,6 +116,21 @@ struct PlayScene {
     std::unique_ptr<PrefStore> store;
     Scene scene;
     HeadlessBackend backend;
+};
+
+// The play tests' fixture: the scene past the tutorial, on level 2 (a level that is saved), a
+// board laid out by the test, cubes taken by cell.
+struct PlayLoopTest : ::testing::Test {
+    SceneDataFolder data;
+    PlayScene play{data.path()};
+    void SetUp() override {
+        play.store->SetInt("Tutorial", 1);
+        play.Frames(3);
+        play.level().playTut = false;
+        play.level().currentLevel = 2;
+    }
+    GameController& game() { return play.game(); }
+    void Select(int cell) { ASSERT_TRUE(game().SelectBlock(play.Cell(cell))); }
 };
 
 }  // namespace mw::test

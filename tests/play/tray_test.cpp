@@ -12,18 +12,7 @@
 namespace mw {
 namespace {
 
-struct TrayTest : ::testing::Test {
-    test::SceneDataFolder data;
-    test::PlayScene play{data.path()};
-    void SetUp() override {
-        play.store->SetInt("Tutorial", 1);
-        play.Frames(3);
-        play.level().playTut = false;
-        play.level().currentLevel = 2;
-    }
-    GameController& game() { return play.game(); }
-    void Select(int cell) { ASSERT_TRUE(game().SelectBlock(play.Cell(cell))); }
-};
+using TrayTest = test::PlayLoopTest;
 
 TEST_F(TrayTest, EqualCubeLandsLeftOfItsTwin) {
     play.Board(3, 1, 1, {1, 2, 1});

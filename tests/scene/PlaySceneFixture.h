@@ -3,6 +3,7 @@
 // analytics events kept in memory.
 #pragma once
 
+#include "../RecordingAnalytics.h"
 #include "app/Driver.h"
 #include "app/FrameLoop.h"
 #include "platform/core/Scene.h"
@@ -39,19 +40,6 @@ private:
     std::filesystem::path path_;
 };
 
-class EventList : public AnalyticsService {
-public:
-    explicit EventList(std::vector<std::string>* events) : events_(events) {}
-    void LogEvent(const std::string& name) override { events_->push_back(name); }
-    void LogEvent(const std::string& name, const std::string&, double) override { events_->push_back(name); }
-    void LogEvent(const std::string& name, const std::string&, const std::string&) override { events_->push_back(name); }
-    void LogEvent(const std::string& name, const Params&) override { events_->push_back(name); }
-    void LogLogin() override {}
-
-private:
-    std::vector<std::string>* events_;
-};
-
 inline std::string ShippedContent() { return std::string(MARLOWIN_SOURCE_DIR) + "/content"; }
 
 struct PlaySession {
@@ -67,7 +55,7 @@ struct PlaySession {
         scene.random().Seed(kSeed);
         backend.ReadScreen(scene.screen());
         PlaySceneOptions options;
-        options.analytics = std::make_unique<EventList>(&events);
+        options.analytics = std::make_unique<RecordingAnalytics>(&events);
         BuildPlayScene(scene, std::move(options));
         driver = BuildDriver(loop);
     }

@@ -3,6 +3,7 @@
 // request a level-complete card of plain objects with lists of known lengths.
 #pragma once
 
+#include "../RecordingAnalytics.h"
 #include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -23,19 +24,6 @@
 
 namespace mw::test {
 
-class RecordedAnalytics : public AnalyticsService {
-public:
-    explicit RecordedAnalytics(std::vector<std::string>* events) : events_(events) {}
-    void LogEvent(const std::string& name) override { events_->push_back(name); }
-    void LogEvent(const std::string& name, const std::string&, double) override { events_->push_back(name); }
-    void LogEvent(const std::string& name, const std::string&, const std::string&) override { events_->push_back(name); }
-    void LogEvent(const std::string& name, const Params&) override { events_->push_back(name); }
-    void LogLogin() override {}
-
-private:
-    std::vector<std::string>* events_;
-};
-
 struct PopupScene {
     std::unique_ptr<PrefStore> prefs = PrefStore::OpenInMemory();
     Scene scene;
@@ -53,7 +41,7 @@ struct PopupScene {
         level->SetEnabled(false);
         game->levelController = level;
         auto* logger = scene.CreateObject("AnalyticsController")->AddComponent<AnalyticsController>();
-        logger->service = std::make_unique<RecordedAnalytics>(&events);
+        logger->service = std::make_unique<RecordingAnalytics>(&events);
         popupContinue = MakePopup<PopupContinue>("PopupContinue");
         popupVictory = MakePopup<PopupVictory>("PopupVictory");
         scene.FlushNewBehaviours();

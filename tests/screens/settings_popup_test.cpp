@@ -33,12 +33,6 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60;
 
-class RecordingHaptics final : public Haptics {
-public:
-    std::vector<int> pulses;
-    void Vibrate(int milliseconds) override { pulses.push_back(milliseconds); }
-};
-
 class SettingsPopupTest : public ::testing::Test {
 protected:
     ~SettingsPopupTest() override {
