@@ -9,6 +9,7 @@
 #include "play/GameController.h"
 
 #include <limits>
+#include <utility>
 
 namespace mw {
 
@@ -34,6 +35,12 @@ void AddBoardCommands(Driver& driver) {
         return {};
     });
 
+    static constexpr std::pair<PlayHold, const char*> kHoldNames[] = {
+        {PlayHold::ContinuePopup, "continue"}, {PlayHold::VictoryPopup, "victory"},
+        {PlayHold::CompleteCard, "complete"},  {PlayHold::Settings, "settings"},
+        {PlayHold::Advert, "advert"},          {PlayHold::Home, "home"},
+        {PlayHold::LevelSelect, "levels"},     {PlayHold::Screen, "screen"},
+    };
     driver.AddDumpKey("level", [](Scene& scene) -> nlohmann::json {
         const LevelController* level = FindLevelController(scene);
         if (level == nullptr) return nullptr;
@@ -41,6 +48,11 @@ void AddBoardCommands(Driver& driver) {
         nlohmann::json j;
         j["number"] = level->currentLevel;
         j["started"] = level->started;
+        j["gate"] = level->StartGateOpen();
+        nlohmann::json holds = nlohmann::json::array();
+        for (const auto& [why, name] : kHoldNames)
+            if (level->PlayHeld(why)) holds.push_back(name);
+        j["holds"] = std::move(holds);
         j["label"] = game != nullptr && game->levelTxt != nullptr ? game->levelTxt->text : std::string();
         j["clock"] = game != nullptr && game->TextTime != nullptr ? game->TextTime->text : std::string();
         j["xSize"] = level->xSize;

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -25,6 +26,19 @@ class Block;
 
 // Arrow directions of the stack generator's rules.
 enum class BlockType { NONE = 0, DOWN = 1, UP = 2, LEFT = 3, RIGHT = 4, BACK = 5, FRONT = 6, PUZZLE = 7 };
+
+// Why play is held paused. Whatever covers play holds its own reason while it is up and releases
+// only that one, so a screen closing under another never restarts play beneath it.
+enum class PlayHold : std::uint8_t {
+    ContinuePopup,
+    VictoryPopup,
+    CompleteCard,
+    Settings,
+    Advert,
+    Home,
+    LevelSelect,
+    Screen,  // any other full screen over play
+};
 
 class LevelController : public Behaviour {
 public:
@@ -50,6 +64,7 @@ public:
     float moveTime = 0.5f;
     int currentLevel = 0;
     int maxLevel = 142;
+    // Play runs: the start gate is open and nothing holds play. Written only by RefreshStarted.
     bool started = false;
     std::vector<const Mesh*> meshTypes;
     std::vector<BlockMaterial> matList;
@@ -129,6 +144,16 @@ public:
     // Loads level `number` now: the board is cleared and the level-load sequence restarted.
     void LoadLevelNumber(int number);
 
+    // The pause owner. A hold taken twice is one hold; a release of a reason not held does nothing.
+    void HoldPlay(PlayHold why);
+    void ReleasePlay(PlayHold why);
+    bool PlayHeld(PlayHold why) const { return (holds_ & Bit(why)) != 0; }
+    bool PlayHeld() const { return holds_ != 0; }
+    // The level's own gate: open once every cube has settled, closed while a board is being built
+    // and once the level is won.
+    void SetStartGate(bool open);
+    bool StartGateOpen() const { return startGate_; }
+
     // Every SetLevel call so far, with its argument; the board build reads the grid from here.
     int setLevelCalls = 0;
     bool lastSetLevelRestore = false;
@@ -152,6 +177,10 @@ private:
     std::vector<PendingTrayCube> pendingTray_;
     bool CheckStart() const;
     void StartLoad();
+    static constexpr std::uint32_t Bit(PlayHold why) { return 1u << static_cast<unsigned>(why); }
+    void RefreshStarted() { started = startGate_ && holds_ == 0; }
+    bool startGate_ = false;
+    std::uint32_t holds_ = 0;
 
     std::vector<glm::vec3> ListPosTut;
     [[maybe_unused]] int currentChallenge = 0;

@@ -141,11 +141,26 @@ bool LevelController::CheckStart() const {
     return true;
 }
 
+void LevelController::HoldPlay(PlayHold why) {
+    holds_ |= Bit(why);
+    RefreshStarted();
+}
+
+void LevelController::ReleasePlay(PlayHold why) {
+    holds_ &= ~Bit(why);
+    RefreshStarted();
+}
+
+void LevelController::SetStartGate(bool open) {
+    startGate_ = open;
+    RefreshStarted();
+}
+
 bool LevelController::CheckEndGame() const { return std::none_of(blocks.begin(), blocks.end(), HoldsItem); }
 
 void LevelController::Update() {
     if (checkingInteract && CheckStart()) {
-        started = true;
+        SetStartGate(true);
         checkingInteract = false;
     }
     if (started && CheckEndGame()) {
@@ -156,7 +171,7 @@ void LevelController::Update() {
                                          std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(),
                                                    currentLevel + 1) == data->unlockedLevels.end())
             data->AddUnlockedLevel(currentLevel + 1);
-        started = false;
+        SetStartGate(false);
         if (GameController::Instance != nullptr) GameController::Instance->ShowVictory();
         Log::Info("end");
     }
@@ -164,7 +179,7 @@ void LevelController::Update() {
 
 void LevelController::ClearAllBlock(bool /*reloadEndless*/) {
     checkingInteract = false;
-    started = false;
+    SetStartGate(false);
     blocks.clear();
     blockList.clear();
     for (SceneObject* obj : PoolBlockObject) obj->SetActive(false);

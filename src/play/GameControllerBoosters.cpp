@@ -108,7 +108,8 @@ void GameController::CountMatch() {
 }
 
 void GameController::SaveLife() {
-    if (levelController != nullptr) levelController->started = true;
+    // The attempt goes on: the continue's hold goes (the popup, if any, has closed).
+    if (levelController != nullptr) levelController->ReleasePlay(PlayHold::ContinuePopup);
     TimePush -= 60;
     while (!ListSelect.empty()) {
         if (Hint()) continue;

@@ -80,9 +80,7 @@ void GameController::RunClockAndCombo() {
             }
             if (left <= 10.0f && alert != nullptr) alert->volume = static_cast<float>(SettingController::Sound);
         } else {
-            levelController->started = false;
             ShowContinue();
-            Log::Info("end");
         }
     } else {
         if (ImageTime != nullptr) ImageTime->SetActive(true);
@@ -147,6 +145,8 @@ void GameController::ShowPopupNext(bool challenge, int challengeId, bool challen
 }
 
 void GameController::ShowContinue() {
+    // The lost attempt is held until the continue popup carries out its outcome.
+    if (levelController != nullptr) levelController->HoldPlay(PlayHold::ContinuePopup);
     if (popupContinue != nullptr) popupContinue->Show();
 }
 

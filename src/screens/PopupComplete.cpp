@@ -87,7 +87,7 @@ void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
         line.insert(line.begin(), '+');
         coinText->text.swap(line);
     }
-    hold_ = StartCoroutine(HoldPlay());
+    if (LevelController* level = CurrentLevelController()) level->HoldPlay(PlayHold::CompleteCard);
     show_ = StartCoroutine(ShowAnim());
 }
 
@@ -144,6 +144,8 @@ void PopupComplete::OnButtonRetry() {
 }
 
 void PopupComplete::HideFx() {
+    // The next level may start under the card's scale-out.
+    ReleaseHold();
     SetActive(continueBtn, false);
     StopSequences();
     if (!gameObject()->activeInHierarchy()) {
@@ -169,14 +171,11 @@ Sequence PopupComplete::HideAnim() {
     SwitchOff();
 }
 
-Sequence PopupComplete::HoldPlay() {
-    // Resumed after every behaviour's frame step, so an ad that closed in this frame restarted play
-    // for no frame at all: no tap reaches the cleared board and the clock of the won level stays still.
-    for (;;) {
-        if (LevelController* level = CurrentLevelController()) level->started = false;
-        co_await NextFrame();
-    }
+void PopupComplete::ReleaseHold() {
+    if (LevelController* level = CurrentLevelController()) level->ReleasePlay(PlayHold::CompleteCard);
 }
+
+void PopupComplete::OnDisable() { ReleaseHold(); }
 
 void PopupComplete::SwitchOff() {
     SetEmoAnimation(false);
@@ -190,7 +189,7 @@ void PopupComplete::SwitchOff() {
 }
 
 void PopupComplete::StopSequences() {
-    for (SequenceId* id : {&show_, &hide_, &hold_}) {
+    for (SequenceId* id : {&show_, &hide_}) {
         if (*id != 0) StopCoroutine(*id);
         *id = 0;
     }

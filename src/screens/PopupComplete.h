@@ -53,8 +53,9 @@ public:
 private:
     Sequence ShowAnim();
     Sequence HideAnim();
-    // Keeps the finished level stopped while the card is up (an ad closing over it restarts play).
-    Sequence HoldPlay();
+    // The card holds play from its show to the start of its hide.
+    void ReleaseHold();
+    void OnDisable() override;
     void SetEmoAnimation(bool on);
     void ScaleTo(SceneObject* target, float scale, float seconds);
     // The end of the hide: everything off and the icon back at its rest.
@@ -65,7 +66,6 @@ private:
     bool challengeR_ = true;
     SequenceId show_ = 0;
     SequenceId hide_ = 0;
-    SequenceId hold_ = 0;
 };
 
 }  // namespace mw

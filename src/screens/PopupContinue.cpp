@@ -23,7 +23,7 @@ LevelController* CurrentLevelController() {
 }  // namespace
 
 void PopupContinue::Show() {
-    if (LevelController* level = CurrentLevelController()) level->started = false;
+    if (LevelController* level = CurrentLevelController()) level->HoldPlay(PlayHold::ContinuePopup);
     gameObject()->SetActive(true);
     // A show that interrupts a fade-out takes over from it: its blocker goes and its outcome is dropped.
     if (Che != nullptr) Che->SetActive(false);
@@ -80,6 +80,10 @@ void PopupContinue::DoneHide() {
 void PopupContinue::DoneHideToHome() {
     if (Che != nullptr) Che->SetActive(false);
     gameObject()->SetActive(false);
+}
+
+void PopupContinue::OnDisable() {
+    if (LevelController* level = CurrentLevelController()) level->ReleasePlay(PlayHold::ContinuePopup);
 }
 
 void PopupContinue::Fade(float from, float to, void (PopupContinue::*done)()) {

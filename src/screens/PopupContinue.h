@@ -36,7 +36,8 @@ public:
     void ChangeAlpha(float value);
     void DoneHide();
     void DoneHideToHome();
-
+    // Switched off or destroyed in any way, the popup no longer holds play.
+    void OnDisable() override;
 
 private:
     void Fade(float from, float to, void (PopupContinue::*done)());

@@ -20,6 +20,7 @@ void PlayClick() {
 }  // namespace
 
 void PopupVictory::Show() {
+    if (LevelController* level = CurrentLevelController()) level->HoldPlay(PlayHold::VictoryPopup);
     gameObject()->SetActive(true);
     if (Che != nullptr) Che->SetActive(false);
     Fade(0.0f, 1.0f, nullptr);
@@ -67,6 +68,10 @@ void PopupVictory::DoneHide() {
 void PopupVictory::DoneHideToHome() {
     if (Che != nullptr) Che->SetActive(false);
     gameObject()->SetActive(false);
+}
+
+void PopupVictory::OnDisable() {
+    if (LevelController* level = CurrentLevelController()) level->ReleasePlay(PlayHold::VictoryPopup);
 }
 
 void PopupVictory::Fade(float from, float to, void (PopupVictory::*done)()) {

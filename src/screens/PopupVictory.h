@@ -40,6 +40,8 @@ public:
     void ChangeAlpha(float value);
     void DoneHide();
     void DoneHideToHome();
+    // Switched off or destroyed in any way, the popup no longer holds play.
+    void OnDisable() override;
 
     // What the fade-out leads to: 0 the next level, anything else a replay.
     int typeHide() const { return TypeHide; }

@@ -48,28 +48,21 @@ void SettingController::Awake() {
     gameObject()->SetActive(false);
 }
 
+void SettingController::OnDisable() {
+    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::Settings);
+}
+
 void SettingController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
 void SettingController::ShowSetting() {
-    LevelController* level = CurrentLevel();
-    // Opened again during its own fade-out, the popup still remembers the level as it was first found.
-    if (!gameObject()->activeSelf()) resumePlay_ = level == nullptr || level->started;
-    if (level != nullptr) level->started = false;
+    // Held while the popup is up: a level that settles or an ad that closes under it stays paused.
+    if (LevelController* level = CurrentLevel()) level->HoldPlay(PlayHold::Settings);
     gameObject()->SetActive(true);
     // A show that interrupts a fade-out takes over from it: its blocker goes and its outcome is dropped.
     if (Che != nullptr) Che->SetActive(false);
     Fade(0.0f, 1.0f, nullptr);
-}
-
-void SettingController::Update() {
-    // A level that finishes settling while the popup is open starts underneath it (its start
-    // gate); hold it until the popup closes, then let it run.
-    if (LevelController* level = CurrentLevel(); level != nullptr && level->started) {
-        level->started = false;
-        resumePlay_ = true;
-    }
 }
 
 void SettingController::HideSetting(int typeHide) {
@@ -83,10 +76,8 @@ void SettingController::ChangeAlpha(float value) {
 }
 
 void SettingController::DoneHide() {
-    // Play resumes only where it was paused by the popup: opened during a level load or a victory,
-    // resuming would let the empty board count as won once more.
-    if (LevelController* level = CurrentLevel(); level != nullptr && resumePlay_) level->started = true;
-    resumePlay_ = true;
+    // Switching off releases the popup's hold (OnDisable); play runs again only if nothing else
+    // holds it and the level's start gate is open (not during a level load or after a victory).
     if (Che != nullptr) Che->SetActive(false);
     gameObject()->SetActive(false);
     if (TypeHide == 2) {

@@ -47,8 +47,8 @@ public:
     // hides the popup.
     void Awake() override;
     void OnDestroy() override;
-    // Holds play paused while the popup is open.
-    void Update() override;
+    // Closed or destroyed, the popup releases its hold on play.
+    void OnDisable() override;
 
     // Pauses play and fades the popup in.
     void ShowSetting();
@@ -80,7 +80,6 @@ private:
 
     PopupFade fade_;
     // Whether play ran when the popup opened: closing resumes only a level that was being played.
-    bool resumePlay_ = true;
 };
 
 }  // namespace mw

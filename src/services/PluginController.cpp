@@ -71,7 +71,13 @@ LevelController* PluginController::level() const {
 
 void PluginController::PauseForAd(bool paused) {
     if (Che != nullptr) Che->SetActive(paused);
-    if (LevelController* lc = level()) lc->started = !paused;
+    // The ad's own hold only: a popup under the ad keeps play held after it closes.
+    if (LevelController* lc = level()) {
+        if (paused)
+            lc->HoldPlay(PlayHold::Advert);
+        else
+            lc->ReleasePlay(PlayHold::Advert);
+    }
 }
 
 void PluginController::ShowAds() {
@@ -81,18 +87,17 @@ void PluginController::ShowAds() {
     HaveShowInter = false;
     Log::Info("Request interstitial: ad unit <interstitial>");
     if (adNetwork == nullptr || !adNetwork->IsInterstitialReady(adUnitId)) return;
-    if (Che != nullptr) Che->SetActive(true);
+    // Held before the show: a network that fails the display at once releases it again.
+    PauseForAd(true);
     adNetwork->ShowInterstitial(adUnitId);
     if (AnalyticsController::Instance != nullptr) AnalyticsController::Instance->LogInterEvent();
-    lc->started = false;
 }
 
 void PluginController::XemVideo(int ID) {
     video = ID;
     HaveShowInter = false;
     if (!CheckHaveRewardAds()) return;
-    if (Che != nullptr) Che->SetActive(true);
-    if (LevelController* lc = level()) lc->started = false;
+    PauseForAd(true);
     adNetwork->ShowRewardedAd(adUnitIdReward);
 }
 

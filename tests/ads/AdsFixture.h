@@ -58,7 +58,7 @@ protected:
         level = scene->CreateObject("LevelController")->AddComponent<LevelController>();
         level->SetEnabled(false);
         level->currentLevel = currentLevel;
-        level->started = true;
+        level->SetStartGate(true);
         game = scene->CreateObject("GameController")->AddComponent<GameController>();
         game->SetEnabled(false);
         game->levelController = level;

@@ -6,6 +6,7 @@
 #include "platform/render/RenderComponents.h"
 #include "play/FadingObject.h"
 #include "progress/Data.h"
+#include "services/PluginController.h"
 
 #include <glm/geometric.hpp>
 
@@ -120,6 +121,8 @@ TEST_F(BoardBuildTest, UnknownItemStopsTheBuildAtThatCellWithoutOpeningTheGate) 
 
 TEST_F(BoardBuildTest, RestartReusesThePoolAndKeepsCellOrder) {
     play.Play(3);
+    // No interstitial on the restarts: it would hold the new level (tested with the ads).
+    PluginController::Instance->CheckRemoveAds = 1;
     LevelController& level = play.level();
     const size_t pool = level.PoolBlockObject.size();
     const int objects = play.scene.objectCount();

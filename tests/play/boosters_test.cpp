@@ -102,7 +102,8 @@ TEST_F(BoosterTest, SaveLifeEmptiesTheTrayAndGivesAMinute) {
     play.Board(10, 1, 1, {1, 2, 2, 3, 1, 1, 2, 3, 3, 4});
     for (int cell : {0, 1, 2, 3}) Select(cell);
     game().TimePush = 30;
-    play.level().started = false;
+    game().ShowContinue();
+    EXPECT_FALSE(play.level().started) << "the lost attempt is held";
     game().SaveLife();
     EXPECT_TRUE(game().ListSelect.empty());
     EXPECT_TRUE(play.level().started);

@@ -77,9 +77,15 @@ struct PlaySession {
     }
     bool Started() const { return Dump()["level"]["started"].get<bool>(); }
     // Frames until play runs (the cubes have settled), at most `limit`.
+    // An interstitial that covers the new level holds it: the session closes it as a player does,
+    // once its close button is there.
     bool WaitForPlay(int limit = 900) {
         for (int i = 0; i < limit; ++i) {
             if (Started()) return true;
+            const nlohmann::json ads = Dump()["ads"];
+            if (ads.is_object() && ads.value("showing", "") == "interstitial" && ads.value("countdown", 1.0) <= 0.0 &&
+                !Do("button OnButtonCloseAd").empty())
+                return false;
             if (!Do("frames 1").empty()) return false;
         }
         return Started();

@@ -206,12 +206,13 @@ TEST(PopupComplete, PlayStaysStoppedUnderTheCardUntilItsContinue) {
     s.level->currentLevel = 3;
     Show(card, Form::Level, 10);
     s.Frames(40);
-    // An interstitial closing over the card hands play back, as the ads gateway does.
-    s.level->started = true;
+    // The next level settles and an interstitial closes over the card: it still holds play.
+    s.level->SetStartGate(true);
+    s.level->HoldPlay(PlayHold::Advert);
+    s.level->ReleasePlay(PlayHold::Advert);
     s.Frames(1);
     EXPECT_FALSE(s.level->started);
     card->HideFx();
-    s.level->started = true;  // the next level's start gate
     s.Frames(60);
     EXPECT_TRUE(s.level->started) << "a hiding card must not hold the next level back";
 }

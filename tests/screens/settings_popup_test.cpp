@@ -226,7 +226,7 @@ TEST_F(SettingsPopupTest, VibrationOffStopsBothPulses) {
 // presses during the fade-out only.
 TEST_F(SettingsPopupTest, ShowAndHideFadeLinearlyAndPauseThePlay) {
     Launch();
-    level_->started = true;
+    level_->SetStartGate(true);
     game_->ShowPopupSetting();
     EXPECT_TRUE(Shown());
     EXPECT_FALSE(level_->started);
@@ -259,7 +259,7 @@ TEST_F(SettingsPopupTest, ShowAndHideFadeLinearlyAndPauseThePlay) {
 
 TEST_F(SettingsPopupTest, ShowDuringTheFadeOutKeepsThePopupAndDropsTheOutcome) {
     Launch();
-    level_->started = true;
+    level_->SetStartGate(true);
     bool home = false;
     popup_->showHome = [&home] { home = true; };
     popup_->ShowSetting();
@@ -284,7 +284,7 @@ TEST_F(SettingsPopupTest, ClosingResumesOnlyPlayThatWasRunning) {
     for (const bool wasRunning : {true, false}) {
         SCOPED_TRACE(wasRunning ? "opened during play" : "opened while play was stopped");
         Launch();
-        level_->started = wasRunning;
+        level_->SetStartGate(wasRunning);
         popup_->ShowSetting();
         Frames(20);
         popup_->OnButtonBack();
@@ -296,7 +296,7 @@ TEST_F(SettingsPopupTest, ClosingResumesOnlyPlayThatWasRunning) {
 
 TEST_F(SettingsPopupTest, HomeClosesAndHandsOverToTheHomeScreenWhenThereIsOne) {
     Launch();
-    level_->started = true;
+    level_->SetStartGate(true);
     popup_->ShowSetting();
     Frames(20);
     popup_->OnButtonHome();
