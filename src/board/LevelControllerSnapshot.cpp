@@ -12,6 +12,7 @@
 #include "play/Block.h"
 #include "play/GameController.h"
 
+#include <algorithm>
 #include <charconv>
 #include <optional>
 #include <string>
@@ -122,6 +123,13 @@ void LevelController::LoadCachedLevel() {
             tray.push_back({*id, *value, *slot});
         }
     }
+    // A tray that play cannot have left: a full one (never saved), two cubes in one slot, one cube
+    // twice, or a tray cube whose cell still holds a cube on the board.
+    if (ok && tray.size() >= 7) ok = false;
+    for (size_t i = 0; ok && i < tray.size(); ++i) {
+        ok = grid[static_cast<size_t>(tray[i].id) + 3] == -1;
+        for (size_t j = 0; ok && j < i; ++j) ok = tray[j].slot != tray[i].slot && tray[j].id != tray[i].id;
+    }
     if (!ok) {
         Log::Warning("level snapshot of level " + std::to_string(currentLevel) +
                      " cannot be read; it is dropped and the level starts afresh");
@@ -135,8 +143,10 @@ void LevelController::LoadCachedLevel() {
     ySize = grid[1];
     height = grid[2];
     blocks.assign(grid.begin() + 3, grid.begin() + 3 + cells);
+    // In slot order and closed up to the left, as the tray always is.
+    std::sort(tray.begin(), tray.end(), [](const TrayEntry& a, const TrayEntry& b) { return a.slot < b.slot; });
     pendingTray_.clear();
-    for (const TrayEntry& e : tray) pendingTray_.push_back({e.id, e.value, e.slot});
+    for (size_t i = 0; i < tray.size(); ++i) pendingTray_.push_back({tray[i].id, tray[i].value, static_cast<int>(i)});
     SetLevel(true);
 }
 
@@ -145,13 +155,17 @@ void LevelController::RestoreTray() {
     const PrefStore* prefs = scene().prefs();
     if (game == nullptr) return;
     MaterialLibrary& library = scene().System<MaterialLibrary>();
+    // Slots arrive in order from 0 (LoadCachedLevel); the tray never holds a gap or a null.
     for (const auto& [id, value, slot] : pendingTray_) {
-        if (static_cast<size_t>(slot) >= game->PositionSelect.size()) continue;
-        if (game->ListSelect.size() < static_cast<size_t>(slot) + 1) game->ListSelect.resize(static_cast<size_t>(slot) + 1, nullptr);
+        if (static_cast<size_t>(slot) >= game->PositionSelect.size() || static_cast<size_t>(slot) != game->ListSelect.size())
+            break;
         SceneObject* obj = GetABlockObject();
-        if (obj == nullptr) return;
+        if (obj == nullptr) {
+            Log::Error("tray cube " + std::to_string(id) + " cannot be made; the tray is restored up to it");
+            break;
+        }
         Block* b = obj->GetComponent<Block>();
-        game->ListSelect[static_cast<size_t>(slot)] = b;
+        game->ListSelect.push_back(b);
         if (b->Mesh != nullptr) {
             std::vector<MaterialPtr> materials = b->Mesh->sharedMaterials();
             if (materials.empty()) materials.resize(1);
@@ -173,8 +187,6 @@ void LevelController::RestoreTray() {
         obj->SetActive(true);
     }
     pendingTray_.clear();
-    // A tray with gaps cannot be played; the cubes close up to the left.
-    std::erase(game->ListSelect, nullptr);
     if (prefs != nullptr) {
         game->MaxTime = prefs->GetInt("MaxTime", 0);
         game->TimePush = prefs->GetFloat("TimeGame", 0);

@@ -49,6 +49,7 @@ void GameController::CheckMouse() {
             stackBody->angularDrag = rotateStyle == 0 ? 3.0f : 0.0f;
         }
     }
+    // The one place the press timer runs: once per frame, so that maxClickTime is real seconds.
     timeCount += time().deltaTime;
     if (in.GetMouseButtonUp(0)) {
         if (stackBody != nullptr) stackBody->angularDrag = 4;
@@ -94,7 +95,6 @@ void GameController::HandleHold() {
     if (tutorial && levelController->StepTut < 3) return;
     if ((rotateStyle != 0 && rotateStyle != 1) || !hold) return;
     const float dt = time().deltaTime;
-    timeCount += dt;
     if (timeCount > 0.5f && tutorial) {
         ++levelController->StepTut;
         levelController->SetTutorial();
@@ -117,7 +117,6 @@ void GameController::FixedUpdate() {
     const float size = camz != nullptr ? camz->orthographicSize : 80.0f;
     if (hold) {
         deAcc = size / 50 * 50 + 400;
-        timeCount += dt;
         const glm::vec3 p = PointerWorld();
         rotateDir = (p - lastPos) * (50 / size) * rotateSpeed * dt;
         lastPos = PointerWorld();

@@ -80,6 +80,51 @@ TEST(Snapshot, UnreadableSnapshotIsDroppedAndTheLevelStartsAfresh) {
     }
 }
 
+// Trays that play never leaves behind. One with a gap closes up to the left; one that would put two
+// cubes in a slot, a cube in the tray and on the board, or a full tray, is dropped whole.
+TEST(Snapshot, TrayRestoresClosedUpOrNotAtAll) {
+    struct Case {
+        const char* tray;
+        bool restored;
+    };
+    const std::string grid = "2|2|1|1|-1|-1|-1";
+    for (const Case c : {Case{"1|1|0;2|1|4", true}, Case{"2|1|5", true}, Case{"1|1|0;2|1|0", false},
+                         Case{"1|1|0;1|1|1", false}, Case{"0|1|0", false},
+                         Case{"1|1|0;2|1|1;3|1|2;1|1|3;2|1|4;3|1|5;1|1|6", false}}) {
+        SCOPED_TRACE(c.tray);
+        test::SceneDataFolder data;
+        {
+            auto prepare = PrefStore::Open(data.path());
+            prepare->SetInt("Tutorial", 1);
+            prepare->SetInt("CurrentLevel", 2);
+            prepare->SetInt("CachedLevel", 2);
+            prepare->SetString("CachedLevelData", grid);
+            prepare->SetString("CachedLevelSelect", c.tray);
+        }
+        LogCapture log;
+        test::PlayScene play(data.path());
+        play.Frames(3);
+        GameController& game = play.game();
+        if (!c.restored) {
+            EXPECT_TRUE(log.Contains("cannot be read"));
+            EXPECT_TRUE(game.ListSelect.empty());
+            continue;
+        }
+        ASSERT_EQ(play.level().blocks, (std::vector<int>{1, -1, -1, -1}));
+        for (size_t i = 0; i < game.ListSelect.size(); ++i) {
+            const Block* b = game.ListSelect[i];
+            ASSERT_NE(b, nullptr);
+            EXPECT_EQ(b->PositionSelect, static_cast<int>(i));
+            EXPECT_EQ(b->transform()->parent(), game.PositionSelect[i]) << "slot " << i;
+        }
+        // Every cube standing in a slot is one the tray knows.
+        size_t inSlots = 0;
+        for (Transform* slot : game.PositionSelect)
+            for (Transform* child : slot->children()) inSlots += child->gameObject()->activeSelf() ? 1 : 0;
+        EXPECT_EQ(inSlots, game.ListSelect.size());
+    }
+}
+
 TEST(Snapshot, LevelOneIsNeverSavedAndTheGridTextHasOneFieldPerCell) {
     test::SceneDataFolder data;
     test::PlayScene play(data.path());
@@ -132,9 +177,12 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
 
     // A press on open board space, clear of every interface element.
     const glm::vec2 p{play.scene.screen().width * 0.5f, play.scene.screen().height * 0.7f};
+    // Held for just under half a second the step is not done yet; past it, it is.
     play.scene.input().PointerDown(p);
     play.Frames(1);
-    play.Seconds(0.3f);
+    play.Seconds(0.45f);
+    EXPECT_TRUE(level.playTut);
+    play.Seconds(0.1f);
     play.scene.input().PointerUp(p);
     play.Frames(1);
     EXPECT_FALSE(level.playTut);

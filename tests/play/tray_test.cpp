@@ -108,21 +108,38 @@ TEST_F(TrayTest, TapSelectsTheCubeUnderThePointerAndDragsDoNot) {
     ASSERT_EQ(game().ListSelect.size(), 1u);
     EXPECT_EQ(game().ListSelect[0]->gameObject(), under.gameObject) << "the cube under the release point";
 
-    // A press held half a second counts double in the drag styles: no tap.
-    const glm::vec2 q = play.TapPoint(play.Cell(0));
-    play.scene.input().PointerDown(q);
-    play.Seconds(0.5f);
-    play.scene.input().PointerUp(q);
-    play.Frames(1);
-    EXPECT_EQ(game().ListSelect.size(), 1u);
-    EXPECT_GT(game().pressTimer(), 0.9f);
-
     // The tray cube itself and empty space take nothing.
     play.Seconds(0.5f);
     const glm::vec3 s = Camera::main(play.scene)->WorldToScreenPoint(game().ListSelect[0]->transform()->position());
     play.Press({s.x, s.y}, {s.x, s.y});
     play.Press({2, 2}, {2, 2});
     EXPECT_EQ(game().ListSelect.size(), 1u);
+}
+
+// A still or nearly still press is a tap while it lasts no longer than maxClickTime (0.5 s) of
+// real time, in every turning style.
+TEST_F(TrayTest, APressIsATapUpToHalfASecondHeld) {
+    struct Case {
+        float held;
+        float moved;
+        bool tap;
+    };
+    for (const int style : {0, 1, 2}) {
+        for (const Case c : {Case{0.1f, 0, true}, Case{0.3f, 0, true}, Case{0.3f, 20, true}, Case{0.45f, 0, true},
+                             Case{0.45f, 20, true}, Case{0.55f, 0, false}, Case{0.55f, 20, false}}) {
+            SCOPED_TRACE(testing::Message() << "style " << style << ", held " << c.held << " s, moved " << c.moved);
+            game().rotateStyle = style;
+            play.Board(3, 1, 1, {1, 2, 3});
+            const glm::vec2 p = play.TapPoint(play.Cell(1));
+            play.scene.input().PointerDown(p);
+            play.Frames(1);
+            play.scene.input().PointerMove(p + glm::vec2(c.moved, 0));
+            play.Seconds(c.held - 2.0f / 60);
+            play.scene.input().PointerUp(p + glm::vec2(c.moved, 0));
+            play.Frames(1);
+            EXPECT_EQ(game().ListSelect.size(), c.tap ? 1u : 0u);
+        }
+    }
 }
 
 TEST_F(TrayTest, DragTurnsTheStackAndTapsWaitForPlay) {
