@@ -224,6 +224,11 @@ int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std
         return 1;
     }
 
+    if ((sub == "set" || sub == "delete") && !store->IsWritable()) {
+        err << "prefs: the preference store " << store->FilePath().string() << " is read-only; nothing was changed\n";
+        return 1;
+    }
+
     const std::string& key = words.size() > 1 ? words[1] : sub;
     if (sub == "list") {
         for (const auto& e : store->List()) {

@@ -82,6 +82,10 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         return Fail(err, kExitFailure,
                     "cannot open the preference store in the data folder " + dataDir.string() +
                         "; nothing would be kept (see the log)");
+    if (!store->IsWritable())
+        return Fail(err, kExitFailure,
+                    "the preference store " + store->FilePath().string() +
+                        " cannot be written; the game will not start without saving progress (see the log)");
 
     std::unique_ptr<Backend> backendOwner;
     if (!options.headless) {

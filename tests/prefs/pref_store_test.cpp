@@ -3,6 +3,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PrefStore.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -305,6 +306,50 @@ TEST(PrefStore, LockedStoreIsLeftInPlace) {
     auto store = PrefStore::Open(dir.path());
     EXPECT_TRUE(store->IsPersistent());
     EXPECT_EQ(store->GetInt("CurrentLevel"), 13);
+}
+
+// A store that cannot be written, in a writable folder or in one that cannot be written either (as on
+// a read-only mount): its progress is read, writes are refused, and nothing is moved or changed.
+TEST(PrefStore, StoreThatCannotBeWrittenIsOpenedReadOnlyAndLeftInPlace) {
+    using std::filesystem::perms;
+    const struct {
+        const char* name;
+        perms folder, file;
+    } cases[] = {
+        {"read-only file", perms::all, perms::owner_read | perms::group_read | perms::others_read},
+        {"read-only folder", perms::owner_all | perms::group_read | perms::group_exec | perms::others_read |
+                                 perms::others_exec,
+         perms::owner_read | perms::owner_write | perms::group_read | perms::others_read},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder dir;
+        {
+            auto store = PrefStore::Open(dir.path());
+            ASSERT_TRUE(store->SetInt("CurrentLevel", 12));
+            ASSERT_TRUE(store->SetInt("TotalStar", 778));
+        }
+        const auto file = dir / "prefs.sqlite";
+        const std::string bytes = ReadFile(file);
+        std::filesystem::permissions(file, c.file);
+        std::filesystem::permissions(dir.path(), c.folder);
+
+        const std::string failures = mw::test::AsUnprivileged([&]() -> std::string {
+            std::string f;
+            mw::LogCapture log;
+            auto store = PrefStore::Open(dir.path());
+            if (!store->IsPersistent() || store->IsWritable()) f += "not a read-only store; ";
+            if (store->GetInt("CurrentLevel") != 12 || store->GetInt("TotalStar") != 778) f += "progress lost; ";
+            if (store->SetInt("CurrentLevel", 1)) f += "a write was taken; ";
+            if (store->GetInt("CurrentLevel") != 12) f += "a refused write changed the value; ";
+            if (!log.Contains(file.string()) || !log.Contains("read-only")) f += "no clear log line; ";
+            return f;
+        });
+        EXPECT_EQ(failures, "");
+        std::filesystem::permissions(dir.path(), perms::owner_all);
+        EXPECT_TRUE(BrokenFiles(dir.path()).empty());
+        EXPECT_EQ(ReadFile(file), bytes);
+    }
 }
 
 TEST(PrefStore, UnusableFolderFallsBackToMemoryAndSaysSo) {

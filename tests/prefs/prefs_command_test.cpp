@@ -4,6 +4,7 @@
 #include "platform/prefs/PrefIntArray.h"
 #include "platform/prefs/PrefStore.h"
 #include "TempFolder.h"
+#include "Unprivileged.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -137,6 +138,36 @@ TEST(PrefsCommand, AbsentKeysDeleteAndUnusableFolder) {
     const CommandRun r = Prefs({"set", "CountHint", "int", "5", "--data-dir", (dir / "file").string()});
     EXPECT_EQ(r.code, 1);
     EXPECT_NE(r.err.find((dir / "file").string()), std::string::npos);
+}
+
+// A store that cannot be written is still listed and read; a change is refused and names the file.
+TEST(PrefsCommand, ReadOnlyStoreIsListedAndNeverChanged) {
+    TempFolder dir;
+    const std::string d = dir.path().string();
+    ASSERT_EQ(Prefs({"set", "CurrentLevel", "int", "12", "--data-dir", d}).code, 0);
+    ASSERT_EQ(Prefs({"set", "TotalStar", "int", "778", "--data-dir", d}).code, 0);
+    const std::string rows = Rows(dir / "prefs.sqlite");
+    std::filesystem::permissions(dir.path(), std::filesystem::perms::owner_all | std::filesystem::perms::others_read |
+                                                 std::filesystem::perms::others_exec);
+
+    const std::string failures = mw::test::AsUnprivileged([&]() -> std::string {
+        std::string f;
+        const CommandRun list = Prefs({"list", "--data-dir", d});
+        if (list.code != 0 || list.out != "CurrentLevel\tint\t12\nTotalStar\tint\t778\n")
+            f += "list: " + std::to_string(list.code) + " " + list.out + list.err + "; ";
+        const CommandRun get = Prefs({"get", "TotalStar", "--data-dir", d});
+        if (get.code != 0 || get.out != "778\n") f += "get: " + get.out + get.err + "; ";
+        for (const std::vector<std::string>& change :
+             {std::vector<std::string>{"set", "CurrentLevel", "int", "1"}, std::vector<std::string>{"delete", "TotalStar"}}) {
+            std::vector<std::string> args = change;
+            args.insert(args.end(), {"--data-dir", d});
+            const CommandRun r = Prefs(args);
+            if (r.code != 1 || r.err.find("read-only") == std::string::npos) f += change[0] + ": " + r.err + "; ";
+        }
+        return f;
+    });
+    EXPECT_EQ(failures, "");
+    EXPECT_EQ(Rows(dir / "prefs.sqlite"), rows);
 }
 
 TEST(PrefsCommand, JsonShowsKindsAndDecodesOnlyTheArrayKeys) {

@@ -8,6 +8,7 @@
 #include <sqlite3.h>
 
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <limits>
 #include <system_error>
@@ -96,20 +97,13 @@ std::string ErrorText(sqlite3* db, int rc) {
     return text;
 }
 
-bool IsTransient(int rc) {
-    // Conditions that say nothing about the file itself: moving a healthy store aside because the
-    // disk is full or another process holds a lock would make the player's progress vanish.
-    switch (rc & 0xFF) {
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-        case SQLITE_NOMEM:
-        case SQLITE_FULL:
-        case SQLITE_IOERR:
-        case SQLITE_INTERRUPT:
-            return true;
-        default:
-            return false;
-    }
+// Only a file that SQLite itself calls corrupt or not a database is moved aside. Anything else (a
+// lock held by another process, a full disk, a file or mount that cannot be written, missing
+// permissions) says nothing about the file, and moving a healthy store aside for it would make the
+// player's progress vanish.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
 }
 
 std::string Timestamp() {
@@ -177,14 +171,27 @@ public:
         std::unique_ptr<PrefStore> store;
         int rc = SQLITE_OK;  // why it failed
         std::string reason;
+        // The file holds a sound database of another program (or our table changed by hand).
+        bool foreign = false;
     };
 
-    static Result Try(const std::filesystem::path& file) {
+    enum class Mode {
+        ReadWrite,  // a file that SQLite can open only for reading still becomes a read-only store
+        ReadOnly,   // an existing file in a folder that cannot be written
+        // The same where SQLite cannot set up its shared-memory companion beside the file (a WAL
+        // database on a read-only mount): read as a file nobody changes while it is open.
+        Immutable,
+    };
+
+    static Result Try(const std::filesystem::path& file, Mode mode = Mode::ReadWrite) {
         Result r;
         sqlite3* db = nullptr;
         const bool memory = file.empty();
-        const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-        int rc = sqlite3_open_v2(memory ? ":memory:" : file.c_str(), &db, flags, nullptr);
+        bool readOnly = mode != Mode::ReadWrite;
+        const int flags = (readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE) |
+                          (mode == Mode::Immutable ? SQLITE_OPEN_URI : 0) | SQLITE_OPEN_NOMUTEX;
+        const std::string name = memory ? ":memory:" : mode == Mode::Immutable ? ImmutableUri(file) : file.string();
+        int rc = sqlite3_open_v2(name.c_str(), &db, flags, nullptr);
         auto fail = [&](int code, std::string reason) {
             r.rc = code;
             r.reason = std::move(reason);
@@ -205,7 +212,7 @@ public:
             rc = FirstRow(db, "PRAGMA integrity_check", check);
             if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
             if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
-            if (sqlite3_db_readonly(db, "main") == 1) return fail(SQLITE_READONLY, "the file cannot be written");
+            readOnly = sqlite3_db_readonly(db, "main") == 1;
             // A sound database of some other program (or our table changed by hand) is refused before
             // anything is written to it, so that it is moved aside exactly as it was.
             std::string tables;
@@ -215,8 +222,17 @@ public:
                 sqlite3_stmt* probe = nullptr;
                 rc = sqlite3_prepare_v2(db, "SELECT key, kind, value FROM prefs", -1, &probe, nullptr);
                 sqlite3_finalize(probe);
-                if (rc != SQLITE_OK) return fail(rc, "not a preference store: " + ErrorText(db, rc));
+                if (rc != SQLITE_OK) {
+                    r.foreign = true;
+                    return fail(rc, "not a preference store: " + ErrorText(db, rc));
+                }
+            } else if (readOnly) {
+                // An empty file that cannot be written: nothing to read, and no table can be made.
+                r.store.reset(new PrefStore(db, file, true));
+                r.store->readOnly_ = true;
+                return r;
             }
+            if (readOnly) return Finish(db, file, true, r);
 
             std::string mode;
             rc = FirstRow(db, "PRAGMA journal_mode=WAL", mode);
@@ -232,22 +248,42 @@ public:
                           " value) WITHOUT ROWID",
                           nullptr, nullptr, nullptr);
         if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
+        return Finish(db, memory ? std::filesystem::path{} : file, false, r);
+    }
 
-        std::unique_ptr<PrefStore> store(new PrefStore(db, memory ? std::filesystem::path{} : file, !memory));
+private:
+    static std::string ImmutableUri(const std::filesystem::path& file) {
+        std::string uri = "file:";
+        for (const char c : file.string()) {
+            if (c == '?' || c == '#' || c == '%') {
+                char hex[4];
+                std::snprintf(hex, sizeof hex, "%%%02X", static_cast<unsigned char>(c));
+                uri += hex;
+            } else {
+                uri += c;
+            }
+        }
+        return uri + "?immutable=1";
+    }
+
+    static Result Finish(sqlite3* db, const std::filesystem::path& file, bool readOnly, Result& r) {
+        std::unique_ptr<PrefStore> store(new PrefStore(db, file, !file.empty()));
+        store->readOnly_ = readOnly;
         if (!store->Prepare()) {
             // A database of some other program, or a table of ours changed by hand.
             const int code = sqlite3_errcode(db);
             r.rc = code == SQLITE_OK ? SQLITE_ERROR : code;
             r.reason = "not a preference store: " + ErrorText(db, code);
+            r.foreign = true;
             store.reset();  // closes db
-            return r;
+            return std::move(r);
         }
-        sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        // A read-only connection cannot fold the -wal into the file anyway.
+        if (!readOnly) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
         r.store = std::move(store);
-        return r;
+        return std::move(r);
     }
 
-private:
     // Steps `sql` and returns the first column of its first row in `out`.
     static int FirstRow(sqlite3* db, const char* sql, std::string& out) {
         sqlite3_stmt* s = nullptr;
@@ -292,16 +328,35 @@ std::unique_ptr<PrefStore> PrefStore::OpenInMemory() {
 
 std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder) {
     const char* const kMemoryOnly = "; progress is kept in memory and will be lost when the game ends";
+    const char* const kReadOnly = "; opened it read-only: the stored progress can be read, nothing new is kept";
     try {
         std::string error;
         if (!PrepareDataFolder(folder, error)) {
+            // A folder that cannot be written (a read-only mount, say) may still hold the player's
+            // progress: it is read, and left exactly as it is.
+            const std::filesystem::path file = folder.empty() ? folder : folder / kFileName;
+            if (!file.empty() && Exists(file)) {
+                auto r = PrefStoreOpener::Try(file, PrefStoreOpener::Mode::ReadOnly);
+                if (!r.store && !IsDamage(r.rc) && !r.foreign)
+                    r = PrefStoreOpener::Try(file, PrefStoreOpener::Mode::Immutable);
+                if (r.store) {
+                    Log::Error("Preference store " + file.string() + " cannot be written (" + error + ")" + kReadOnly);
+                    return std::move(r.store);
+                }
+                Log::Error("Cannot read the preference store " + file.string() + " (" + r.reason + "), and " + error +
+                           kMemoryOnly);
+                return OpenInMemory();
+            }
             Log::Error("Preference store unavailable: " + error + kMemoryOnly);
             return OpenInMemory();
         }
         const std::filesystem::path file = folder / kFileName;
         auto r = PrefStoreOpener::Try(file);
-        if (r.store) return std::move(r.store);
-        if (IsTransient(r.rc)) {
+        if (r.store) {
+            if (r.store->readOnly_) Log::Error("Preference store " + file.string() + " cannot be written" + kReadOnly);
+            return std::move(r.store);
+        }
+        if (!IsDamage(r.rc) && !r.foreign) {
             Log::Error("Cannot open the preference store " + file.string() + " (" + r.reason + ")" + kMemoryOnly);
             return OpenInMemory();
         }
@@ -387,8 +442,9 @@ bool PrefStore::SetString(std::string_view key, std::string_view value) {
 }
 
 bool PrefStore::Write(std::string_view key, Kind kind, const Value& value) {
-    if (!set_) {
-        Log::Error("Preference write of " + std::string(key) + " failed: the store has no database");
+    if (!set_ || readOnly_) {
+        Log::Error("Preference write of " + std::string(key) + " failed: " +
+                   (readOnly_ ? "the store is read-only" : "the store has no database"));
         return false;
     }
     sqlite3_stmt* s = set_->stmt;
@@ -411,7 +467,7 @@ bool PrefStore::Write(std::string_view key, Kind kind, const Value& value) {
 }
 
 bool PrefStore::DeleteKey(std::string_view key) {
-    if (!delete_) return false;
+    if (!delete_ || readOnly_) return false;
     sqlite3_stmt* s = delete_->stmt;
     StatementUse use(s);
     sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);

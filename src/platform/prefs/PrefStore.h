@@ -1,7 +1,9 @@
 // The player's preference store: int, float and string values under text keys, kept in one SQLite
 // file (prefs.sqlite) in the data folder. Every write is committed when it is made; writes that
-// belong together go in a Transaction. Opening never fails: a damaged file is moved aside and a fresh
-// store started, and an unusable folder falls back to a store in memory (IsPersistent() says which).
+// belong together go in a Transaction. Opening never fails: a file that SQLite finds corrupt or not a
+// database is moved aside and a fresh store started; a file that cannot be written (or sits in a
+// folder that cannot be) is opened read-only and left as it is (IsWritable() says so); and a folder
+// without a usable store falls back to a store in memory (IsPersistent() says which).
 // A store belongs to one thread (the game's main thread): its prepared statements are shared state.
 #pragma once
 
@@ -43,6 +45,8 @@ public:
 
     // False when the values live only in memory and are gone when the program ends.
     bool IsPersistent() const { return persistent_; }
+    // False for a store opened read-only: every write is refused (with a log line).
+    bool IsWritable() const { return db_ != nullptr && !readOnly_; }
     // The database file; empty for a store in memory.
     const std::filesystem::path& FilePath() const { return file_; }
 
@@ -103,6 +107,7 @@ private:
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
     bool persistent_ = false;
+    bool readOnly_ = false;
     int transactionDepth_ = 0;
     std::unique_ptr<Statement> get_, set_, delete_, list_;
 
