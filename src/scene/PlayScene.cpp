@@ -11,6 +11,7 @@
 #include "scene/PlayObjects.h"
 #include "scene/PlayScreen.h"
 #include "scene/PopupScene.h"
+#include "scene/SaveNotice.h"
 #include "scene/ServicesScene.h"
 #include "scene/SettingsScene.h"
 #include "services/PluginController.h"
@@ -47,6 +48,8 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     AddPlayScreen(scene, *board.gameController, *board.levelController);
     // 7. The settings popup on its own canvas just above the result popups, hidden.
     board.gameController->popupSetting = AddSettingsObjects(scene, Camera::main(scene)).popupSetting;
+    // 8. The notice that progress is waiting to be saved, hidden.
+    AddSaveNotice(scene);
 
     // Every behaviour above wakes now, with its fields set, before the first frame.
     scene.FlushNewBehaviours();

@@ -96,18 +96,20 @@ TEST(PrefIntArray, RefusedWriteReturnsFalseAndKeepsThePreviousArray) {
     ASSERT_TRUE(store->IsPersistent());
     ASSERT_TRUE(PrefIntArray::SetIntArray(*store, "UnlockedLevels", std::vector<int>{30, 70}));
 
-    // Another connection holds the write lock, and the store does not wait for it.
+    // SQLite refuses the write (a lock no longer does: such writes wait in memory).
     sqlite3* other = nullptr;
     ASSERT_EQ(sqlite3_open(store->FilePath().c_str(), &other), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
-    store->SetBusyTimeout(std::chrono::milliseconds(0));
+    ASSERT_EQ(sqlite3_exec(other,
+                           "CREATE TRIGGER refuse BEFORE INSERT ON prefs WHEN NEW.key = 'UnlockedLevels' "
+                           "BEGIN SELECT RAISE(ABORT, 'refused'); END",
+                           nullptr, nullptr, nullptr),
+              SQLITE_OK);
+    sqlite3_close(other);
     {
         mw::LogCapture log;
         EXPECT_FALSE(PrefIntArray::SetIntArray(*store, "UnlockedLevels", std::vector<int>{1, 2, 3}));
         EXPECT_TRUE(log.Contains("UnlockedLevels"));
     }
-    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
-    sqlite3_close(other);
     EXPECT_EQ(PrefIntArray::GetIntArray(*store, "UnlockedLevels"), (std::vector<int>{30, 70}));
 }
 

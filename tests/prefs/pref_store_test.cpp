@@ -352,6 +352,72 @@ TEST(PrefStore, StoreThatCannotBeWrittenIsOpenedReadOnlyAndLeftInPlace) {
     }
 }
 
+// Another process holding the write lock: every write is taken at once and read back, kept in
+// memory in order (a transaction's writes together, a transaction left uncommitted dropped), and
+// reaches the file when the lock goes.
+TEST(PrefStore, WritesDuringAnotherProcesssLockWaitInMemoryInOrder) {
+    TempFolder dir;
+    const auto file = dir / "prefs.sqlite";
+    auto store = PrefStore::Open(dir.path());
+    ASSERT_TRUE(store->SetInt("CurrentLevel", 1));
+    ASSERT_TRUE(store->SetInt("Gone", 1));
+    Peer reader(file);
+    {
+        Peer holder(file);
+        ASSERT_EQ(holder.Query("BEGIN IMMEDIATE"), "<none>");
+        mw::LogCapture log;
+        EXPECT_TRUE(store->SetInt("CurrentLevel", 2));
+        {
+            PrefStore::Transaction t(*store);
+            EXPECT_TRUE(store->SetInt("TotalStar", 10));
+            {
+                PrefStore::Transaction inner(*store);
+                store->SetString("CachedLevelData", "dropped");
+            }
+            store->SetString("CachedLevelSelect", "1|2");
+            EXPECT_TRUE(t.Commit());
+        }
+        {
+            PrefStore::Transaction left(*store);
+            store->SetInt("CountHint", 99);
+        }
+        EXPECT_TRUE(store->DeleteKey("Gone"));
+        EXPECT_TRUE(store->SetInt("CurrentLevel", 3));
+
+        EXPECT_EQ(store->GetInt("CurrentLevel"), 3);
+        EXPECT_EQ(store->GetInt("TotalStar"), 10);
+        EXPECT_FALSE(store->HasKey("Gone"));
+        EXPECT_FALSE(store->HasKey("CachedLevelData"));
+        EXPECT_FALSE(store->HasKey("CountHint"));
+        std::string keys;
+        for (const auto& e : store->List()) keys += e.key + " ";
+        EXPECT_EQ(keys, "CachedLevelSelect CurrentLevel TotalStar ");
+        EXPECT_EQ(store->PendingWrites(), 5u);
+        EXPECT_FALSE(store->Flush());
+        EXPECT_EQ(reader.Value("CurrentLevel"), "1");
+        EXPECT_TRUE(log.Contains("locked"));
+        EXPECT_EQ(holder.Query("COMMIT"), "<none>");
+    }
+    EXPECT_TRUE(store->Flush());
+    EXPECT_EQ(store->PendingWrites(), 0u);
+    EXPECT_EQ(reader.Value("CurrentLevel"), "3");
+    EXPECT_EQ(reader.Value("TotalStar"), "10");
+    EXPECT_EQ(reader.Value("CachedLevelSelect"), "1|2");
+    EXPECT_EQ(reader.Value("Gone"), "<none>");
+    EXPECT_EQ(reader.Value("CachedLevelData"), "<none>");
+    EXPECT_EQ(reader.Value("CountHint"), "<none>");
+
+    // Writes still waiting when the store is closed get a last try then.
+    {
+        Peer holder(file);
+        ASSERT_EQ(holder.Query("BEGIN IMMEDIATE"), "<none>");
+        EXPECT_TRUE(store->SetInt("CurrentLevel", 4));
+        EXPECT_EQ(holder.Query("COMMIT"), "<none>");
+    }
+    store.reset();
+    EXPECT_EQ(reader.Value("CurrentLevel"), "4");
+}
+
 TEST(PrefStore, UnusableFolderFallsBackToMemoryAndSaysSo) {
     TempFolder dir;
     WriteFile(dir / "plain-file", "x");

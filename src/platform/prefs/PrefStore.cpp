@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <limits>
+#include <map>
 #include <system_error>
 
 namespace mw {
@@ -23,7 +24,14 @@ struct PrefStore::Statement {
 
 namespace {
 
-constexpr int kDefaultBusyTimeoutMs = 2000;
+constexpr int kOpenBusyTimeoutMs = 2000;
+// The last try at closing, when the held writes would otherwise be lost.
+constexpr int kCloseBusyTimeoutMs = 2000;
+
+bool IsBusy(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 // Puts a statement back to its unbound, unstepped state however the caller leaves.
 class StatementUse {
@@ -200,7 +208,8 @@ public:
         };
         if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kDefaultBusyTimeoutMs);
+        // Opening (at launch) may wait out a lock; writes during play may not.
+        sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
         // Until the file has passed its check, closing must not fold the -wal into it: a file that is
         // moved aside keeps its companions as they were found.
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
@@ -280,6 +289,7 @@ private:
         }
         // A read-only connection cannot fold the -wal into the file anyway.
         if (!readOnly) sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
+        sqlite3_busy_timeout(db, static_cast<int>(PrefStore::kWriteBusyTimeout.count()));
         r.store = std::move(store);
         return std::move(r);
     }
@@ -310,6 +320,12 @@ PrefStore::PrefStore(sqlite3* db, std::filesystem::path file, bool persistent)
     : db_(db), file_(std::move(file)), persistent_(persistent) {}
 
 PrefStore::~PrefStore() {
+    if (!held_.empty() && db_ != nullptr) {
+        sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
+        if (!Flush())
+            Log::Errorf("Preference store {} stayed locked by another process: {} write(s) could not be saved",
+                        file_.string(), PendingWrites());
+    }
     get_.reset();
     set_.reset();
     delete_.reset();
@@ -409,20 +425,37 @@ std::optional<std::pair<PrefStore::Kind, PrefStore::Value>> Lookup(sqlite3* db, 
 
 }  // namespace
 
+const PrefStore::HeldWrite* PrefStore::Held(std::string_view key) const {
+    for (auto w = collecting_.rbegin(); w != collecting_.rend(); ++w)
+        if (w->key == key) return &*w;
+    for (auto g = held_.rbegin(); g != held_.rend(); ++g)
+        for (auto w = g->rbegin(); w != g->rend(); ++w)
+            if (w->key == key) return &*w;
+    return nullptr;
+}
+
+std::optional<std::pair<PrefStore::Kind, PrefStore::Value>> PrefStore::Read(std::string_view key) const {
+    if (const HeldWrite* w = Held(key)) {
+        if (!w->kind) return std::nullopt;
+        return std::pair{*w->kind, w->value};
+    }
+    return Lookup(db_, get_ ? get_->stmt : nullptr, key);
+}
+
 std::int32_t PrefStore::GetInt(std::string_view key, std::int32_t defaultValue) const {
-    const auto row = Lookup(db_, get_ ? get_->stmt : nullptr, key);
+    const auto row = Read(key);
     if (!row || row->first != Kind::Int) return defaultValue;
     return std::get<std::int32_t>(row->second);
 }
 
 float PrefStore::GetFloat(std::string_view key, float defaultValue) const {
-    const auto row = Lookup(db_, get_ ? get_->stmt : nullptr, key);
+    const auto row = Read(key);
     if (!row || row->first != Kind::Float) return defaultValue;
     return std::get<float>(row->second);
 }
 
 std::string PrefStore::GetString(std::string_view key, std::string_view defaultValue) const {
-    auto row = Lookup(db_, get_ ? get_->stmt : nullptr, key);
+    auto row = Read(key);
     if (!row || row->first != Kind::String) return std::string(defaultValue);
     return std::move(std::get<std::string>(row->second));
 }
@@ -430,7 +463,7 @@ std::string PrefStore::GetString(std::string_view key, std::string_view defaultV
 bool PrefStore::HasKey(std::string_view key) const { return KindOf(key).has_value(); }
 
 std::optional<PrefStore::Kind> PrefStore::KindOf(std::string_view key) const {
-    const auto row = Lookup(db_, get_ ? get_->stmt : nullptr, key);
+    const auto row = Read(key);
     if (!row) return std::nullopt;
     return row->first;
 }
@@ -447,36 +480,109 @@ bool PrefStore::Write(std::string_view key, Kind kind, const Value& value) {
                    (readOnly_ ? "the store is read-only" : "the store has no database"));
         return false;
     }
-    sqlite3_stmt* s = set_->stmt;
-    StatementUse use(s);
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    sqlite3_bind_text(s, 2, KindText(kind), -1, SQLITE_STATIC);
-    switch (kind) {
-        case Kind::Int: sqlite3_bind_int(s, 3, std::get<std::int32_t>(value)); break;
-        case Kind::Float: sqlite3_bind_double(s, 3, static_cast<double>(std::get<float>(value))); break;
-        case Kind::String: {
-            const auto& text = std::get<std::string>(value);
-            sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
-            break;
-        }
+    HeldWrite w{std::string(key), kind, value};
+    if (collectingOn_) {
+        collecting_.push_back(std::move(w));
+        return true;
     }
-    const int rc = sqlite3_step(s);
+    // Behind the writes already waiting, never before them.
+    if (!held_.empty() && transactionDepth_ == 0) {
+        held_.push_back({std::move(w)});
+        return true;
+    }
+    const int rc = Step(w);
     if (rc == SQLITE_DONE) return true;
+    if (IsBusy(rc) && transactionDepth_ == 0) {
+        Hold({std::move(w)});
+        return true;
+    }
     Log::Error("Preference write of " + std::string(key) + " failed: " + ErrorText(db_, rc));
     return false;
 }
 
+int PrefStore::Step(const HeldWrite& w) {
+    sqlite3_stmt* s = w.kind ? set_->stmt : delete_->stmt;
+    StatementUse use(s);
+    sqlite3_bind_text(s, 1, w.key.data(), static_cast<int>(w.key.size()), SQLITE_STATIC);
+    if (w.kind) {
+        sqlite3_bind_text(s, 2, KindText(*w.kind), -1, SQLITE_STATIC);
+        switch (*w.kind) {
+            case Kind::Int: sqlite3_bind_int(s, 3, std::get<std::int32_t>(w.value)); break;
+            case Kind::Float: sqlite3_bind_double(s, 3, static_cast<double>(std::get<float>(w.value))); break;
+            case Kind::String: {
+                const auto& text = std::get<std::string>(w.value);
+                sqlite3_bind_text64(s, 3, text.data(), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+                break;
+            }
+        }
+    }
+    return sqlite3_step(s);
+}
+
+void PrefStore::Hold(HeldGroup group) {
+    if (group.empty()) return;
+    if (held_.empty())
+        Log::Warning("Preference store " + file_.string() +
+                     " is locked by another process; keeping the changes in memory until it is free");
+    held_.push_back(std::move(group));
+}
+
+std::size_t PrefStore::PendingWrites() const {
+    std::size_t n = collecting_.size();
+    for (const auto& g : held_) n += g.size();
+    return n;
+}
+
+bool PrefStore::Flush() {
+    if (held_.empty()) return true;
+    if (transactionDepth_ > 0 || collectingOn_ || db_ == nullptr) return false;
+    while (!held_.empty()) {
+        int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (IsBusy(rc)) return false;
+        bool ok = rc == SQLITE_OK;
+        for (const HeldWrite& w : held_.front()) {
+            if (!ok) break;
+            rc = Step(w);
+            ok = rc == SQLITE_DONE;
+        }
+        if (ok) {
+            rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
+            ok = rc == SQLITE_OK;
+        }
+        if (!ok) {
+            const std::string why = ErrorText(db_, rc);
+            if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+            if (IsBusy(rc)) return false;
+            // Anything but the lock would fail the same way on every try.
+            Log::Errorf("Preference store {}: dropping {} kept write(s) that SQLite refused: {}", file_.string(),
+                        held_.front().size(), why);
+        }
+        held_.erase(held_.begin());
+    }
+    Log::Info("Preference store " + file_.string() + " is free again; the kept changes are saved");
+    return true;
+}
+
 bool PrefStore::DeleteKey(std::string_view key) {
     if (!delete_ || readOnly_) return false;
-    sqlite3_stmt* s = delete_->stmt;
-    StatementUse use(s);
-    sqlite3_bind_text(s, 1, key.data(), static_cast<int>(key.size()), SQLITE_STATIC);
-    const int rc = sqlite3_step(s);
-    if (rc != SQLITE_DONE) {
-        Log::Error("Preference delete of " + std::string(key) + " failed: " + ErrorText(db_, rc));
-        return false;
+    if (!HasKey(key)) return false;
+    HeldWrite w{std::string(key), std::nullopt, {}};
+    if (collectingOn_) {
+        collecting_.push_back(std::move(w));
+        return true;
     }
-    return sqlite3_changes(db_) > 0;
+    if (!held_.empty() && transactionDepth_ == 0) {
+        held_.push_back({std::move(w)});
+        return true;
+    }
+    const int rc = Step(w);
+    if (rc == SQLITE_DONE) return true;
+    if (IsBusy(rc) && transactionDepth_ == 0) {
+        Hold({std::move(w)});
+        return true;
+    }
+    Log::Error("Preference delete of " + std::string(key) + " failed: " + ErrorText(db_, rc));
+    return false;
 }
 
 std::vector<PrefStore::Entry> PrefStore::List() const {
@@ -491,6 +597,22 @@ std::vector<PrefStore::Entry> PrefStore::List() const {
         if (auto row = ReadRow(s, 1)) entries.push_back({std::move(key), row->first, std::move(row->second)});
     }
     if (rc != SQLITE_DONE) Log::Error("Listing the preferences failed: " + ErrorText(db_, rc));
+    if (held_.empty() && collecting_.empty()) return entries;
+
+    // The held writes over what the file holds, in key order as the file gives it.
+    std::map<std::string, std::pair<Kind, Value>, std::less<>> merged;
+    for (auto& e : entries) merged.emplace(std::move(e.key), std::pair{e.kind, std::move(e.value)});
+    auto apply = [&](const HeldWrite& w) {
+        if (w.kind)
+            merged.insert_or_assign(w.key, std::pair{*w.kind, w.value});
+        else
+            merged.erase(w.key);
+    };
+    for (const auto& g : held_)
+        for (const auto& w : g) apply(w);
+    for (const auto& w : collecting_) apply(w);
+    entries.clear();
+    for (auto& [key, row] : merged) entries.push_back({key, row.first, std::move(row.second)});
     return entries;
 }
 
@@ -503,16 +625,40 @@ bool PrefStore::Exec(const char* sql, std::string_view what) {
 }
 
 PrefStore::Transaction::Transaction(PrefStore& store) : store_(store), depth_(store.transactionDepth_ + 1) {
-    if (depth_ == 1)
-        active_ = store_.Exec("BEGIN IMMEDIATE", "transaction begin");
-    else
+    if (store_.collectingOn_) {
+        inMemory_ = true;
+    } else if (depth_ == 1) {
+        // Behind writes already waiting for the lock, or when the lock is taken now, the scope's
+        // writes collect in memory and are held together at its commit.
+        int rc = SQLITE_OK;
+        if (store_.held_.empty() && store_.db_ != nullptr) {
+            rc = sqlite3_exec(store_.db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+            if (rc == SQLITE_OK) active_ = true;
+        }
+        if (!active_ && store_.db_ != nullptr && !store_.readOnly_ && (!store_.held_.empty() || IsBusy(rc))) {
+            inMemory_ = true;
+            store_.collectingOn_ = true;
+        } else if (!active_) {
+            Log::Error("Preference transaction begin failed: " + ErrorText(store_.db_, rc));
+        }
+    } else {
         active_ = store_.Exec(("SAVEPOINT mw_sp" + std::to_string(depth_)).c_str(), "transaction begin");
+    }
+    if (inMemory_) {
+        active_ = true;
+        mark_ = store_.collecting_.size();
+    }
     if (active_) store_.transactionDepth_ = depth_;
 }
 
 PrefStore::Transaction::~Transaction() {
     if (!active_) return;
     store_.transactionDepth_ = depth_ - 1;
+    if (inMemory_) {
+        store_.collecting_.resize(mark_);
+        if (depth_ == 1) store_.collectingOn_ = false;
+        return;
+    }
     // SQLite may already have rolled everything back after an I/O error or a full disk.
     if (sqlite3_get_autocommit(store_.db_)) return;
     if (depth_ == 1) {
@@ -528,6 +674,14 @@ bool PrefStore::Transaction::Commit() {
     if (!active_) return false;
     active_ = false;
     store_.transactionDepth_ = depth_ - 1;
+    if (inMemory_) {
+        if (depth_ == 1) {
+            store_.collectingOn_ = false;
+            store_.Hold(std::move(store_.collecting_));
+            store_.collecting_.clear();
+        }
+        return true;
+    }
     if (sqlite3_get_autocommit(store_.db_)) {
         Log::Error("Preference transaction was rolled back by SQLite before its commit");
         return false;

@@ -69,8 +69,19 @@ public:
     // Every stored key in key order.
     std::vector<Entry> List() const;
 
-    // How long a write waits for another connection's lock before it gives up.
+    // How long a write waits for another connection's lock before it is kept back (see Flush). Short
+    // by default, so that a lock held by another process never stalls a frame for long.
     void SetBusyTimeout(std::chrono::milliseconds timeout);
+    static constexpr std::chrono::milliseconds kWriteBusyTimeout{10};
+
+    // Writes that found the file locked by another process are kept in memory, in the order they
+    // were made, each transaction's writes together, and every read sees them. Flush() commits them
+    // (each group in one transaction); until it succeeds every later write joins the queue behind
+    // them. The game calls Flush() every so often and tells the player while writes are waiting; the
+    // store tries a last time, waiting longer, when it is closed.
+    std::size_t PendingWrites() const;
+    // True when nothing is left waiting. Never called inside a Transaction (it returns false there).
+    bool Flush();
 
     // Groups writes so that they reach the file together or not at all. The outermost scope opens the
     // SQLite transaction (BEGIN IMMEDIATE) and only its Commit() makes the writes durable; an inner
@@ -93,14 +104,31 @@ public:
         PrefStore& store_;
         int depth_ = 0;
         bool active_ = false;
+        // The file was locked when the outermost scope began: the writes collect in memory, and
+        // this scope's begin at `mark_` of that collection.
+        bool inMemory_ = false;
+        std::size_t mark_ = 0;
     };
 
 private:
     struct Statement;
+    // A write kept in memory; no kind means a delete.
+    struct HeldWrite {
+        std::string key;
+        std::optional<Kind> kind;
+        Value value;
+    };
+    using HeldGroup = std::vector<HeldWrite>;
     PrefStore(sqlite3* db, std::filesystem::path file, bool persistent);
 
     bool Prepare();
     bool Write(std::string_view key, Kind kind, const Value& value);
+    // One write or delete straight to the file; the SQLite result code.
+    int Step(const HeldWrite& w);
+    void Hold(HeldGroup group);
+    // The newest write held for `key`, or null.
+    const HeldWrite* Held(std::string_view key) const;
+    std::optional<std::pair<Kind, Value>> Read(std::string_view key) const;
     // Runs `sql` with no result rows; logs and returns false on failure.
     bool Exec(const char* sql, std::string_view what);
 
@@ -109,6 +137,9 @@ private:
     bool persistent_ = false;
     bool readOnly_ = false;
     int transactionDepth_ = 0;
+    std::vector<HeldGroup> held_;  // waiting for the lock, oldest first
+    HeldGroup collecting_;         // the writes of an outermost transaction begun while locked
+    bool collectingOn_ = false;
     std::unique_ptr<Statement> get_, set_, delete_, list_;
 
     friend class PrefStoreOpener;

@@ -1,0 +1,52 @@
+// The notice that progress is waiting to be saved, and the retries of the held writes.
+#include "scene/SaveNotice.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/core/Time.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UiBuild.h"
+
+namespace mw {
+
+namespace {
+
+// Above the popups and the ads blocker, under an ad that is showing.
+constexpr int kNoticeSortingOrder = 900;
+
+}  // namespace
+
+void SaveNotice::Update() {
+    PrefStore* store = scene().prefs();
+    if (store == nullptr) return;
+    if (store->PendingWrites() > 0 && time().unscaledTime >= nextTry_) {
+        store->Flush();
+        nextTry_ = time().unscaledTime + retrySeconds;
+    }
+    const bool waiting = store->PendingWrites() > 0;
+    if (banner != nullptr && banner->activeSelf() != waiting) banner->SetActive(waiting);
+}
+
+SaveNotice* AddSaveNotice(Scene& scene) {
+    SceneObject* canvasObject = scene.CreateObject("SaveNoticeCanvas");
+    auto* canvas = canvasObject->AddComponent<Canvas>();
+    canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    canvas->sortingOrder = kNoticeSortingOrder;
+    canvasObject->AddComponent<CanvasScaler>();
+
+    RectTransform* strip = ui::Element(scene, "SaveNotice", canvasObject->transform(), {0.0f, -900.0f}, {1080.0f, 80.0f});
+    strip->gameObject()->AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.7f};
+    ui::Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, {1040.0f, 70.0f}, SaveNotice::kMessage, 34,
+              {1.0f, 1.0f, 1.0f, 1.0f});
+
+    auto* notice = canvasObject->AddComponent<SaveNotice>();
+    notice->banner = strip->gameObject();
+    notice->banner->SetActive(false);
+    return notice;
+}
+
+}  // namespace mw

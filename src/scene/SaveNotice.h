@@ -1,0 +1,29 @@
+// While another program holds the save file locked, the game's writes wait in memory (see
+// PrefStore): this keeps retrying them and shows a small line at the foot of the screen until they
+// are saved, so that the player knows progress is not kept yet.
+#pragma once
+
+#include "platform/core/Behaviour.h"
+
+namespace mw {
+
+class Scene;
+class SceneObject;
+
+class SaveNotice : public Behaviour {
+public:
+    static constexpr const char* kMessage = "Progress cannot be saved right now: the save file is in use";
+
+    SceneObject* banner = nullptr;  // shown while writes are waiting
+    float retrySeconds = 0.25f;     // real seconds between tries; each try waits at most the short busy timeout
+
+    void Update() override;
+
+private:
+    double nextTry_ = 0;
+};
+
+// The notice on its own canvas above everything but the ad overlay, hidden.
+SaveNotice* AddSaveNotice(Scene& scene);
+
+}  // namespace mw
