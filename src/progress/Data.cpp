@@ -62,8 +62,10 @@ void Data::Start() {
 void Data::SetUpUnlockedLevels(PrefStore* store) {
     if (store && store->GetInt("FirstTimeLevel", 0) != 0) {
         Append(unlockedLevels, PrefIntArray::GetIntArray(*store, "UnlockedLevels"));
-        // Added on every launch, in memory only; they reach the store with the next write.
-        unlockedLevels.insert(unlockedLevels.end(), std::begin(kPageStarts), std::end(kPageStarts));
+        // In memory only, and only when the list lacks them: added on every launch, they would reach
+        // the store with each later write of the list and pile up there.
+        for (const int page : kPageStarts)
+            if (!Contains(unlockedLevels, page)) unlockedLevels.push_back(page);
         return;
     }
     int maxLevel = store ? store->GetInt("MaxLevel", 0) : 0;

@@ -55,26 +55,29 @@ TEST_F(DataTest, MaxLevelExtendsOnlyTheFirstSetUp) {
     }
     // A later launch does not look at it any more.
     store().SetInt("MaxLevel", 400);
-    EXPECT_EQ(Launch().unlockedLevels.size(), 10001u + 2 + 141 + 2);
+    EXPECT_EQ(Launch().unlockedLevels.size(), 10001u + 2 + 141);
 }
 
-TEST_F(DataTest, LaterLaunchAddsPageStartsInMemoryOnly) {
+// The first set-up stays exactly as written: later launches add the page starts only when the list
+// lacks them, so that launches that unlock a level do not pile up copies of them in the store.
+TEST_F(DataTest, LaterLaunchesKeepTheFirstSetUpExactly) {
     Launch();
     const std::string storedText = store().GetString("UnlockedLevels");
     const std::string puzzleText = store().GetString("LevelHavePuzzle");
 
     Data& second = Launch();
     const std::vector<int> first = Join({{0, 30, 70}, Ids(0, 140)});
-    EXPECT_EQ(second.unlockedLevels, Join({first, {30, 70}}));
-    EXPECT_EQ(second.unlockedLevels.size(), 146u);
+    EXPECT_EQ(second.unlockedLevels, first);
     EXPECT_EQ(store().GetString("UnlockedLevels"), storedText);
     EXPECT_EQ(second.levelHavePuzzle, Ids(4, 119));
     EXPECT_EQ(store().GetString("LevelHavePuzzle"), puzzleText);
 
-    // The next write of the list takes them along, and the launch after that adds two more.
-    second.AddUnlockedLevel(141);
-    EXPECT_EQ(StoredArray("UnlockedLevels").size(), 147u);
-    EXPECT_EQ(Launch().unlockedLevels.size(), 149u);
+    for (int level = 141; level < 161; ++level) Launch().AddUnlockedLevel(level);
+    EXPECT_EQ(StoredArray("UnlockedLevels"), Join({first, Ids(141, 160)}));
+
+    // A stored list without them (written outside the game) gets them, in memory, once each.
+    PrefIntArray::SetIntArray(store(), "UnlockedLevels", std::vector<int>{70, 5});
+    EXPECT_EQ(Launch().unlockedLevels, (std::vector<int>{70, 5, 30}));
 }
 
 TEST_F(DataTest, StoredPuzzleLevelsGetTheMissingIdsInMemory) {

@@ -1,10 +1,9 @@
 // The local attribution service: reports as JSON lines in the data folder.
 #include "platform/services/AttributionService.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/services/JsonLines.h"
 
-#include <cstdio>
-#include <stdexcept>
+#include <nlohmann/json.hpp>
 
 namespace mw {
 
@@ -13,13 +12,7 @@ LocalAttribution::LocalAttribution(std::filesystem::path dataDir) {
 }
 
 void LocalAttribution::Append(const std::string& line) {
-    if (file_.empty()) return;
-    std::FILE* f = std::fopen(file_.c_str(), "ab");
-    if (f == nullptr) throw std::runtime_error("attribution: cannot open " + file_.string());
-    const std::string text = line + "\n";
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) throw std::runtime_error("attribution: cannot write " + file_.string());
+    if (!file_.empty()) AppendJsonLine(file_, line, "attribution");
 }
 
 namespace {

@@ -1,10 +1,9 @@
 // The local analytics service: events as JSON lines in the data folder.
 #include "platform/services/AnalyticsService.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/services/JsonLines.h"
 
-#include <cstdio>
-#include <stdexcept>
+#include <nlohmann/json.hpp>
 
 namespace mw {
 
@@ -13,14 +12,7 @@ LocalAnalytics::LocalAnalytics(std::filesystem::path dataDir) {
 }
 
 void LocalAnalytics::Append(const std::string& line) {
-    if (file_.empty()) return;
-    // One write per line, flushed at once: a crash loses at most the event being written.
-    std::FILE* f = std::fopen(file_.c_str(), "ab");
-    if (f == nullptr) throw std::runtime_error("analytics: cannot open " + file_.string());
-    const std::string text = line + "\n";
-    const bool written = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    const bool closed = std::fclose(f) == 0;
-    if (!written || !closed) throw std::runtime_error("analytics: cannot write " + file_.string());
+    if (!file_.empty()) AppendJsonLine(file_, line, "analytics");
 }
 
 namespace {
