@@ -7,6 +7,7 @@
 #include "platform/core/Backend.h"
 #include "app/PlayDriver.h"
 #include "app/PrefsCommand.h"
+#include "app/ServicesDriver.h"
 #include "platform/core/Scene.h"
 
 #include <array>
@@ -249,6 +250,7 @@ std::unique_ptr<Driver> BuildDriver(FrameLoop& loop) {
     AddBoardCommands(*driver);
     AddPlayCommands(*driver);
     AddAdsCommands(*driver);
+    AddServicesCommands(*driver);
     return driver;
 }
 

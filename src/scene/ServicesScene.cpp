@@ -12,6 +12,8 @@
 #include "services/AttributionConfig.h"
 #include "services/AttributionTracking.h"
 #include "services/PluginController.h"
+#include "services/RemoteConfigLoader.h"
+#include "platform/services/MainThreadQueue.h"
 
 #include <nlohmann/json.hpp>
 
@@ -64,6 +66,22 @@ ServicesSettings ParseServicesSettings(const std::string& text) {
             ReadNumber(*local, "revenue", 0.0, 1000.0, s.network.revenue);
         }
     }
+    if (auto remote = root.find("remoteConfig"); remote != root.end() && remote->is_object()) {
+        RemoteConfigSettings& r = s.remoteConfig;
+        // An empty source is allowed: it switches the remote configuration off.
+        if (auto source = remote->find("source"); source != remote->end()) {
+            if (source->is_string())
+                r.source = source->get<std::string>();
+            else
+                Log::Warning("settings: remoteConfig.source is not a text, keeping the default");
+        }
+        ReadNumber(*remote, "minimumFetchIntervalSeconds", 0.0, 86400.0, r.minimumFetchIntervalSeconds);
+        ReadNumber(*remote, "connectTimeoutSeconds", 0.1, 120.0, r.connectTimeoutSeconds);
+        ReadNumber(*remote, "timeoutSeconds", 0.1, 600.0, r.timeoutSeconds);
+        double maxBody = static_cast<double>(r.maxBodyBytes);
+        ReadNumber(*remote, "maxBodyBytes", 16.0, 16.0 * 1024 * 1024, maxBody);
+        r.maxBodyBytes = static_cast<std::size_t>(maxBody);
+    }
     if (auto attribution = root.find("attribution"); attribution != root.end() && attribution->is_object())
         ReadText(*attribution, "appToken", s.appToken);
     return s;
@@ -111,6 +129,12 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
     out.plugin->bannerAdUnitId = settings.bannerAdUnitId;
     out.plugin->adUnitId = settings.adUnitId;
     out.plugin->adUnitIdReward = settings.adUnitIdReward;
+
+    // After the gateway, whose interval it sets at start.
+    out.remoteConfig = scene.CreateObject("RemoteConfigLoader")->AddComponent<RemoteConfigLoader>();
+    out.remoteConfig->service = std::make_unique<LocalRemoteConfig>(
+        settings.remoteConfig, scene.contentDir(), scene.dataDir(), scene.System<MainThreadDispatch>().queue(),
+        settings.clock);
     return out;
 }
 

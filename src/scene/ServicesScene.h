@@ -1,10 +1,12 @@
-// The ads and attribution share of the play scene: the local ad network with its overlay, the ads
-// gateway with its blocker `Che`, the attribution tracker and its app token. The keys, tokens and ad
-// unit identifiers come from the "ads" and "attribution" objects of content/settings.json.
+// The services share of the play scene: the local ad network with its overlay, the ads gateway with
+// its blocker `Che`, the attribution tracker and its app token, and the remote configuration loader
+// with its service. The keys, tokens, ad unit identifiers and the configuration's source come from
+// the "ads", "attribution" and "remoteConfig" objects of content/settings.json.
 #pragma once
 
 #include "platform/services/AttributionService.h"
 #include "platform/services/LocalAdNetwork.h"
+#include "platform/services/LocalRemoteConfig.h"
 
 #include <memory>
 #include <string>
@@ -17,6 +19,7 @@ class LevelController;
 class PluginController;
 class AttributionTracking;
 class AttributionConfig;
+class RemoteConfigLoader;
 
 struct ServicesSettings {
     std::string sdkKey = "local-sdk-key";
@@ -25,6 +28,10 @@ struct ServicesSettings {
     std::string adUnitIdReward = "local-rewarded-unit";
     std::string appToken = "local-app-token";
     LocalAdSettings network;
+    // The "remoteConfig" object.
+    RemoteConfigSettings remoteConfig;
+    // The calendar clock of the remote configuration (tests set their own).
+    WallClock clock;
 };
 
 // The settings in a settings file's text; what is missing, of the wrong kind or out of range keeps its
@@ -39,6 +46,7 @@ struct ServicesSceneObjects {
     SceneObject* che = nullptr;
     AttributionTracking* tracking = nullptr;
     AttributionConfig* config = nullptr;
+    RemoteConfigLoader* remoteConfig = nullptr;
 };
 
 // Creates the objects (not yet awake). `levelController` may be null: the gateway then finds the

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace mw {
 
@@ -51,6 +52,22 @@ void PluginController::CheckTimeWatchAds() {
     if (time_watchads.compare_exchange_strong(value, lastUsableWatchAds_, std::memory_order_relaxed))
         Log::Warning("time_watchads " + std::to_string(value) + " refused, keeping " +
                      std::to_string(lastUsableWatchAds_));
+}
+
+bool PluginController::ApplyRemoteTimeWatchAds(std::optional<double> seconds) {
+    if (!seconds) {
+        Log::Warning("time_watchads: the remote configuration holds no number, keeping " +
+                     std::to_string(time_watchads.load()));
+        return false;
+    }
+    const double whole = std::trunc(*seconds);
+    if (!std::isfinite(whole) || whole <= 0 || whole > static_cast<double>(std::numeric_limits<int>::max())) {
+        Log::Warning("time_watchads: the remote value " + std::to_string(*seconds) + " is refused, keeping " +
+                     std::to_string(time_watchads.load()));
+        return false;
+    }
+    time_watchads = static_cast<int>(whole);
+    return true;
 }
 
 void PluginController::Update() {

@@ -9,6 +9,7 @@
 
 #include <atomic>
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace mw {
@@ -89,6 +90,10 @@ public:
     void OnRewardedAdHiddenEvent(const std::string& unit, const AdInfo& info);
     void OnRewardedAdFailedToDisplayEvent(const std::string& unit, const AdError& error, const AdInfo& info);
     void OnRewardedAdReceivedRewardEvent(const std::string& unit, const AdReward& reward, const AdInfo& info);
+
+    // The remote configuration's interval, from any thread: truncated toward zero. No number, or one
+    // that truncates to 0 or less or past an int, is refused with a log line and the interval stays.
+    bool ApplyRemoteTimeWatchAds(std::optional<double> seconds);
 
     // The back-off delay after `failures` consecutive failed loads: 2, 4, ... 64, then 64 s.
     static float RetryDelay(int failures);

@@ -34,6 +34,8 @@ inline ServicesSettings QuickAds() {
     s.network.closeSeconds = 1.0;
     s.network.rewardSeconds = 2.0;
     s.network.revenue = 0.004;
+    // No remote configuration: its worker would write the interval while the tests set it by hand.
+    s.remoteConfig.source.clear();
     return s;
 }
 
