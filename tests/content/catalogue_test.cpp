@@ -1,6 +1,8 @@
 // Checks the committed levels, shapes and grids as the game will read them, with a reader of its
 // own: every level's shapes exist with grid files, every grid fits the screen and the tray rules,
 // and the first level's grid is laid out for the tutorial.
+#include "Checker.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -238,19 +240,34 @@ TEST(ContentCatalogue, FirstLevelIsTheTutorialWall) {
     EXPECT_EQ(minZ, 0);
 }
 
-TEST(ContentCatalogue, DifficultyReportCoversEverythingAboveTheFloor) {
+TEST(ContentCatalogue, DifficultyReportCoversEveryLevelAboveTheFloor) {
     const std::vector<std::string> lines = RecordLines(Slurp(kContentDir / "difficulty.csv"), 1);
-    ASSERT_EQ(lines.size(), 50u + 688u);
-    int levels = 0, shapes = 0;
+    ASSERT_EQ(lines.size(), 718u);
+    int level = 0;
     for (const std::string& line : lines) {
         const auto f = SplitAt(line, ',');
-        ASSERT_GE(f.size(), 6u) << line;
-        levels += f[0] == "level";
-        shapes += f[0] == "shape";
-        EXPECT_GE(std::stod(f[4]), 30.0) << line;
+        ASSERT_EQ(f.size(), 8u) << line;
+        EXPECT_EQ(f[0], "level");
+        EXPECT_EQ(f[1], std::to_string(++level));
+        EXPECT_GE(std::stod(f[4]), 30.0) << "bot: " << line;
+        EXPECT_GE(std::stod(f[6]), 30.0) << "casual player: " << line;
     }
-    EXPECT_EQ(levels, 50);
-    EXPECT_EQ(shapes, 688);
+}
+
+// The report is played on seed 1; the levels nearest the floor must hold it on fresh draws too.
+TEST(ContentCatalogue, HardestLevelsHoldTheFloorOnAnotherSeed) {
+    std::vector<std::pair<double, int>> rates;
+    for (const std::string& line : RecordLines(Slurp(kContentDir / "difficulty.csv"), 1)) {
+        const auto f = SplitAt(line, ',');
+        if (f.size() == 8) rates.push_back({std::stod(f[6]), std::stoi(f[1])});
+    }
+    ASSERT_GE(rates.size(), 4u);
+    std::sort(rates.begin(), rates.end());
+    const mw::checker::Checker checker(kContentDir);
+    for (size_t i = 0; i < 4; ++i) {
+        const auto r = checker.EvaluateLevel(rates[i].second, 2, mw::checker::kDefaultDraws);
+        EXPECT_GE(r.CasualRate(), 30.0) << "level " << rates[i].second << " (" << rates[i].first << " % on seed 1)";
+    }
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// Regenerates content/ with the three content tools into a temporary folder and compares every
+// Regenerates content/ with the content tools into a temporary folder and compares every
 // generated file byte for byte with the committed one, so that committed content never drifts
-// from its recipes.
+// from its recipes. The difficulty report plays hundreds of thousands of games, so only a slice of
+// its rows is replayed here (tools/make-content replays all of them); its plot is redrawn from the
+// committed report.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,6 +19,9 @@ namespace fs = std::filesystem;
 
 const fs::path kSource = MARLOWIN_SOURCE_DIR;
 const fs::path kFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
+// The replayed rows: the last timed levels of the list and the first levels after it.
+const char* const kSlice = "46-55";
+constexpr int kSliceRows = 10;
 
 std::string Bytes(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);
@@ -39,9 +44,22 @@ TEST(ContentRegeneration, ToolsReproduceTheCommittedContent) {
     fs::create_directories(out);
     ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_PICTURES) + " --font " + Quote(kFont) + " --out " + Quote(out)), 0);
     ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_SHAPES) + " --seed 1 --out " + Quote(out)), 0);
-    ASSERT_EQ(RunTool(Quote(MARLOWIN_LEVEL_CHECKER) + " --content " + Quote(out) + " --seed 1 --out " +
-                  Quote(out / "difficulty.csv")),
+    const fs::path slice = fs::temp_directory_path() / ("marlowin-difficulty-" + std::to_string(::getpid()) + ".csv");
+    ASSERT_EQ(RunTool(Quote(MARLOWIN_LEVEL_CHECKER) + " --content " + Quote(out) + " --seed 1 --levels " +
+                      kSlice + " --out " + Quote(slice)),
               0);
+    ASSERT_EQ(RunTool(Quote(MARLOWIN_LEVEL_CHECKER) + " --replot " + Quote(kSource / "content" / "difficulty.csv") +
+                      " --plot " + Quote(out / "difficulty.png")),
+              0);
+    // Every replayed row stands in the committed report as it is.
+    const std::string committedReport = Bytes(kSource / "content" / "difficulty.csv");
+    std::istringstream rows(Bytes(slice));
+    std::string row;
+    int replayed = 0;
+    for (std::getline(rows, row); std::getline(rows, row); ++replayed)
+        EXPECT_NE(committedReport.find("\n" + row + "\n"), std::string::npos) << row;
+    EXPECT_EQ(replayed, kSliceRows);
+    fs::remove(slice);
 
     std::set<fs::path> generated;
     for (const auto& entry : fs::recursive_directory_iterator(out)) {

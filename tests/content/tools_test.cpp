@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <stdexcept>
 #include <unistd.h>
 
@@ -261,7 +262,7 @@ protected:
 TEST_F(SmallContent, ReportRowsDoNotDependOnTheThreadCount) {
     Write("Catalogue/Levels.txt", "h\nh\nh\nh\n1,1,0,0\n2,1|2,90,0\n");
     const ck::Checker checker(dir_);
-    const auto one = checker.Run(7, 40, 1, true, true);
+    const auto one = checker.Run(7, 40, 1, 1, ck::kLastLevel, true);
     ASSERT_EQ(one.size(), 4u);  // two levels, then two shapes
     EXPECT_EQ(one[1].cubes, (std::vector<int>{9, 12}));
     EXPECT_EQ(one[1].time, 90);
@@ -269,16 +270,60 @@ TEST_F(SmallContent, ReportRowsDoNotDependOnTheThreadCount) {
     EXPECT_LE(one[2].distinct, 3.0);  // three picks from one set
     const std::string csv = ck::ToCsv(one);
     EXPECT_EQ(csv.substr(0, csv.find('\n')),
-              "kind,id,cubes,distinct_pictures,win_rate_percent,time_seconds,casual_win_rate_percent");
+              "kind,id,cubes,distinct_pictures,win_rate_percent,time_seconds,casual_win_rate_percent,casual_seconds");
     EXPECT_NE(csv.find("\nlevel,2,9|12,"), std::string::npos);
-    EXPECT_EQ(ck::ToCsv(checker.Run(7, 40, 5, true, true)), csv);
-    EXPECT_NE(ck::ToCsv(checker.Run(8, 40, 1, true, true)), csv) << "the seed changes the draws";
+    EXPECT_EQ(ck::ToCsv(checker.Run(7, 40, 5, 1, ck::kLastLevel, true)), csv);
+}
+
+TEST(DrawSeeds, EverySeedGivesDrawsOfItsOwn) {
+    // Seeds differing only in their low bits must not just reorder the same draws among themselves.
+    std::set<uint64_t> seen;
+    for (uint64_t seed = 0; seed < 8; ++seed)
+        for (int draw = 0; draw < 256; ++draw)
+            EXPECT_TRUE(seen.insert(ck::DrawSeed(seed, 1, 50, draw)).second) << "seed " << seed << " draw " << draw;
+    EXPECT_NE(ck::DrawSeed(1, 1, 2, 3), ck::DrawSeed(1, 2, 1, 3)) << "kind and id are not interchangeable";
+}
+
+TEST_F(SmallContent, DifferentSeedsGiveDifferentReports) {
+    Write("Catalogue/Levels.txt", "h\nh\nh\nh\n1,2,0,0\n");
+    Write("Catalogue/Shapes.txt", "h\nh\nh\nh\n1,1,1:3\n2,2,1:4|2:4\n");
+    const ck::Checker checker(dir_);
+    std::set<double> seconds;
+    for (uint64_t seed = 0; seed < 8; ++seed) seconds.insert(checker.Run(seed, 40, 1)[0].casualSeconds);
+    EXPECT_EQ(seconds.size(), 8u);
+}
+
+TEST(Clock, MovesCostTheirLookTapAndTurns) {
+    const ck::Pace pace{1.0, 0.1, 2.0, 10.0};
+    // A row of three facing the player: no turn; the cubes in view are 3, 2, then 1.
+    const ck::Board row{3, 1, 1, {1, 1, 1}};
+    EXPECT_DOUBLE_EQ(ck::PlaySeconds(row, {0, 1, 2}, pace), 3 * 3.0 + 0.1 * 0.5 * (3 + 2 + 1));
+    // A full 3 x 3 x 2 block: the middle of the back layer is in sight from behind only, so the
+    // stack turns to it, and the nine cubes of the back face are in view.
+    ck::Board block{3, 3, 2, std::vector<int>(18, 1)};
+    EXPECT_DOUBLE_EQ(ck::PlaySeconds(block, {13}, pace), 3.0 + 10.0 + 0.1 * 0.5 * 9);
+    EXPECT_DOUBLE_EQ(ck::PlaySeconds(block, {4}, pace), 3.0 + 0.1 * 0.5 * 9);
+    EXPECT_THROW(ck::PlaySeconds(row, {0, 0}, pace), std::runtime_error);
+}
+
+TEST_F(SmallContent, TimedLevelCountsTheClock) {
+    // The same shape without a clock, with far too little time, and with plenty.
+    Write("Catalogue/Levels.txt", "h\nh\nh\nh\n1,2,0,0\n2,2,3,0\n3,2,900,0\n");
+    const ck::Checker checker(dir_);
+    const auto rows = checker.Run(3, 60, 2);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_GT(rows[0].CasualRate(), 50);
+    EXPECT_GT(rows[0].casualSeconds, 3);
+    EXPECT_EQ(rows[1].CasualRate(), 0);
+    EXPECT_EQ(rows[1].WinRate(), 0);
+    EXPECT_EQ(rows[2].CasualRate(), rows[0].CasualRate());
+    EXPECT_EQ(rows[2].WinRate(), rows[0].WinRate());
 }
 
 TEST_F(SmallContent, LevelNamingAMissingShapeStopsTheReport) {
     Write("Catalogue/Levels.txt", "h\nh\nh\nh\n1,1|3,0,0\n");
     const ck::Checker checker(dir_);
-    EXPECT_THROW(checker.Run(1, 10, 2, true, false), std::runtime_error);
+    EXPECT_THROW(checker.Run(1, 10, 2), std::runtime_error);
 }
 
 TEST(Voxels, FittingKeepsTheRulesAndTheSymmetry) {

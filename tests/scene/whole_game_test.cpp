@@ -13,6 +13,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
 
@@ -138,12 +140,24 @@ TEST_F(FullTray, GivingUpLogsTheFailureAndReplaysTheLevel) {
     EXPECT_GE(s->CubesOnBoard(), 15) << "a fresh board of level 4 (" << cubesAtStart << " before)";
 }
 
+// The time limit of level `n` in the shipped level list (after its four header lines).
+int ShippedTimeLimit(int n) {
+    std::ifstream file(std::filesystem::path(MARLOWIN_SOURCE_DIR) / "content" / "Catalogue" / "Levels.txt");
+    std::string line;
+    for (int i = 0; i < 4 + n && std::getline(file, line); ++i) {
+    }
+    const size_t a = line.find(','), b = line.find(',', a + 1), c = line.find(',', b + 1);
+    return std::stoi(line.substr(b + 1, c - b - 1));
+}
+
 TEST(WholeGame, TimedLevelRunningOutOpensTheContinuePopup) {
+    const int limit = ShippedTimeLimit(6);
+    ASSERT_GE(limit, 10) << "level 6 is a timed level";
     test::SceneDataFolder data;
     PlaySession s(data.path(), StartOn(6));
     REQUIRE_PLAY_LOOP(s);
-    EXPECT_EQ(s.Counters()["MaxTime"], 100);
-    ASSERT_EQ(s.Do("wait 99"), "");
+    EXPECT_EQ(s.Counters()["MaxTime"], limit);
+    ASSERT_EQ(s.Do("wait " + std::to_string(limit - 1)), "");
     EXPECT_FALSE(s.PopupShown("PopupContinue"));
     EXPECT_TRUE(s.Started());
     ASSERT_EQ(s.Do("wait 2"), "");

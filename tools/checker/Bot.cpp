@@ -142,6 +142,24 @@ public:
         return tappable_[static_cast<size_t>(rng.Below(static_cast<int>(tappable_.size())))];
     }
 
+    // Open toward direction d (0 -x, 1 +x, 2 -y, 3 +y, 4 -z, 5 +z): nothing between the cube and
+    // that side of the box.
+    bool OpenToward(int c, int d) const {
+        const int x = cx_[c], y = cy_[c], z = cz_[c];
+        const uint64_t m = d < 2 ? mx_[y + sy_ * z] : d < 4 ? my_[x + sx_ * z] : mz_[x + sx_ * y];
+        const int p = d < 2 ? x : d < 4 ? y : z;
+        return d % 2 == 0 ? (m & ((uint64_t{1} << p) - 1)) == 0 : (m >> (p + 1)) == 0;
+    }
+
+    // Cubes still on the board that face direction d.
+    int FacingCount(int d) const {
+        int n = 0;
+        for (int c : occupied_) n += value_[c] >= 0 && OpenToward(c, d);
+        return n;
+    }
+
+    bool Holds(int c) const { return c >= 0 && c < static_cast<int>(value_.size()) && value_[c] >= 0; }
+
 private:
     // `f` is the number of cubes the move uncovers (0 to 6).
     long Score(Strategy strategy, int v, int have, long f) const {
@@ -261,10 +279,34 @@ PlayResult Play(const Board& board, Strategy strategy, int searchBudget, uint64_
     return result;
 }
 
-bool PlayAny(const Board& board, std::span<const Strategy> strategies, int searchBudget) {
-    for (Strategy s : strategies)
-        if (Play(board, s, searchBudget).won) return true;
+bool PlayAny(const Board& board, std::span<const Strategy> strategies, int searchBudget, double limitSeconds) {
+    for (Strategy s : strategies) {
+        const PlayResult r = Play(board, s, searchBudget);
+        if (r.won && (limitSeconds <= 0 || PlaySeconds(board, r.moves) <= limitSeconds)) return true;
+    }
     return false;
+}
+
+double PlaySeconds(const Board& board, const std::vector<int>& moves, const Pace& pace) {
+    Game game(board);
+    int facing = 4;  // the z = 0 layer faces the player
+    double seconds = 0;
+    for (int cell : moves) {
+        if (!game.Holds(cell)) throw std::runtime_error("a move takes an empty cell");
+        seconds += pace.look + pace.tap;
+        if (!game.OpenToward(cell, facing)) {
+            seconds += pace.turn;
+            for (int d = 0; d < 6; ++d)
+                if (game.OpenToward(cell, d)) {
+                    facing = d;
+                    break;
+                }
+        }
+        // The cube is found halfway through the side in view, on average.
+        seconds += pace.perCube * 0.5 * game.FacingCount(facing);
+        game.Take(cell);
+    }
+    return seconds;
 }
 
 }  // namespace mw::checker

@@ -7,12 +7,18 @@
 
 namespace mw::checker {
 
-uint64_t Rng::Next() {
-    // splitmix64: tiny, fast and good enough for drawing pictures.
-    uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+uint64_t Mix(uint64_t x) {
+    uint64_t z = x + 0x9E3779B97F4A7C15ull;
     z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
     z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
     return z ^ (z >> 31);
+}
+
+uint64_t Rng::Next() {
+    // splitmix64: tiny, fast and good enough for drawing pictures.
+    const uint64_t z = Mix(state_);
+    state_ += 0x9E3779B97F4A7C15ull;
+    return z;
 }
 
 int Rng::Below(int n) {
@@ -21,10 +27,10 @@ int Rng::Below(int n) {
 }
 
 uint64_t DrawSeed(uint64_t seed, int kind, int id, int draw) {
-    Rng mix(seed ^ (static_cast<uint64_t>(kind) << 56) ^ (static_cast<uint64_t>(id) << 24) ^
-            static_cast<uint64_t>(draw));
-    mix.Next();
-    return mix.Next();
+    uint64_t h = Mix(seed);
+    h = Mix(h ^ static_cast<uint64_t>(static_cast<uint32_t>(kind)));
+    h = Mix(h ^ static_cast<uint64_t>(static_cast<uint32_t>(id)));
+    return Mix(h ^ static_cast<uint64_t>(static_cast<uint32_t>(draw)));
 }
 
 int Board::Cubes() const {

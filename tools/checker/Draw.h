@@ -22,7 +22,12 @@ private:
     uint64_t state_;
 };
 
-// A seed for one task (kind, id) and one draw, independent of the order the tasks run in.
+// The splitmix64 finaliser of x plus the golden gamma: every input bit moves about half the output bits.
+uint64_t Mix(uint64_t x);
+
+// A seed for one task (kind, id) and one draw, independent of the order the tasks run in. Each part
+// is folded in through a full Mix, so seeds that differ in any bit give unrelated draws (a plain
+// xor of seed and draw number would only permute the same draws among themselves).
 uint64_t DrawSeed(uint64_t seed, int kind, int id, int draw);
 
 // The board grid of a loaded shape: xSize × ySize × height cells, -1 empty, v >= 1 an item value.

@@ -21,6 +21,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <limits>
 #include <optional>
 #include <string>
@@ -34,10 +36,33 @@ using mw::test::PlaySession;
 using mw::test::SceneDataFolder;
 
 constexpr int kTutorialLevel = 1;
-// The largest board of the catalogue: shape 476, a 6 x 6 x 6 wall of 180 cubes.
-constexpr int kLargestLevel = 506;
-// Shape 363, a box with a spire (150 cubes): its top corners are empty all the way through.
-constexpr int kHollowLevel = 393;
+
+// A level past 50 (which plays shape 21 + (level - 51) mod 668) and its cube count, found in the
+// shipped shape index: the first shape named `name`, or the largest when `name` is empty.
+struct ShippedLevel {
+    int level = 0;
+    int cubes = 0;
+};
+ShippedLevel FindShippedLevel(const std::string& name) {
+    std::ifstream index(std::filesystem::path(MARLOWIN_SOURCE_DIR) / "content" / "Shapes" / "index.csv");
+    std::string line;
+    std::getline(index, line);  // id,cubes,size,...,name
+    ShippedLevel found;
+    while (std::getline(index, line)) {
+        const int id = std::stoi(line);
+        const int cubes = std::stoi(line.substr(line.find(',') + 1));
+        if (id < 21 || id > 688) continue;
+        const bool named = line.substr(line.rfind(',') + 1) == name;
+        if ((name.empty() && cubes > found.cubes) || (named && found.level == 0)) found = {51 + id - 21, cubes};
+    }
+    return found;
+}
+// The largest board of the catalogue.
+const ShippedLevel kLargest = FindShippedLevel("");
+const int kLargestLevel = kLargest.level;
+// A box with a spire on a 6 x 6 x 6 box: its top corners are empty all the way through.
+const ShippedLevel kHollow = FindShippedLevel("box with spire 6");
+const int kHollowLevel = kHollow.level;
 
 class PlayScreenRenderTest : public GlTest {
 protected:
@@ -198,8 +223,8 @@ TEST_F(PlayScreenRenderTest, BoardTrayAndTopBarAreWhereTheGameSays) {
     };
     const Case cases[] = {
         {kTutorialLevel, "play_level1.png", 9, 0},
-        {kLargestLevel, "play_large.png", 180, 0},
-        {kHollowLevel, "play_hollow.png", 150, 6},
+        {kLargestLevel, "play_large.png", kLargest.cubes, 0},
+        {kHollowLevel, "play_hollow.png", kHollow.cubes, 6},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "level " << c.level);
