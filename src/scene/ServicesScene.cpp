@@ -53,12 +53,20 @@ ServicesSettings ParseServicesSettings(const std::string& text) {
         Log::Warning("settings: not a JSON object, ads and attribution use their defaults");
         return s;
     }
-    if (auto ads = root.find("ads"); ads != root.end() && ads->is_object()) {
+    // A section of the wrong kind is named once; its values keep their defaults.
+    auto section = [&](const nlohmann::json& parent, const char* key) -> const nlohmann::json* {
+        auto it = parent.find(key);
+        if (it == parent.end()) return nullptr;
+        if (it->is_object()) return &*it;
+        Log::Warning(std::string("settings: ") + key + " is not an object, keeping its defaults");
+        return nullptr;
+    };
+    if (const nlohmann::json* ads = section(root, "ads")) {
         ReadText(*ads, "sdkKey", s.sdkKey);
         ReadText(*ads, "bannerAdUnitId", s.bannerAdUnitId);
         ReadText(*ads, "adUnitId", s.adUnitId);
         ReadText(*ads, "adUnitIdReward", s.adUnitIdReward);
-        if (auto local = ads->find("local"); local != ads->end() && local->is_object()) {
+        if (const nlohmann::json* local = section(*ads, "local")) {
             ReadNumber(*local, "fillRate", 0.0, 1.0, s.network.fillRate);
             ReadNumber(*local, "loadSeconds", 0.0, 600.0, s.network.loadSeconds);
             ReadNumber(*local, "closeSeconds", 0.0, 600.0, s.network.closeSeconds);
@@ -66,7 +74,7 @@ ServicesSettings ParseServicesSettings(const std::string& text) {
             ReadNumber(*local, "revenue", 0.0, 1000.0, s.network.revenue);
         }
     }
-    if (auto remote = root.find("remoteConfig"); remote != root.end() && remote->is_object()) {
+    if (const nlohmann::json* remote = section(root, "remoteConfig")) {
         RemoteConfigSettings& r = s.remoteConfig;
         // An empty source is allowed: it switches the remote configuration off.
         if (auto source = remote->find("source"); source != remote->end()) {
@@ -82,8 +90,7 @@ ServicesSettings ParseServicesSettings(const std::string& text) {
         ReadNumber(*remote, "maxBodyBytes", 16.0, 16.0 * 1024 * 1024, maxBody);
         r.maxBodyBytes = static_cast<std::size_t>(maxBody);
     }
-    if (auto attribution = root.find("attribution"); attribution != root.end() && attribution->is_object())
-        ReadText(*attribution, "appToken", s.appToken);
+    if (const nlohmann::json* attribution = section(root, "attribution")) ReadText(*attribution, "appToken", s.appToken);
     return s;
 }
 

@@ -8,9 +8,47 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <optional>
+#include <type_traits>
+
 namespace mw {
 
 namespace {
+
+// The value of `j` as a T, or nullopt when it is not one: a number that the type cannot hold
+// exactly (an int field given 2.5 or 1e12, a float field given 1e300) counts as the wrong type, as
+// converting it would be undefined.
+template <typename T>
+std::optional<T> As(const nlohmann::json& j) {
+    if constexpr (std::is_same_v<T, std::string>) {
+        if (j.is_string()) return j.get<std::string>();
+    } else if constexpr (std::is_same_v<T, int>) {
+        if (j.is_number_integer()) {
+            if (j.is_number_unsigned()) {
+                const auto v = j.get<std::uint64_t>();
+                if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return static_cast<int>(v);
+            } else {
+                const auto v = j.get<std::int64_t>();
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                    return static_cast<int>(v);
+            }
+        } else if (j.is_number_float()) {
+            const double v = j.get<double>();
+            if (std::isfinite(v) && v == std::trunc(v) && v >= std::numeric_limits<int>::min() &&
+                v <= std::numeric_limits<int>::max())
+                return static_cast<int>(v);
+        }
+    } else if constexpr (std::is_same_v<T, float>) {
+        if (j.is_number()) {
+            const double v = j.get<double>();
+            if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
+        }
+    }
+    return std::nullopt;
+}
 
 template <typename T>
 void Read(const nlohmann::json& play, const char* key, T& value, std::string& missing) {
@@ -19,11 +57,10 @@ void Read(const nlohmann::json& play, const char* key, T& value, std::string& mi
         missing += missing.empty() ? key : std::string(", ") + key;
         return;
     }
-    try {
-        value = it->get<T>();
-    } catch (const nlohmann::json::exception&) {
+    if (auto v = As<T>(*it))
+        value = std::move(*v);
+    else
         Log::Warning(std::string("settings: play.") + key + " has the wrong type, keeping the default");
-    }
 }
 
 void ReadColours(const nlohmann::json& play, std::vector<glm::vec4>& colours, std::string& missing) {
@@ -35,16 +72,20 @@ void ReadColours(const nlohmann::json& play, std::vector<glm::vec4>& colours, st
     std::vector<glm::vec4> read;
     bool ok = it->is_array() && it->size() >= 5;
     for (const auto& c : ok ? *it : nlohmann::json::array()) {
-        if (!c.is_array() || c.size() != 4 || !c[0].is_number()) {
-            ok = false;
-            break;
+        ok = c.is_array() && c.size() == 4;
+        glm::vec4 colour{};
+        for (int k = 0; ok && k < 4; ++k) {
+            const auto v = As<float>(c[static_cast<std::size_t>(k)]);
+            ok = v.has_value();
+            if (ok) colour[k] = *v;
         }
-        read.emplace_back(c[0].get<float>(), c[1].get<float>(), c[2].get<float>(), c[3].get<float>());
+        if (!ok) break;
+        read.push_back(colour);
     }
     if (ok)
         colours = std::move(read);
     else
-        Log::Warning("settings: play.comboColours needs at least five [r, g, b, a] colours, keeping the default");
+        Log::Warning("settings: play.comboColours needs at least five [r, g, b, a] colours of numbers, keeping the default");
 }
 
 }  // namespace
@@ -57,8 +98,12 @@ PlaySettings ParsePlaySettings(const std::string& json) {
         return s;
     }
     auto play = root.find("play");
-    if (play == root.end() || !play->is_object()) {
+    if (play == root.end()) {
         Log::Info("settings: no play object, play uses its defaults");
+        return s;
+    }
+    if (!play->is_object()) {
+        Log::Warning("settings: play is not an object, play uses its defaults");
         return s;
     }
     std::string missing;

@@ -2,10 +2,12 @@
 #include "scene/Settings.h"
 
 #include "platform/core/Log.h"
+#include "scene/ServicesScene.h"
 
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 namespace mw {
@@ -23,6 +25,67 @@ TEST(PlaySettings, ReadsValuesAndNamesTheMissingKeysOnce) {
     EXPECT_EQ(named, 1);
     EXPECT_TRUE(log.Contains("maxLevel"));
     EXPECT_TRUE(log.Contains("FadeFPS has the wrong type"));
+}
+
+// Every field of a wrong type, or a number its field cannot hold, keeps the default with a warning
+// naming it; none stops the game.
+TEST(PlaySettings, EveryFieldOfTheWrongTypeFallsBackWithAWarning) {
+    const PlaySettings d;
+    const std::string five = R"([1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 1], [1, 1, 1, 1])";
+    const struct {
+        const char* field;
+        std::string value;
+        std::function<bool(const PlaySettings&)> kept;
+    } cases[] = {
+        {"moveTime", "\"slow\"", [&](const PlaySettings& s) { return s.moveTime == d.moveTime; }},
+        {"moveTime", "1e300", [&](const PlaySettings& s) { return s.moveTime == d.moveTime; }},
+        {"maxLevel", "1e12", [&](const PlaySettings& s) { return s.maxLevel == d.maxLevel; }},
+        {"maxLevel", "4294967296", [&](const PlaySettings& s) { return s.maxLevel == d.maxLevel; }},
+        {"rotateStyle", "2.5", [&](const PlaySettings& s) { return s.rotateStyle == d.rotateStyle; }},
+        {"rotateSpeed", "true", [&](const PlaySettings& s) { return s.rotateSpeed == d.rotateSpeed; }},
+        {"dragAcc", "null", [&](const PlaySettings& s) { return s.dragAcc == d.dragAcc; }},
+        {"maxClickTime", "[0.5]", [&](const PlaySettings& s) { return s.maxClickTime == d.maxClickTime; }},
+        {"movingAwaySpeed", "{}", [&](const PlaySettings& s) { return s.movingAwaySpeed == d.movingAwaySpeed; }},
+        {"FadeSpeed", "\"1\"", [&](const PlaySettings& s) { return s.fadeSpeed == d.fadeSpeed; }},
+        {"FadeFPS", "-1e10", [&](const PlaySettings& s) { return s.fadeFPS == d.fadeFPS; }},
+        {"FadedAlpha", "false", [&](const PlaySettings& s) { return s.fadedAlpha == d.fadedAlpha; }},
+        {"puzzleNum", "\"3\"", [&](const PlaySettings& s) { return s.puzzleNum == d.puzzleNum; }},
+        {"privacyLink", "5", [&](const PlaySettings& s) { return s.privacyLink == d.privacyLink; }},
+        {"comboColours", "[[1, \"red\", 1, 1], " + five + "]",
+         [&](const PlaySettings& s) { return s.comboColours == d.comboColours; }},
+        {"comboColours", "[[1, 1, 1, null], " + five + "]",
+         [&](const PlaySettings& s) { return s.comboColours == d.comboColours; }},
+        {"comboColours", "[[1, 1, 1, 1e300], " + five + "]",
+         [&](const PlaySettings& s) { return s.comboColours == d.comboColours; }},
+        {"comboColours", "[" + five + ", 7]", [&](const PlaySettings& s) { return s.comboColours == d.comboColours; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " = " + c.value);
+        LogCapture log;
+        PlaySettings s;
+        ASSERT_NO_THROW(s = ParsePlaySettings(std::string(R"({"play": {")") + c.field + "\": " + c.value + "}}"));
+        EXPECT_TRUE(c.kept(s));
+        bool warned = false;
+        for (const auto& line : log.Lines())
+            warned |= line.level == spdlog::level::warn && line.text.find(std::string("play.") + c.field) != std::string::npos;
+        EXPECT_TRUE(warned);
+    }
+    // Values that do fit are taken: a whole float for an int, an int for a float.
+    const PlaySettings s = ParsePlaySettings(R"({"play": {"maxLevel": 30.0, "moveTime": 1,
+        "comboColours": [[0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0, 0, 0, 1], [0.5, 0, 0, 1]]}})");
+    EXPECT_EQ(s.maxLevel, 30);
+    EXPECT_FLOAT_EQ(s.moveTime, 1.0f);
+    EXPECT_FLOAT_EQ(s.comboColours[4].r, 0.5f);
+}
+
+TEST(PlaySettings, SectionsOfTheWrongKindAreNamed) {
+    for (const char* text : {R"({"play": 3})", R"({"ads": "x"})", R"({"ads": {"local": []}})", R"({"attribution": 1})"}) {
+        SCOPED_TRACE(text);
+        LogCapture log;
+        ParsePlaySettings(text);
+        ParseServicesSettings(text);
+        EXPECT_TRUE(log.Contains("is not an object"));
+    }
 }
 
 TEST(PlaySettings, BrokenFileGivesTheDefaults) {
