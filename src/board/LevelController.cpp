@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameController.h"
 #include "services/AnalyticsController.h"
+#include "progress/StoredLimits.h"
 
 
 #include <stdexcept>
@@ -53,7 +54,7 @@ void LevelController::Start() {
         Log::Error(std::string("catalogue: ") + e.what());
         SetGameLabel(e.what());
     }
-    currentLevel = StoredInt(scene(), "CurrentLevel", 1);
+    currentLevel = std::min(StoredInt(scene(), "CurrentLevel", 1), kMaxLevelNumber);
     if (StoredInt(scene(), "CachedLevel", -1) == currentLevel)
         LoadCachedLevel();
     else

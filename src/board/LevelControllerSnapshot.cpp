@@ -11,6 +11,7 @@
 #include "platform/ui/Text.h"
 #include "play/Block.h"
 #include "play/GameController.h"
+#include "progress/StoredLimits.h"
 
 #include <algorithm>
 #include <charconv>
@@ -99,8 +100,13 @@ void LevelController::LoadCachedLevel() {
     }
     int cells = 0;
     if (ok && grid.size() >= 3 && grid[0] > 0 && grid[1] > 0 && grid[2] > 0) {
-        cells = grid[0] * grid[1] * grid[2];
-        ok = grid.size() >= static_cast<size_t>(cells) + 3;
+        // In 64 bits, stopping once past the fields there are: three stored sides can multiply
+        // past the int range.
+        const std::int64_t fields = static_cast<std::int64_t>(grid.size()) - 3;
+        std::int64_t n = grid[0];
+        for (const int side : {grid[1], grid[2]}) n = n > fields ? n : n * side;
+        ok = n <= fields;
+        if (ok) cells = static_cast<int>(n);
     } else {
         ok = false;
     }
@@ -190,7 +196,7 @@ void LevelController::RestoreTray() {
     if (prefs != nullptr) {
         game->MaxTime = prefs->GetInt("MaxTime", 0);
         game->TimePush = prefs->GetFloat("TimeGame", 0);
-        game->Combo = prefs->GetInt("Combo", 0);
+        game->Combo = ClampStored(prefs->GetInt("Combo", 0), 0, kMaxCount);
         game->TimeCombo = prefs->GetFloat("TimeCombo", 0);
         game->TimeComboMax = prefs->GetFloat("TimeComboMax", 0);
     }

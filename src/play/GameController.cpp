@@ -12,6 +12,7 @@
 #include "screens/PopupVictory.h"
 #include "screens/SoundController.h"
 #include "platform/audio/AudioSource.h"
+#include "progress/StoredLimits.h"
 
 #include <string>
 
@@ -25,9 +26,9 @@ void GameController::Awake() {
 
 void GameController::Start() {
     if (const PrefStore* prefs = scene().prefs(); prefs != nullptr) {
-        CountHint = prefs->GetInt("CountHint", 5);
-        CountUndo = prefs->GetInt("CountUndo", 5);
-        TotalStar = prefs->GetInt("TotalStar", 0);
+        CountHint = ClampStored(prefs->GetInt("CountHint", 5), 0, kMaxCount);
+        CountUndo = ClampStored(prefs->GetInt("CountUndo", 5), 0, kMaxCount);
+        TotalStar = ClampStored(prefs->GetInt("TotalStar", 0), 0, kMaxCount);
     }
     LoadStoredProgress();
     SetTextHint();

@@ -8,6 +8,7 @@
 #include "platform/ui/Text.h"
 #include "play/Block.h"
 #include "services/PluginController.h"
+#include "progress/StoredLimits.h"
 
 #include <algorithm>
 #include <string>
@@ -98,11 +99,11 @@ void GameController::CrushHintGroup(const std::vector<Block*>& cubes) {
 }
 
 void GameController::CountMatch() {
-    ++Combo;
+    Combo = AddToCount(Combo, 1);
     SetTextCombo();
     TimeCombo = 0;
     TimeComboMax = std::max(8.0f, TimeComboMax - 0.3f);
-    TotalStar += Combo;
+    TotalStar = AddToCount(TotalStar, Combo);
     if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("TotalStar", TotalStar);
 }

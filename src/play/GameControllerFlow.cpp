@@ -22,6 +22,7 @@
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
 #include "services/PluginController.h"
+#include "progress/StoredLimits.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,7 @@ void GameController::LoadStoredProgress() {
     const PrefStore* prefs = scene().prefs();
     if (prefs == nullptr) return;
     // Written on every change; the scene's values stand until something was stored.
-    coin = prefs->GetInt("Coin", coin);
+    coin = ClampStored(prefs->GetInt("Coin", coin), 0, kMaxCount);
     selectedId = prefs->GetInt("SelectedSkin", selectedId);
     if (prefs->HasKey("UnlockedSkins")) unlockedSkins = ToInts(PrefIntArray::GetIntArray(*prefs, "UnlockedSkins"));
     if (prefs->HasKey("CustomColorIds"))
@@ -107,7 +108,7 @@ void GameController::ShowVictory() {
         if (popupVictory->Win2 != nullptr) popupVictory->Win2->SetActive(!timed);
         if (timed && popupVictory->TextTime != nullptr && TextTime != nullptr) popupVictory->TextTime->text = TextTime->text;
     }
-    TotalStar += 150;
+    TotalStar = AddToCount(TotalStar, 150);
     if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("TotalStar", TotalStar);
 }
@@ -132,11 +133,11 @@ void GameController::ShowPopupNext(bool challenge, int challengeId, bool challen
         const bool replay = data != nullptr &&
                             std::find(data->completeLevel.begin(), data->completeLevel.end(), level) != data->completeLevel.end();
         if (replay) {
-            amount = 2 * level + 9;
+            amount = ClampStored(2 * static_cast<std::int64_t>(level) + 9, 0, kMaxCount);
         } else {
             if (data != nullptr) data->AddCompleteLevel(level);
             const int l = level == 0 ? 1 : level;
-            amount = l * l + 98;
+            amount = ClampStored(static_cast<std::int64_t>(l) * l + 98, 0, kMaxCount);
         }
     }
     lastCoinAdd = amount;
@@ -151,7 +152,7 @@ void GameController::ShowContinue() {
 }
 
 void GameController::AddCoin(int coinAdd) {
-    coin += coinAdd;
+    coin = AddToCount(coin, coinAdd);
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("Coin", coin);
 }
 
