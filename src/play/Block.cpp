@@ -71,6 +71,7 @@ void Block::MoveTo(Transform* tf, float timeMove, bool destroy, Block* block1, B
     Block2 = block2;
     Target = tf;
     IsDestroy = destroy;
+    if (destroy) claimed_ = true;
     TimeMove2 = timeMove;
     movingToPos2 = true;
     SetIdle(false);
@@ -128,17 +129,33 @@ void Block::FailMove(const glm::vec3& target) {
 }
 
 void Block::ResetBlock() {
+    StopMotions();
     transform()->SetLocalEulerAngles({45, 0, 45});
     transform()->SetLocalScale(glm::vec3(kNormalScale));
-    movingToPos1 = false;
-    movingToPos2 = false;
-    timeMovingCount = 0;
-    delayTime = 0;
-    IsDestroy = false;
     PositionSelect = -1;
 }
 
+void Block::StopMotions() {
+    scene().tweens().Cancel(gameObject());
+    movingToPos1 = false;
+    movingToPos2 = false;
+    movingToPos3 = false;
+    movingAway = false;
+    hide = false;
+    failMove = false;
+    failMoveBack = false;
+    timeMovingCount = 0;
+    delayTime = 0;
+    IsDestroy = false;
+    Block1 = nullptr;
+    Block2 = nullptr;
+    claimed_ = false;
+}
+
+void Block::OnDisable() { StopMotions(); }
+
 void Block::Remove() {
+    claimed_ = true;
     if (GameController* game = GameController::Instance; game != nullptr) {
         if (SceneObject* fx = game->GetAEffectExplore(); fx != nullptr) {
             fx->transform()->SetPosition(transform()->position());

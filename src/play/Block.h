@@ -50,6 +50,12 @@ public:
     void DoneRemove();
 
     void Update() override;
+    // Back to the pool: every motion and tween of the cube ends here, so that none of them reaches
+    // the cube once a later board has taken it again.
+    void OnDisable() override;
+
+    // On its way to a crush (flying to complete a triple, or shrinking away): no tap may take it.
+    bool claimed() const { return claimed_; }
 
     bool flyingIn() const { return movingToPos1; }
     bool inTrayFlight() const { return movingToPos2; }
@@ -59,6 +65,9 @@ public:
 private:
     void ArriveInTray();
     glm::vec3 OriginPos() const;
+    void StopMotions();
+
+    bool claimed_ = false;
 
     bool movingAway = false;
     float speed = 0;

@@ -26,6 +26,13 @@ bool GameController::SelectBlock(Block* block) {
     // refusal has to live here too.
     if (block == nullptr || ListSelect.size() + 1 > PositionSelect.size() || ListSelect.size() >= kTraySlots)
         return false;
+    // Only a cube that still stands in its cell can be taken: one already in the tray, flying to
+    // complete a triple or shrinking under a hint would land in the tray with no partner to meet.
+    if (block->PositionSelect >= 0 || block->claimed()) return false;
+    if (levelController != nullptr &&
+        (block->id < 0 || static_cast<size_t>(block->id) >= levelController->blocks.size() ||
+         levelController->blocks[static_cast<size_t>(block->id)] != block->Value))
+        return false;
     if (SettingController* settings = SettingController::Instance; settings != nullptr) settings->Haptic();
 
     std::vector<size_t> equal;
@@ -34,8 +41,7 @@ bool GameController::SelectBlock(Block* block) {
     const size_t index = equal.empty() ? 0 : equal.front();
 
     block->Turn = TurnGame;
-    if (levelController != nullptr && block->id >= 0 && static_cast<size_t>(block->id) < levelController->blocks.size())
-        levelController->blocks[static_cast<size_t>(block->id)] = -1;
+    if (levelController != nullptr) levelController->blocks[static_cast<size_t>(block->id)] = -1;
     ++TurnGame;
     if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClickBlock();
 

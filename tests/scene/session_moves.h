@@ -55,6 +55,29 @@ inline std::string WinByTaps(PlaySession& s, int maxSteps = 300) {
     return s.CubesOnBoard() == 0 ? std::string() : "cubes left after every step";
 }
 
+// Clears the board with hints alone, a few frames apart. Empty when the board is cleared, otherwise
+// why not: a hint that crushes nothing while cubes are left means the level can no longer be won.
+// The store should hold enough hints (see WithHints).
+inline std::string FinishWithHints(PlaySession& s, int framesBetween = 3) {
+    for (int hints = 0; s.CubesOnBoard() > 0; ++hints) {
+        if (hints > 2000) return "more than 2000 hints";
+        const int before = s.CubesOnBoard();
+        if (std::string e = s.Do("button OnButtonHint"); !e.empty()) return e;
+        if (std::string e = s.Do("frames " + std::to_string(framesBetween)); !e.empty()) return e;
+        if (s.CubesOnBoard() == before)
+            return "a hint crushed nothing with " + std::to_string(before) + " cubes on the board";
+    }
+    return {};
+}
+
+// Prefs that give the player `hints` hint boosters (the store is read at scene start).
+inline std::function<void(PrefStore&)> WithHints(std::function<void(PrefStore&)> base, int hints = 900) {
+    return [base, hints](PrefStore& store) {
+        if (base) base(store);
+        store.SetInt("CountHint", hints);
+    };
+}
+
 // Takes cubes without ever making a triple until the tray holds seven. False when the board does not
 // allow it (fewer than four values, or none reachable).
 inline bool FillTrayWithoutTriple(PlaySession& s) {

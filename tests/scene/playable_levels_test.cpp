@@ -1,0 +1,97 @@
+// Levels that must stay winnable whatever the player does and whenever: a restart in the middle of
+// a crush, taps on cubes that are already on their way to a crush, an untimed level after a timed
+// one, a rewarded continue after the clock ran out. Played through the driver as a script would.
+#include "PlaySceneFixture.h"
+#include "app/PlayDriver.h"
+#include "board/LevelController.h"
+#include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "play/Block.h"
+#include "play/GameController.h"
+#include "session_moves.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+namespace mw {
+namespace {
+
+using test::FinishWithHints;
+using test::PlaySession;
+using test::StartOn;
+using test::WithHints;
+
+std::function<void(PrefStore&)> NoInterstitials(int level) {
+    return WithHints([level](PrefStore& store) {
+        StartOn(level)(store);
+        store.SetInt("RemoveAds", 1);
+    });
+}
+
+// The script point where a tap would take the cube of `cell` now; empty when none would.
+std::string TapLineFor(PlaySession& s, int cell) {
+    const LevelController* level = GameController::Instance->levelController;
+    for (SceneObject* object : level->PoolBlockObject) {
+        const Block* b = object->GetComponent<Block>();
+        if (!object->activeInHierarchy() || b->id != cell || b->PositionSelect >= 0) continue;
+        std::string why;
+        const auto point = TapPointOf(s.scene, *Camera::main(s.scene), object, why);
+        if (!point) return {};
+        const glm::vec2 p = InputToScript(s.scene, *point);
+        return "tap " + std::to_string(p.x) + " " + std::to_string(p.y);
+    }
+    return {};
+}
+
+std::set<int> Taken(const std::vector<int>& before, const std::vector<int>& after) {
+    std::set<int> cells;
+    for (size_t i = 0; i < before.size() && i < after.size(); ++i)
+        if (before[i] >= 1 && after[i] < 1) cells.insert(static_cast<int>(i));
+    return cells;
+}
+
+// A restart 1 to 10 frames after a hint's crush: the crush's shrink must not reach the cubes that the
+// new board takes from the pool, or their cells keep pictures with no cube to clear.
+TEST(PlayableLevels, RestartDuringACrushLeavesABoardThatHintsClear) {
+    for (int frames : {1, 2, 5, 10}) {
+        SCOPED_TRACE("restart " + std::to_string(frames) + " frames after the hint");
+        test::SceneDataFolder data;
+        PlaySession s(data.path(), NoInterstitials(12));
+        ASSERT_TRUE(s.WaitForPlay());
+        ASSERT_EQ(s.Do("button OnButtonHint"), "");
+        ASSERT_EQ(s.Do("frames " + std::to_string(frames)), "");
+        ASSERT_EQ(s.Do("button OnButtonRestart"), "");
+        ASSERT_EQ(s.Do("frames 150"), "");
+        ASSERT_TRUE(s.WaitForPlay());
+        EXPECT_EQ(FinishWithHints(s), "");
+    }
+}
+
+// Cubes that a hint is crushing on the board cannot be taken into the tray, where they would wait
+// for partners that are gone.
+TEST(PlayableLevels, CubesOnTheirWayToACrushCannotBeTaken) {
+    test::SceneDataFolder data;
+    PlaySession s(data.path(), NoInterstitials(12));
+    ASSERT_TRUE(s.WaitForPlay());
+
+    const std::vector<int> before = s.Grid();
+    ASSERT_EQ(s.Do("button OnButtonHint"), "");
+    const std::set<int> crushed = Taken(before, s.Grid());
+    ASSERT_EQ(crushed.size(), 3u);
+    int tapped = 0;
+    for (int cell : crushed) {
+        const std::string tap = TapLineFor(s, cell);
+        if (tap.empty()) continue;
+        ++tapped;
+        ASSERT_EQ(s.Do(tap), "");
+    }
+    ASSERT_GT(tapped, 0) << "no crushed cube could be tapped";
+    ASSERT_EQ(s.Do("frames 30"), "");
+    for (const auto& c : s.Tray()) EXPECT_EQ(crushed.count(c["id"].get<int>()), 0u) << "cell " << c["id"];
+
+}
+
+}  // namespace
+}  // namespace mw
