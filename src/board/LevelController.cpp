@@ -13,6 +13,7 @@
 #include "progress/StoredLimits.h"
 
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace mw {
@@ -125,10 +126,13 @@ Sequence LevelController::GetLevelFromString2() {
         co_return;
     }
 
-    if (GameController* game = GameController::Instance; game != nullptr && level->time >= 1) {
+    // Every level sets the clock: an untimed one has none (MaxTime 0), whatever the level before it
+    // left behind.
+    if (GameController* game = GameController::Instance; game != nullptr) {
         game->TimePush = 0;
-        game->MaxTime = level->time;
-        if (game->TextTime != nullptr) game->TextTime->text = FormatClockText(level->time);
+        game->MaxTime = std::max(0, level->time);
+        if (game->TextTime != nullptr)
+            game->TextTime->text = level->time >= 1 ? FormatClockText(level->time) : std::string();
     }
     SetGameLabel("Level " + std::to_string(currentLevel));
 

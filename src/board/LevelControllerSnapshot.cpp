@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <charconv>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -195,6 +196,11 @@ void LevelController::RestoreTray() {
     pendingTray_.clear();
     if (prefs != nullptr) {
         game->MaxTime = prefs->GetInt("MaxTime", 0);
+        // A snapshot written while an untimed level still carried the clock of the level before it.
+        try {
+            if (GetLevelById(currentLevel).time < 1) game->MaxTime = 0;
+        } catch (const std::out_of_range&) {
+        }
         game->TimePush = prefs->GetFloat("TimeGame", 0);
         game->Combo = ClampStored(prefs->GetInt("Combo", 0), 0, kMaxCount);
         game->TimeCombo = prefs->GetFloat("TimeCombo", 0);

@@ -93,9 +93,9 @@ TEST_F(BoardSceneTest, StoredLevelAndLoadingAnotherOnPurpose) {
     for (int b : level().blocks) ++counts[b];
     for (const auto& [value, n] : counts) EXPECT_EQ(n % 3, 0) << value;
     EXPECT_EQ(board.levelTxt->text, "Level 2");
-    EXPECT_EQ(board.textTime->text, "") << "a time of 0 leaves the clock alone";
+    EXPECT_EQ(board.textTime->text, "") << "a time of 0 shows no clock";
 
-    // Level 2 has no limit, so the clock of level 1 stays when going 1 -> 2.
+    // Level 2 has no limit: going 1 -> 2 drops the clock of level 1.
     level().LoadLevelNumber(1);
     Frames(1);
     EXPECT_EQ(level().blocks.size(), 4u);
@@ -104,9 +104,9 @@ TEST_F(BoardSceneTest, StoredLevelAndLoadingAnotherOnPurpose) {
     level().LoadLevelNumber(2);
     Frames(1);
     EXPECT_EQ(level().blocks.size(), 6u) << "the board was cleared before the load";
-    EXPECT_EQ(board.textTime->text, "03:00");
-    EXPECT_EQ(board.gameController->TimePush, 42);
-    EXPECT_EQ(board.gameController->MaxTime, 180);
+    EXPECT_EQ(board.textTime->text, "");
+    EXPECT_EQ(board.gameController->TimePush, 0);
+    EXPECT_EQ(board.gameController->MaxTime, 0);
     EXPECT_EQ(level().setLevelCalls, 3);
     EXPECT_EQ(prefs->GetInt("CurrentLevel", 0), 2) << "nothing written by the load";
     const std::string events = Events();
@@ -126,9 +126,9 @@ TEST_F(BoardSceneTest, LevelsAboveFiftyUseTheShapeCycleAndNoClock) {
     EXPECT_EQ(level().blocks.size(), 6u) << "shape 21";
     for (const int v : level().blocks) EXPECT_TRUE(v == 4 || v == 5) << v;
     EXPECT_EQ(board.levelTxt->text, "Level 51");
-    EXPECT_EQ(board.textTime->text, "03:00");
-    EXPECT_EQ(board.gameController->TimePush, 12.5f);
-    EXPECT_EQ(board.gameController->MaxTime, 180);
+    EXPECT_EQ(board.textTime->text, "");
+    EXPECT_EQ(board.gameController->TimePush, 0);
+    EXPECT_EQ(board.gameController->MaxTime, 0);
     EXPECT_NE(Events().find("{\"event\":\"Start_level_51\"}"), std::string::npos);
 }
 

@@ -93,5 +93,24 @@ TEST(PlayableLevels, CubesOnTheirWayToACrushCannotBeTaken) {
 
 }
 
+// Level 10 has a clock of 170 s, level 11 none: after winning 10 and going on, 11 shows no clock and
+// never runs out of time.
+TEST(PlayableLevels, AnUntimedLevelAfterATimedOneHasNoClock) {
+    test::SceneDataFolder data;
+    PlaySession s(data.path(), NoInterstitials(10));
+    ASSERT_TRUE(s.WaitForPlay());
+    ASSERT_EQ(s.Counters()["MaxTime"], 170);
+    ASSERT_EQ(FinishWithHints(s), "");
+    ASSERT_EQ(test::NextLevelAfterWin(s), "");
+    nlohmann::json d = s.Dump();
+    ASSERT_EQ(d["level"]["number"], 11);
+    EXPECT_EQ(d["counters"]["MaxTime"], 0);
+    EXPECT_EQ(d["level"]["clock"], "");
+    ASSERT_EQ(s.Do("wait 200"), "");
+    EXPECT_FALSE(s.PopupShown("PopupContinue")) << "an untimed level never runs out of time";
+    EXPECT_TRUE(s.Started());
+    EXPECT_EQ(s.Dump()["level"]["clock"], "");
+}
+
 }  // namespace
 }  // namespace mw

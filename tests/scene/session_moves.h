@@ -70,6 +70,27 @@ inline std::string FinishWithHints(PlaySession& s, int framesBetween = 3) {
     return {};
 }
 
+// After a win: through the victory popup's next, the level-complete card's continue and any
+// advertisement on the way, until the next level is in play. Empty on success, otherwise why not.
+inline std::string NextLevelAfterWin(PlaySession& s, int maxSteps = 300) {
+    const int from = s.Dump()["level"]["number"].get<int>();
+    for (int step = 0; step < maxSteps; ++step) {
+        const nlohmann::json d = s.Dump();
+        if (d["level"]["number"].get<int>() != from && d["level"]["started"].get<bool>()) return {};
+        const bool ad = d.contains("ads") && d["ads"].is_object() && d["ads"].contains("showing") &&
+                        !d["ads"]["showing"].get<std::string>().empty();
+        // A press that cannot be made yet (a fade, a countdown) is simply tried again later.
+        if (ad)
+            s.Do("button OnButtonCloseAd");
+        else if (s.PopupShown("PopupVictory"))
+            s.Do("button OnButtonNext");
+        else if (s.PopupShown("PopupComplete"))
+            s.Do("button OnButtonContinue");
+        if (std::string e = s.Do("frames 10"); !e.empty()) return e;
+    }
+    return "the next level never started";
+}
+
 // Prefs that give the player `hints` hint boosters (the store is read at scene start).
 inline std::function<void(PrefStore&)> WithHints(std::function<void(PrefStore&)> base, int hints = 900) {
     return [base, hints](PrefStore& store) {
