@@ -266,13 +266,15 @@ void PluginController::CloseContinue(int outcome) {
 }
 
 void PluginController::GrantReward(int id) {
-    // The counts change in memory; they are stored the next time the booster is used.
+    // A refill is stored the moment it is earned: quitting before the booster is next used keeps it.
     GameController* game = GameController::Instance;
+    PrefStore* prefs = scene().prefs();
     switch (id) {
     case 0:
         if (game == nullptr) break;
         game->CountHint = kBoosterRefill;
         game->SetTextHint();
+        if (prefs != nullptr) prefs->SetInt("CountHint", game->CountHint);
         break;
     case 1:
         CloseContinue(1);
@@ -281,6 +283,7 @@ void PluginController::GrantReward(int id) {
         if (game == nullptr) break;
         game->CountUndo = kBoosterRefill;
         game->SetTextUndo();
+        if (prefs != nullptr) prefs->SetInt("CountUndo", game->CountUndo);
         break;
     default:
         break;

@@ -1,0 +1,45 @@
+// Progress that must survive the game ending at any moment: each change is in the store when the
+// player sees it, so a new session on the same store (what a relaunch after a kill finds) has it.
+#include "PlaySceneFixture.h"
+#include "session_moves.h"
+
+#include <gtest/gtest.h>
+
+namespace mw {
+namespace {
+
+using test::PlaySession;
+using test::StartOn;
+using test::StoredInt;
+
+// A rewarded ad watched to the end refills an empty booster to five, and the five are stored before
+// the booster is used again.
+TEST(KeptProgress, ABoosterRefilledByAnAdIsStoredAtOnce) {
+    for (const char* booster : {"Hint", "Undo"}) {
+        SCOPED_TRACE(booster);
+        const std::string key = std::string("Count") + booster;
+        test::SceneDataFolder data;
+        {
+            PlaySession s(data.path(), [key](PrefStore& store) {
+                StartOn(4)(store);
+                store.SetInt(key, 0);
+            });
+            ASSERT_TRUE(s.WaitForPlay());
+            ASSERT_EQ(s.Do("wait 2"), "") << "the rewarded ad loads";
+            ASSERT_EQ(s.Do(std::string("button OnButton") + booster), "");
+            ASSERT_EQ(s.Do("frames 2"), "");
+            ASSERT_EQ(s.Dump()["ads"]["showing"], "rewarded");
+            ASSERT_EQ(s.Do("wait 5.5"), "");
+            ASSERT_EQ(s.Do("button OnButtonCloseAd"), "");
+            ASSERT_EQ(s.Do("frames 2"), "");
+            const nlohmann::json d = s.Dump();
+            EXPECT_EQ(d["counters"][key], 5);
+            EXPECT_EQ(StoredInt(d, key, -1), 5);
+        }
+        PlaySession relaunched(data.path());
+        EXPECT_EQ(relaunched.Counters()[key], 5);
+    }
+}
+
+}  // namespace
+}  // namespace mw
