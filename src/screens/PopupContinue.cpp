@@ -71,8 +71,9 @@ void PopupContinue::DoneHide() {
         if (AnalyticsController::Instance != nullptr)
             AnalyticsController::Instance->LogEvent("Fail_Level_" + std::to_string(level != nullptr ? level->currentLevel : 0));
         if (level != nullptr) {
-            level->RestartLevel();
+            // Dropped first: the new board's own snapshot must not be dropped with the lost one.
             level->RemoveCachedLevel();
+            level->RestartLevel();
         }
     }
 }

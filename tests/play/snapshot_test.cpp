@@ -74,8 +74,8 @@ TEST(Snapshot, UnreadableSnapshotIsDroppedAndTheLevelStartsAfresh) {
         test::PlayScene play(data.path());
         play.Frames(3);
         EXPECT_TRUE(log.Contains("cannot be read"));
-        EXPECT_EQ(play.store->GetInt("CachedLevel", 0), -1);
         EXPECT_FALSE(play.level().blocks.empty()) << "the level loaded from the catalogue";
+        EXPECT_NE(play.store->GetString("CachedLevelData"), text) << "replaced by the fresh board's snapshot";
         EXPECT_TRUE(play.Logged("Start_level_2"));
     }
 }

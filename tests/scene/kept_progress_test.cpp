@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace mw {
 namespace {
 
@@ -39,6 +41,31 @@ TEST(KeptProgress, ABoosterRefilledByAnAdIsStoredAtOnce) {
         PlaySession relaunched(data.path());
         EXPECT_EQ(relaunched.Counters()[key], 5);
     }
+}
+
+// A restart is stored when the new board is built, not at its first move: a relaunch brings back the
+// new board with an empty tray, not the one before the restart with its tray.
+TEST(KeptProgress, ARestartIsStoredWhenTheNewBoardIsBuilt) {
+    test::SceneDataFolder data;
+    std::vector<int> restarted;
+    {
+        PlaySession s(data.path(), [](PrefStore& store) {
+            StartOn(4)(store);
+            store.SetInt("RemoveAds", 1);
+        });
+        ASSERT_TRUE(s.WaitForPlay());
+        const std::vector<int> grid = s.Grid();
+        ASSERT_GE(s.TakeCube(*std::max_element(grid.begin(), grid.end())), 0);
+        ASSERT_EQ(s.Tray().size(), 1u);
+        ASSERT_EQ(s.Do("button OnButtonRestart"), "");
+        ASSERT_TRUE(s.WaitForPlay());
+        restarted = s.Grid();
+        ASSERT_EQ(s.Tray().size(), 0u);
+    }
+    PlaySession relaunched(data.path());
+    ASSERT_TRUE(relaunched.WaitForPlay());
+    EXPECT_EQ(relaunched.Grid(), restarted);
+    EXPECT_EQ(relaunched.Tray().size(), 0u);
 }
 
 }  // namespace

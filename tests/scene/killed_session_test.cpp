@@ -105,7 +105,7 @@ TEST(KilledSession, RestoredLevelIsAlwaysTheLastOneSaved) {
     // A rehearsal in this process finds which cubes the session can take (the same seed and store
     // make the same board) and what the snapshot holds after each of them.
     PrepareStore(rehearsalData);
-    std::vector<Snapshot> saved{Snapshot{}};  // saved[k]: the snapshot after the k-th cube
+    std::vector<Snapshot> saved{Snapshot{}};  // saved[k]: the snapshot after the k-th cube (0: the build)
     std::string lines;
     {
         test::PlaySession s(rehearsalData);
@@ -114,6 +114,8 @@ TEST(KilledSession, RestoredLevelIsAlwaysTheLastOneSaved) {
         ASSERT_TRUE(s.WaitForPlay());
         lines += "frames " + std::to_string(s.Dump()["frame"].get<long>() - startFrame + 2) + "\n";
         ASSERT_EQ(s.Do("frames 2"), "");
+        saved[0] = Stored(*s.store);
+        ASSERT_EQ(saved[0].level, kLevel) << "the new board is stored when it is built";
         // Pairs and triples first, so that the tray never fills.
         for (int taken = 0; taken < 8 && s.CubesOnBoard() > 0; ++taken) {
             std::map<int, int> inTray;
@@ -181,13 +183,15 @@ TEST(KilledSession, RestoredLevelIsAlwaysTheLastOneSaved) {
         auto store = PrefStore::Open(data);
         ASSERT_TRUE(store->IsPersistent());
         const Snapshot now = Stored(*store);
+        // Killed before the board was built: nothing to restore yet.
+        if (dumped == 0 && now == Snapshot{}) continue;
         size_t which = saved.size();
         for (size_t k = dumped; k < saved.size() && k <= dumped + 1; ++k)
             if (now == saved[k]) which = k;
         ASSERT_LT(which, saved.size()) << "stored " << Describe(now) << " after dump " << dumped << " of "
                                        << Describe(saved[dumped]);
         store.reset();
-        if (which == 0 || restoredOnce[which]) continue;
+        if (restoredOnce[which]) continue;
         restoredOnce[which] = true;
         test::PlaySession restored(data);
         ASSERT_TRUE(restored.WaitForPlay());

@@ -132,11 +132,12 @@ TEST_F(FullTray, GivingUpLogsTheFailureAndReplaysTheLevel) {
     ASSERT_EQ(s->Do("frames 30"), "");
     EXPECT_FALSE(s->PopupShown("PopupContinue"));
     EXPECT_EQ(std::count(s->events.begin(), s->events.end(), "Fail_Level_4"), 1);
-    const nlohmann::json d = s->Dump();
-    EXPECT_EQ(StoredInt(d, "CachedLevel", -1), -1) << "the snapshot is dropped";
-    EXPECT_EQ(d["level"]["number"], 4);
-    EXPECT_EQ(d["tray"], nlohmann::json::array());
+    EXPECT_EQ(s->Dump()["level"]["number"], 4);
+    EXPECT_EQ(s->Dump()["tray"], nlohmann::json::array());
     ASSERT_TRUE(s->WaitForPlay());
+    const nlohmann::json d = s->Dump();
+    EXPECT_EQ(StoredText(d, "CachedLevelSelect"), "") << "the lost tray is dropped with its snapshot";
+    EXPECT_EQ(StoredInt(d, "CachedLevel", -1), 4) << "the fresh board is the level in progress";
     EXPECT_GE(s->CubesOnBoard(), 15) << "a fresh board of level 4 (" << cubesAtStart << " before)";
 }
 
