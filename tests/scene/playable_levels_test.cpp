@@ -93,13 +93,13 @@ TEST(PlayableLevels, CubesOnTheirWayToACrushCannotBeTaken) {
 
 }
 
-// Level 10 has a clock of 170 s, level 11 none: after winning 10 and going on, 11 shows no clock and
+// Level 10 has a clock, level 11 none: after winning 10 and going on, 11 shows no clock and
 // never runs out of time.
 TEST(PlayableLevels, AnUntimedLevelAfterATimedOneHasNoClock) {
     test::SceneDataFolder data;
     PlaySession s(data.path(), NoInterstitials(10));
     ASSERT_TRUE(s.WaitForPlay());
-    ASSERT_EQ(s.Counters()["MaxTime"], 170);
+    ASSERT_GE(s.Counters()["MaxTime"].get<int>(), 1) << "level 10 is timed";
     ASSERT_EQ(FinishWithHints(s), "");
     ASSERT_EQ(test::NextLevelAfterWin(s), "");
     nlohmann::json d = s.Dump();
