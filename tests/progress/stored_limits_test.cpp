@@ -79,7 +79,8 @@ TEST(StoredLimits, SnapshotGridWhoseSidesOverflowIsDropped) {
         LogCapture log;
         Launched s({{"CurrentLevel", 3}, {"CachedLevel", 3}}, {{"CachedLevelData", grid}});
         EXPECT_TRUE(log.Contains("cannot be read"));
-        EXPECT_EQ(s.play->store->GetInt("CachedLevel"), -1);
+        // The fresh board that replaces it writes its own snapshot.
+        EXPECT_NE(s.play->store->GetString("CachedLevelData"), grid);
         EXPECT_LT(s.play->level().xSize, 65536);
     }
 }
