@@ -163,6 +163,9 @@ public:
     void SetTextUndo();
     // Continue after a loss: play again, 60 more seconds, the tray emptied by hints.
     void SaveLife();
+    // The continue's outcome without resuming play (the popup still closes over it): 60 more
+    // seconds and the tray emptied by hints, stored in one transaction.
+    void ContinueLevel();
     bool holding() const { return hold; }
     float pressTimer() const { return timeCount; }
 

@@ -2,6 +2,7 @@
 #include "play/GameController.h"
 
 #include "board/LevelController.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefStore.h"
@@ -11,6 +12,7 @@
 #include "progress/StoredLimits.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 
 namespace mw {
@@ -111,6 +113,15 @@ void GameController::CountMatch() {
 void GameController::SaveLife() {
     // The attempt goes on: the continue's hold goes (the popup, if any, has closed).
     if (levelController != nullptr) levelController->ReleasePlay(PlayHold::ContinuePopup);
+    ContinueLevel();
+}
+
+void GameController::ContinueLevel() {
+    // One transaction: the minute, the emptied tray and whatever the caller paid (it may hold an
+    // outer transaction) reach the store together or not at all.
+    PrefStore* prefs = scene().prefs();
+    std::optional<PrefStore::Transaction> transaction;
+    if (prefs != nullptr) transaction.emplace(*prefs);
     TimePush -= 60;
     while (!ListSelect.empty()) {
         if (Hint()) continue;
@@ -123,6 +134,9 @@ void GameController::SaveLife() {
         ResetPositionSelect(0.35f);
         CrushHintGroup(group);
     }
+    // The clock's minute is stored even when the tray was empty (the time ran out).
+    if (levelController != nullptr) levelController->SaveCurrentLevel();
+    if (transaction && !transaction->Commit()) Log::Error("the continue could not be stored");
 }
 
 }  // namespace mw

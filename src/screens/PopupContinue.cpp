@@ -2,6 +2,7 @@
 #include "screens/PopupContinue.h"
 
 #include "board/LevelController.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefStore.h"
@@ -12,6 +13,7 @@
 #include "services/PluginController.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 
 namespace mw {
@@ -38,10 +40,16 @@ void PopupContinue::OnButtonWatch() {
 void PopupContinue::OnButtonContinue() {
     GameController* game = GameController::Instance;
     if (game == nullptr || game->TotalStar < kContinuePrice) return;
+    // The price and what it buys are stored in one transaction at the press: the game ending during
+    // the fade-out can neither keep the stars nor lose the continue.
+    PrefStore* prefs = scene().prefs();
+    std::optional<PrefStore::Transaction> transaction;
+    if (prefs != nullptr) transaction.emplace(*prefs);
     game->TotalStar -= kContinuePrice;
     if (game->TextStar != nullptr) game->TextStar->text = std::to_string(game->TotalStar);
-    // Stored now: a continue that was paid for must stay paid if the game ends before the next match.
-    if (PrefStore* prefs = scene().prefs()) prefs->SetInt("TotalStar", game->TotalStar);
+    if (prefs != nullptr) prefs->SetInt("TotalStar", game->TotalStar);
+    game->ContinueLevel();
+    if (transaction && !transaction->Commit()) Log::Error("the paid continue could not be stored");
     Hide(1);
 }
 
@@ -63,10 +71,9 @@ void PopupContinue::ChangeAlpha(float value) {
 
 void PopupContinue::DoneHide() {
     DoneHideToHome();
-    if (TypeHide == 1) {
-        // Play runs again with a minute more and the tray cleared by hints.
-        if (GameController::Instance != nullptr) GameController::Instance->SaveLife();
-    } else if (TypeHide == 0) {
+    // TypeHide 1: the continue was carried out when it was paid for (or earned); the popup's hold
+    // went with it above, so play runs again.
+    if (TypeHide == 0) {
         LevelController* level = CurrentLevelController();
         if (AnalyticsController::Instance != nullptr)
             AnalyticsController::Instance->LogEvent("Fail_Level_" + std::to_string(level != nullptr ? level->currentLevel : 0));

@@ -277,6 +277,8 @@ void PluginController::GrantReward(int id) {
         if (prefs != nullptr) prefs->SetInt("CountHint", game->CountHint);
         break;
     case 1:
+        // The continue's outcome now, stored, as a paid continue has it; the popup then only closes.
+        if (game != nullptr) game->ContinueLevel();
         CloseContinue(1);
         break;
     case 2:

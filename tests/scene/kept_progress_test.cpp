@@ -68,5 +68,29 @@ TEST(KeptProgress, ARestartIsStoredWhenTheNewBoardIsBuilt) {
     EXPECT_EQ(relaunched.Tray().size(), 0u);
 }
 
+// A continue paid with 500 stars is stored with its outcome at the press: a relaunch during the
+// popup's fade-out finds the stars paid and the tray emptied, never one without the other.
+TEST(KeptProgress, APaidContinueIsStoredWithItsOutcomeAtThePress) {
+    test::SceneDataFolder data;
+    {
+        PlaySession s(data.path(), StartOn(4, 600));
+        ASSERT_TRUE(s.WaitForPlay());
+        ASSERT_TRUE(test::FillTrayWithoutTriple(s));
+        ASSERT_TRUE(s.PopupShown("PopupContinue"));
+        ASSERT_EQ(s.Do("frames 20"), "");
+        ASSERT_EQ(s.Do("button OnButtonContinue"), "");
+        const nlohmann::json d = s.Dump();
+        EXPECT_TRUE(s.PopupShown("PopupContinue")) << "still fading out";
+        EXPECT_EQ(StoredInt(d, "TotalStar", -1), d["counters"]["TotalStar"].get<int>());
+        EXPECT_LT(StoredInt(d, "TotalStar", -1), 600 - 500 + 50) << "the price is paid";
+        EXPECT_EQ(test::StoredText(d, "CachedLevelSelect"), "") << "the emptied tray is stored";
+        EXPECT_EQ(d["tray"].size(), 0u);
+    }
+    PlaySession relaunched(data.path());
+    ASSERT_TRUE(relaunched.WaitForPlay());
+    EXPECT_EQ(relaunched.Tray().size(), 0u);
+    EXPECT_FALSE(relaunched.PopupShown("PopupContinue"));
+}
+
 }  // namespace
 }  // namespace mw

@@ -112,5 +112,30 @@ TEST(PlayableLevels, AnUntimedLevelAfterATimedOneHasNoClock) {
     EXPECT_EQ(s.Dump()["level"]["clock"], "");
 }
 
+// The clock of a timed level ran out; a rewarded video watched to the end continues the level with a
+// minute more, like the continue for stars, instead of bringing the popup straight back at 00:00.
+TEST(PlayableLevels, AVideoWatchedAfterTheClockRanOutGivesAMinuteMore) {
+    test::SceneDataFolder data;
+    PlaySession s(data.path(), StartOn(6));
+    ASSERT_TRUE(s.WaitForPlay());
+    const int limit = s.Counters()["MaxTime"].get<int>();
+    ASSERT_GE(limit, 1) << "level 6 is timed";
+    ASSERT_EQ(s.Do("wait " + std::to_string(limit + 1)), "");
+    ASSERT_TRUE(s.PopupShown("PopupContinue"));
+    ASSERT_EQ(s.Do("frames 20"), "");
+    ASSERT_EQ(s.Do("button OnButtonWatch"), "");
+    ASSERT_EQ(s.Do("frames 2"), "");
+    ASSERT_EQ(s.Dump()["ads"]["showing"], "rewarded");
+    ASSERT_EQ(s.Do("wait 5.5"), "");
+    ASSERT_EQ(s.Do("button OnButtonCloseAd"), "");
+    ASSERT_EQ(s.Do("frames 40"), "");
+    const nlohmann::json c = s.Counters();
+    EXPECT_FALSE(s.PopupShown("PopupContinue"));
+    EXPECT_TRUE(s.Started());
+    const float left = static_cast<float>(c["MaxTime"].get<int>()) - c["TimePush"].get<float>();
+    EXPECT_GT(left, 50.0f);
+    EXPECT_LE(left, 60.0f);
+}
+
 }  // namespace
 }  // namespace mw
