@@ -6,6 +6,7 @@
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
 #include "app/QuitSignals.h"
+#include "app/RemindersCommand.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/audio/AudioSystem.h"
@@ -51,6 +52,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                const WindowBackendFactory& makeWindow) {
     if (!args.empty() && args.front() == "prefs")
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    if (!args.empty() && args.front() == "reminders")
+        return RunRemindersCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
 
     Options options;
     std::string error;

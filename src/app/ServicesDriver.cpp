@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/LocalRemoteConfig.h"
+#include "services/NotificationController.h"
 #include "services/PluginController.h"
 #include "services/RemoteConfigLoader.h"
 
@@ -56,6 +57,20 @@ nlohmann::json DumpRemoteConfig(Scene& scene) {
     return j;
 }
 
+nlohmann::json DumpReminders(Scene& scene) {
+    NotificationController* controller = FindComponent<NotificationController>(scene);
+    if (controller == nullptr) return nullptr;
+    auto* store = dynamic_cast<ReminderStore*>(controller->service.get());
+    if (store == nullptr) return nullptr;
+    nlohmann::json list = nlohmann::json::array();
+    for (const PendingReminder& r : store->Pending())
+        list.push_back({{"title", r.notification.title},
+                        {"text", r.notification.text},
+                        {"fireTime", LocalDateTimeText(r.notification.fireTime)},
+                        {"channel", r.channelId}});
+    return list;
+}
+
 void AddServicesCommands(Driver& driver) {
     // The configuration is fetched in real time beside the scripted frames: a script that depends on
     // its outcome waits for it, running frames, for at most SECONDS of real time.
@@ -77,6 +92,7 @@ void AddServicesCommands(Driver& driver) {
         return {};
     });
     driver.AddDumpKey("remoteConfig", [](Scene& scene) { return DumpRemoteConfig(scene); });
+    driver.AddDumpKey("reminders", [](Scene& scene) { return DumpReminders(scene); });
 }
 
 }  // namespace mw

@@ -15,5 +15,7 @@ class Scene;
 void AddServicesCommands(Driver& driver);
 // Null when the scene has no remote configuration loader.
 nlohmann::json DumpRemoteConfig(Scene& scene);
+// Null when the scene keeps no reminders.
+nlohmann::json DumpReminders(Scene& scene);
 
 }  // namespace mw

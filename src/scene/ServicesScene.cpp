@@ -12,6 +12,7 @@
 #include "services/AttributionConfig.h"
 #include "services/AttributionTracking.h"
 #include "services/PluginController.h"
+#include "services/NotificationController.h"
 #include "services/RemoteConfigLoader.h"
 #include "platform/services/MainThreadQueue.h"
 
@@ -142,6 +143,14 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
     out.remoteConfig->service = std::make_unique<LocalRemoteConfig>(
         settings.remoteConfig, scene.contentDir(), scene.dataDir(), scene.System<MainThreadDispatch>().queue(),
         settings.clock);
+
+    out.notifications = scene.CreateObject("NotificationController")->AddComponent<NotificationController>();
+    if (settings.clock) out.notifications->clock = settings.clock;
+    if (!scene.dataDir().empty()) {
+        std::string error;
+        out.notifications->service = ReminderStore::Open(scene.dataDir(), error);
+        if (!out.notifications->service) Log::Warning("reminders: " + error);
+    }
     return out;
 }
 

@@ -1,7 +1,8 @@
 // The services share of the play scene: the local ad network with its overlay, the ads gateway with
-// its blocker `Che`, the attribution tracker and its app token, and the remote configuration loader
-// with its service. The keys, tokens, ad unit identifiers and the configuration's source come from
-// the "ads", "attribution" and "remoteConfig" objects of content/settings.json.
+// its blocker `Che`, the attribution tracker and its app token, the remote configuration loader with
+// its service, and the reminders' controller on the store in the data folder. The keys, tokens, ad
+// unit identifiers and the configuration's source come from the "ads", "attribution" and
+// "remoteConfig" objects of content/settings.json.
 #pragma once
 
 #include "platform/services/AttributionService.h"
@@ -20,6 +21,7 @@ class PluginController;
 class AttributionTracking;
 class AttributionConfig;
 class RemoteConfigLoader;
+class NotificationController;
 
 struct ServicesSettings {
     std::string sdkKey = "local-sdk-key";
@@ -30,7 +32,7 @@ struct ServicesSettings {
     LocalAdSettings network;
     // The "remoteConfig" object.
     RemoteConfigSettings remoteConfig;
-    // The calendar clock of the remote configuration (tests set their own).
+    // The calendar clock of the remote configuration and the reminders (tests set their own).
     WallClock clock;
 };
 
@@ -47,6 +49,7 @@ struct ServicesSceneObjects {
     AttributionTracking* tracking = nullptr;
     AttributionConfig* config = nullptr;
     RemoteConfigLoader* remoteConfig = nullptr;
+    NotificationController* notifications = nullptr;
 };
 
 // Creates the objects (not yet awake). `levelController` may be null: the gateway then finds the
