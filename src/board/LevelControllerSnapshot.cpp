@@ -1,6 +1,7 @@
 // LevelController: the snapshot of a level in progress - the grid, the tray and the counters -
 // written in one transaction and rebuilt at the next scene start.
 #include "board/LevelController.h"
+#include "board/LevelSnapshot.h"
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -14,39 +15,12 @@
 #include "progress/StoredLimits.h"
 
 #include <algorithm>
-#include <charconv>
 #include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 namespace mw {
-
-namespace {
-
-std::vector<std::string_view> Split(std::string_view text, char sep) {
-    std::vector<std::string_view> out;
-    size_t start = 0;
-    for (;;) {
-        const size_t end = text.find(sep, start);
-        out.push_back(text.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
-        if (end == std::string_view::npos) return out;
-        start = end + 1;
-    }
-}
-
-std::optional<int> ParseInt(std::string_view field) {
-    int v = 0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), v);
-    if (ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
-    return v;
-}
-
-struct TrayEntry {
-    int id, value, slot;
-};
-
-}  // namespace
 
 void LevelController::SaveCurrentLevel() {
     if (currentLevel < 2) return;
@@ -88,56 +62,8 @@ void LevelController::LoadCachedLevel() {
     const std::string gridText = prefs != nullptr ? prefs->GetString("CachedLevelData") : std::string();
     const std::string trayText = prefs != nullptr ? prefs->GetString("CachedLevelSelect") : std::string();
 
-    // Everything is parsed before anything is built, so a broken snapshot leaves no half board.
-    std::vector<int> grid;
-    bool ok = true;
-    for (std::string_view f : Split(gridText, '|')) {
-        const auto v = ParseInt(f);
-        if (!v) {
-            ok = false;
-            break;
-        }
-        grid.push_back(*v);
-    }
-    int cells = 0;
-    if (ok && grid.size() >= 3 && grid[0] > 0 && grid[1] > 0 && grid[2] > 0) {
-        // In 64 bits, stopping once past the fields there are: three stored sides can multiply
-        // past the int range.
-        const std::int64_t fields = static_cast<std::int64_t>(grid.size()) - 3;
-        std::int64_t n = grid[0];
-        for (const int side : {grid[1], grid[2]}) n = n > fields ? n : n * side;
-        ok = n <= fields;
-        if (ok) cells = static_cast<int>(n);
-    } else {
-        ok = false;
-    }
-    for (int i = 0; ok && i < cells; ++i) {
-        const int v = grid[static_cast<size_t>(i) + 3];
-        ok = v == -1 || (v >= 1 && static_cast<size_t>(v) <= listCubeItems.size());
-    }
-    std::vector<TrayEntry> tray;
-    if (ok && !trayText.empty()) {
-        for (std::string_view entry : Split(trayText, ';')) {
-            const std::vector<std::string_view> f = Split(entry, '|');
-            const auto id = f.size() == 3 ? ParseInt(f[0]) : std::nullopt;
-            const auto value = f.size() == 3 ? ParseInt(f[1]) : std::nullopt;
-            const auto slot = f.size() == 3 ? ParseInt(f[2]) : std::nullopt;
-            if (!id || !value || !slot || *slot < 0 || *slot >= 7 || *id < 0 || *id >= cells || *value < 1 ||
-                static_cast<size_t>(*value) > listCubeItems.size()) {
-                ok = false;
-                break;
-            }
-            tray.push_back({*id, *value, *slot});
-        }
-    }
-    // A tray that play cannot have left: a full one (never saved), two cubes in one slot, one cube
-    // twice, or a tray cube whose cell still holds a cube on the board.
-    if (ok && tray.size() >= 7) ok = false;
-    for (size_t i = 0; ok && i < tray.size(); ++i) {
-        ok = grid[static_cast<size_t>(tray[i].id) + 3] == -1;
-        for (size_t j = 0; ok && j < i; ++j) ok = tray[j].slot != tray[i].slot && tray[j].id != tray[i].id;
-    }
-    if (!ok) {
+    const std::optional<LevelSnapshot> snapshot = ParseLevelSnapshot(gridText, trayText, listCubeItems.size());
+    if (!snapshot) {
         Log::Warning("level snapshot of level " + std::to_string(currentLevel) +
                      " cannot be read; it is dropped and the level starts afresh");
         RemoveCachedLevel();
@@ -146,14 +72,14 @@ void LevelController::LoadCachedLevel() {
     }
 
     SetGameLabel("Level " + std::to_string(currentLevel));
-    xSize = grid[0];
-    ySize = grid[1];
-    height = grid[2];
-    blocks.assign(grid.begin() + 3, grid.begin() + 3 + cells);
-    // In slot order and closed up to the left, as the tray always is.
-    std::sort(tray.begin(), tray.end(), [](const TrayEntry& a, const TrayEntry& b) { return a.slot < b.slot; });
+    xSize = snapshot->xSize;
+    ySize = snapshot->ySize;
+    height = snapshot->height;
+    blocks = snapshot->blocks;
+    // Closed up to the left, as the tray always is.
     pendingTray_.clear();
-    for (size_t i = 0; i < tray.size(); ++i) pendingTray_.push_back({tray[i].id, tray[i].value, static_cast<int>(i)});
+    for (size_t i = 0; i < snapshot->tray.size(); ++i)
+        pendingTray_.push_back({snapshot->tray[i].id, snapshot->tray[i].value, static_cast<int>(i)});
     SetLevel(true);
 }
 

@@ -35,6 +35,12 @@ bool DecodeImage(std::string_view bytes, ImageRgba& out, std::string& error) {
         error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
         return false;
     }
+    // A bare header (a "P6" with no numbers, say) can come back as a picture of no pixels.
+    if (w < 1 || h < 1) {
+        stbi_image_free(data);
+        error = "no pixels";
+        return false;
+    }
     out.width = w;
     out.height = h;
     out.pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
