@@ -120,6 +120,8 @@ public:
     static float GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z);
     // No cube left on the board.
     bool CheckEndGame() const;
+    // The level that follows `level`: the next one, or level 1 again after the last (maxLevel - 1).
+    int NextLevelAfter(int level) const;
     void GetNextLevel();
     void RestartLevel();
     void GetInitLevel();

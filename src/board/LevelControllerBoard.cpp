@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 
 namespace mw {
@@ -169,11 +170,22 @@ void LevelController::Update() {
     if (started && CheckEndGame()) {
         if (AnalyticsController::Instance != nullptr)
             AnalyticsController::Instance->LogEvent("Complete_Level_" + std::to_string(currentLevel));
-        RemoveCachedLevel();
-        if (Data* data = Data::Instance; data != nullptr && currentLevel + 1 < maxLevel &&
-                                         std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(),
-                                                   currentLevel + 1) == data->unlockedLevels.end())
-            data->AddUnlockedLevel(currentLevel + 1);
+        {
+            // The whole win in one transaction when the board is cleared: the snapshot dropped, the
+            // next level unlocked and made the one to open, the stars and coins paid. Closing the
+            // game at the victory popup, the card or an ad after it loses none of it.
+            PrefStore* prefs = scene().prefs();
+            std::optional<PrefStore::Transaction> transaction;
+            if (prefs != nullptr) transaction.emplace(*prefs);
+            RemoveCachedLevel();
+            if (Data* data = Data::Instance; data != nullptr && currentLevel + 1 < maxLevel &&
+                                             std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(),
+                                                       currentLevel + 1) == data->unlockedLevels.end())
+                data->AddUnlockedLevel(currentLevel + 1);
+            if (GameController::Instance != nullptr) GameController::Instance->RecordWin();
+            if (prefs != nullptr) prefs->SetInt("CurrentLevel", NextLevelAfter(currentLevel));
+            if (transaction && !transaction->Commit()) Log::Error("the won level could not be stored");
+        }
         SetStartGate(false);
         if (GameController::Instance != nullptr) GameController::Instance->ShowVictory();
         Log::Info("end");
@@ -189,9 +201,13 @@ void LevelController::ClearAllBlock(bool /*reloadEndless*/) {
     if (blockParent != nullptr) blockParent->SetLocalEulerAngles({-10, 10, 0});
 }
 
+int LevelController::NextLevelAfter(int level) const {
+    // The content ends before maxLevel; after its last level the levels start again from the first.
+    return level + 1 < maxLevel && level >= 0 ? level + 1 : 1;
+}
+
 void LevelController::GetNextLevel() {
-    if (maxLevel == currentLevel + 1) return;
-    ++currentLevel;
+    currentLevel = NextLevelAfter(currentLevel);
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CurrentLevel", currentLevel);
     if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
     ClearAllBlock();
@@ -201,6 +217,9 @@ void LevelController::GetNextLevel() {
 }
 
 void LevelController::RestartLevel() {
+    // A replay from the victory popup plays the won level again: it is the level to open once more.
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr && prefs->GetInt("CurrentLevel", 1) != currentLevel)
+        prefs->SetInt("CurrentLevel", currentLevel);
     ClearAllBlock();
     if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
     StartLoad();

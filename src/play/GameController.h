@@ -122,7 +122,11 @@ public:
     void ShowVictory();
     // Shows the continue popup: the tray is full or the time is up.
     void ShowContinue();
-    // Pays the coins of a finished level (more the first time) or of a challenge not yet claimed.
+    // Records a won level, inside the caller's transaction: 150 stars, the level's coins (more the
+    // first time, then it joins the completed list), lastCoinAdd.
+    void RecordWin();
+    // After a win's next: an interstitial opportunity; pays the coins of a challenge not yet
+    // claimed (a level's were paid by RecordWin).
     void ShowPopupNext(bool challenge, int challengeId, bool challengeR = true);
     void AddCoin(int coinAdd);
     void AddCoinFromAds(int coinAdd) { AddCoin(coinAdd); }

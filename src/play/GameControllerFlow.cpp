@@ -108,26 +108,15 @@ void GameController::ShowVictory() {
         if (popupVictory->Win2 != nullptr) popupVictory->Win2->SetActive(!timed);
         if (timed && popupVictory->TextTime != nullptr && TextTime != nullptr) popupVictory->TextTime->text = TextTime->text;
     }
+}
+
+void GameController::RecordWin() {
+    // The caller holds the win's transaction; the popups that follow only show what is paid here.
     TotalStar = AddToCount(TotalStar, 150);
     if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("TotalStar", TotalStar);
-}
-
-void GameController::ShowPopupNext(bool challenge, int challengeId, bool challengeR) {
-    // An interstitial opportunity.
-    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
     int amount = 0;
-    if (challenge) {
-        const bool claimed = std::find(claimedChallenges.begin(), claimedChallenges.end(), challengeId) != claimedChallenges.end();
-        if (challengeR && !claimed && challengeId >= 0 && static_cast<size_t>(challengeId) < challengeReward.size()) {
-            amount = challengeReward[static_cast<size_t>(challengeId)];
-            claimedChallenges.push_back(challengeId);
-            if (PrefStore* prefs = scene().prefs(); prefs != nullptr) {
-                const std::vector<std::int32_t> ids(claimedChallenges.begin(), claimedChallenges.end());
-                PrefIntArray::SetIntArray(*prefs, "ChallengeClaimed", ids);
-            }
-        }
-    } else if (levelController != nullptr) {
+    if (levelController != nullptr) {
         const int level = levelController->currentLevel;
         Data* data = Data::Instance;
         const bool replay = data != nullptr &&
@@ -142,6 +131,26 @@ void GameController::ShowPopupNext(bool challenge, int challengeId, bool challen
     }
     lastCoinAdd = amount;
     AddCoin(amount);
+}
+
+void GameController::ShowPopupNext(bool challenge, int challengeId, bool challengeR) {
+    // An interstitial opportunity.
+    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
+    if (challenge) {
+        int amount = 0;
+        const bool claimed = std::find(claimedChallenges.begin(), claimedChallenges.end(), challengeId) != claimedChallenges.end();
+        if (challengeR && !claimed && challengeId >= 0 && static_cast<size_t>(challengeId) < challengeReward.size()) {
+            amount = challengeReward[static_cast<size_t>(challengeId)];
+            claimedChallenges.push_back(challengeId);
+            if (PrefStore* prefs = scene().prefs(); prefs != nullptr) {
+                const std::vector<std::int32_t> ids(claimedChallenges.begin(), claimedChallenges.end());
+                PrefIntArray::SetIntArray(*prefs, "ChallengeClaimed", ids);
+            }
+        }
+        lastCoinAdd = amount;
+        AddCoin(amount);
+    }
+    // A level's coins were paid with its win (RecordWin); lastCoinAdd still says how many.
     if (SettingController* settings = SettingController::Instance; settings != nullptr) settings->Haptic();
 }
 
@@ -157,8 +166,7 @@ void GameController::AddCoin(int coinAdd) {
 }
 
 void GameController::OnButtonNextLevel() {
-    if (levelController != nullptr && levelController->currentLevel < levelController->maxLevel - 1)
-        levelController->GetNextLevel();
+    if (levelController != nullptr) levelController->GetNextLevel();
 }
 
 void GameController::ShowRate() {

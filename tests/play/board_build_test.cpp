@@ -166,11 +166,10 @@ TEST_F(BoardBuildTest, EmptyBoardIsWonOnlyAfterTheGate) {
     EXPECT_EQ(play.store->GetInt("CachedLevel", 0), -1);
 }
 
-TEST_F(BoardBuildTest, LastLevelUnlocksNothingAndNextLevelStaysPut) {
+TEST_F(BoardBuildTest, LastLevelUnlocksNothingAndTheLevelsStartAgain) {
     LevelController& level = play.level();
     level.currentLevel = level.maxLevel - 1;
-    level.GetNextLevel();
-    EXPECT_EQ(level.currentLevel, level.maxLevel - 1);
+    EXPECT_EQ(level.NextLevelAfter(level.currentLevel), 1);
 
     level.ClearAllBlock();
     level.xSize = level.ySize = level.height = 1;
@@ -180,6 +179,9 @@ TEST_F(BoardBuildTest, LastLevelUnlocksNothingAndNextLevelStaysPut) {
     EXPECT_TRUE(play.Logged("Complete_Level_" + std::to_string(level.maxLevel - 1)));
     const auto& unlocked = Data::Instance->unlockedLevels;
     EXPECT_EQ(std::find(unlocked.begin(), unlocked.end(), level.maxLevel), unlocked.end());
+    EXPECT_EQ(play.store->GetInt("CurrentLevel", 0), 1) << "the win makes level 1 the one to open";
+    level.GetNextLevel();
+    EXPECT_EQ(level.currentLevel, 1);
 }
 
 TEST_F(BoardBuildTest, NextLevelStoresTheNumberAndClearsTheTray) {

@@ -119,10 +119,11 @@ TEST_F(BoosterTest, CoinsForAFirstCompletionAndForAReplay) {
         SCOPED_TRACE(c.level);
         play.level().currentLevel = c.level;
         const int start = game().coin;
-        game().ShowPopupNext(false, -1, true);
+        game().RecordWin();
         EXPECT_EQ(game().coin, start + c.first);
-        game().ShowPopupNext(false, -1, true);
+        game().RecordWin();
         EXPECT_EQ(game().coin, start + c.first + c.replay);
+        EXPECT_EQ(game().lastCoinAdd, c.replay);
         EXPECT_EQ(play.store->GetInt("Coin", 0), game().coin);
     }
 }

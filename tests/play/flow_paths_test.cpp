@@ -63,7 +63,7 @@ struct FlowTest : ::testing::Test {
     }
 };
 
-TEST_F(FlowTest, NextLevelLoadsTheNextOneAndTheLastLevelStays) {
+TEST_F(FlowTest, NextLevelLoadsTheNextOneAndAfterTheLastTheFirst) {
     TakeDistinct(2);
     game().OnButtonNextLevel();
     EXPECT_EQ(level().currentLevel, 3);
@@ -74,19 +74,16 @@ TEST_F(FlowTest, NextLevelLoadsTheNextOneAndTheLastLevelStays) {
     EXPECT_EQ(game().levelTxt->text, "Level 3");
     EXPECT_GT(Cubes(), 0);
 
-    // The last level of the game: the button does nothing at all.
+    // The last level of the game: the levels start again from the first.
     play->Play(level().maxLevel - 1);
-    const int last = level().currentLevel;
     TakeDistinct(1);
-    const std::vector<int> grid = level().blocks;
     const int builds = level().setLevelCalls;
     game().OnButtonNextLevel();
     play->Seconds(1);
-    EXPECT_EQ(level().currentLevel, last);
-    EXPECT_EQ(level().blocks, grid);
-    EXPECT_EQ(level().setLevelCalls, builds);
-    EXPECT_EQ(game().ListSelect.size(), 1u);
-    EXPECT_TRUE(level().started);
+    EXPECT_EQ(level().currentLevel, 1);
+    EXPECT_EQ(play->store->GetInt("CurrentLevel", 0), 1);
+    EXPECT_EQ(level().setLevelCalls, builds + 1);
+    EXPECT_TRUE(game().ListSelect.empty());
 }
 
 TEST_F(FlowTest, LoadLevelLeavesTheChallengeAndPlaysThatLevel) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 namespace mw {
 namespace {
@@ -90,6 +91,63 @@ TEST(KeptProgress, APaidContinueIsStoredWithItsOutcomeAtThePress) {
     ASSERT_TRUE(relaunched.WaitForPlay());
     EXPECT_EQ(relaunched.Tray().size(), 0u);
     EXPECT_FALSE(relaunched.PopupShown("PopupContinue"));
+}
+
+// What a kill leaves on disk at a given moment: every committed write, nothing else. Taken between
+// frames, when no write is half done.
+void CopyStore(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::filesystem::create_directories(to);
+    for (const auto& f : std::filesystem::directory_iterator(from))
+        if (f.path().filename().string().rfind("prefs.sqlite", 0) == 0) std::filesystem::copy_file(f.path(), to / f.path().filename());
+}
+
+// A won level is recorded when the board is cleared: the game ended at any step after it (the
+// victory effects, the popup, its next, the level-complete card, an advertisement, the card's
+// continue, the next board) opens the next level with the level's coins paid exactly once.
+TEST(KeptProgress, AWinSurvivesTheGameEndingAtEveryStepAfterIt) {
+    constexpr int kLevel = 4;
+    constexpr int kCoins = kLevel * kLevel + 98;
+    test::SceneDataFolder data;
+    std::vector<std::string> steps;
+    {
+        PlaySession s(data.path(), test::WithHints(StartOn(kLevel)));
+        ASSERT_TRUE(s.WaitForPlay());
+        ASSERT_EQ(test::FinishWithHints(s, 2), "");
+        auto keep = [&](const std::string& step) {
+            steps.push_back(step);
+            CopyStore(data.path(), data.path() / ("kill-" + std::to_string(steps.size())));
+        };
+        keep("board cleared");
+        ASSERT_EQ(s.Do("wait 0.6"), "");
+        keep("victory effects");
+        ASSERT_EQ(s.Do("wait 1.5"), "");
+        ASSERT_TRUE(s.PopupShown("PopupVictory"));
+        keep("victory popup");
+        ASSERT_EQ(s.Do("button OnButtonNext"), "");
+        keep("next pressed");
+        // Through the card (and any advertisement), keeping the store once at each new sight.
+        std::set<std::string> seen;
+        for (int i = 0; i < 100 && s.Dump()["level"]["number"] == kLevel; ++i) {
+            const bool ad = !s.Dump()["ads"]["showing"].get<std::string>().empty();
+            const std::string step = ad ? "advertisement" : s.PopupShown("PopupComplete") ? "level-complete card" : "";
+            if (!step.empty() && seen.insert(step).second) keep(step);
+            if (ad) s.Do("button OnButtonCloseAd");
+            else if (!step.empty() && s.Do("button OnButtonContinue").empty()) keep("card's continue");
+            ASSERT_EQ(s.Do("frames 10"), "");
+        }
+        ASSERT_EQ(s.Dump()["level"]["number"], kLevel + 1);
+        ASSERT_TRUE(s.WaitForPlay());
+        keep("next board");
+    }
+    for (size_t k = 0; k < steps.size(); ++k) {
+        SCOPED_TRACE("killed at: " + steps[k]);
+        PlaySession relaunched(data.path() / ("kill-" + std::to_string(k + 1)));
+        ASSERT_TRUE(relaunched.WaitForPlay());
+        const nlohmann::json d = relaunched.Dump();
+        EXPECT_EQ(d["level"]["number"], kLevel + 1);
+        EXPECT_EQ(d["counters"]["coin"], kCoins) << "paid exactly once";
+        EXPECT_GE(d["counters"]["TotalStar"].get<int>(), 150);
+    }
 }
 
 }  // namespace

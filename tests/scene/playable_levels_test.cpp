@@ -137,5 +137,20 @@ TEST(PlayableLevels, AVideoWatchedAfterTheClockRanOutGivesAMinuteMore) {
     EXPECT_LE(left, 60.0f);
 }
 
+// After the last level of the content (718) the levels start again from level 1: the player is never
+// left on an empty board with no popup.
+TEST(PlayableLevels, AfterTheLastLevelTheLevelsStartAgain) {
+    test::SceneDataFolder data;
+    PlaySession s(data.path(), NoInterstitials(718));
+    ASSERT_TRUE(s.WaitForPlay());
+    ASSERT_EQ(FinishWithHints(s), "");
+    ASSERT_EQ(test::NextLevelAfterWin(s), "");
+    const nlohmann::json d = s.Dump();
+    EXPECT_EQ(d["level"]["number"], 1);
+    EXPECT_EQ(d["level"]["label"], "Level 1");
+    EXPECT_GT(s.CubesOnBoard(), 0);
+    EXPECT_EQ(test::StoredInt(d, "CurrentLevel", -1), 1);
+}
+
 }  // namespace
 }  // namespace mw

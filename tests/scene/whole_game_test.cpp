@@ -173,7 +173,7 @@ PopupComplete* Card(PlaySession& s) {
     return object != nullptr ? object->GetComponent<PopupComplete>() : nullptr;
 }
 
-// Level 2 won cube by cube; next pays the coins (more the first time) and shows them on the
+// Level 2 won cube by cube; the win pays the coins (more the first time), next shows them on the
 // level-complete card, whose continue loads level 3. Level 2 offers no interstitial.
 TEST(WholeGame, LevelWonCubeByCubePaysOnTheCompleteCardThenTheNextLevel) {
     struct Case {
@@ -204,7 +204,8 @@ TEST(WholeGame, LevelWonCubeByCubePaysOnTheCompleteCardThenTheNextLevel) {
         EXPECT_EQ(StoredInt(d, "TotalStar", -1), stars);
         EXPECT_EQ(StoredInt(d, "CachedLevel", -1), -1);
         EXPECT_TRUE(s.PopupShown("PopupVictory"));
-        EXPECT_EQ(StoredInt(d, "Coin", -1), 40) << "nothing is paid before next";
+        EXPECT_EQ(StoredInt(d, "Coin", -1), 40 + c.coins) << "the win is paid when the board is cleared";
+        EXPECT_EQ(StoredInt(d, "CurrentLevel", -1), 3) << "and the next level is the one to open";
 
         ASSERT_EQ(s.Do("button OnButtonNext"), "");
         ASSERT_EQ(s.Do("frames 30"), "");

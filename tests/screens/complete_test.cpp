@@ -187,7 +187,7 @@ TEST(PopupComplete, ContinueRunsTheRatingStepOnceFromLevelFiveThenTheNextLevel) 
     }
 }
 
-TEST(PopupComplete, ContinueOnTheLastLevelHidesTheCardAndStaysOnIt) {
+TEST(PopupComplete, ContinueOnTheLastLevelStartsTheLevelsAgain) {
     PopupScene s;
     PopupComplete* card = s.MakeCard();
     s.level->currentLevel = s.level->maxLevel - 1;
@@ -196,8 +196,8 @@ TEST(PopupComplete, ContinueOnTheLastLevelHidesTheCardAndStaysOnIt) {
     card->OnButtonContinue();
     s.Frames(60);
     EXPECT_FALSE(card->gameObject()->activeSelf());
-    EXPECT_EQ(s.level->currentLevel, s.level->maxLevel - 1);
-    EXPECT_FALSE(s.prefs->HasKey("CurrentLevel"));
+    EXPECT_EQ(s.level->currentLevel, 1);
+    EXPECT_EQ(s.prefs->GetInt("CurrentLevel", 0), 1);
 }
 
 TEST(PopupComplete, PlayStaysStoppedUnderTheCardUntilItsContinue) {
@@ -239,7 +239,7 @@ TEST(PopupVictory, NextRunsTheSceneStepInsteadOfTheNextLevelAndReplayStaysARepla
     EXPECT_EQ(nextSteps, 1);
     EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());
     EXPECT_EQ(s.level->currentLevel, 7) << "the step decides when the next level comes";
-    EXPECT_FALSE(s.prefs->HasKey("CurrentLevel"));
+    EXPECT_EQ(s.prefs->GetInt("CurrentLevel", 0), 7) << "written by the replay, not by the next";
 }
 
 TEST(PopupConfirm, EndlessRestartShowsTheConfirmationAndYesHidesIt) {
