@@ -26,6 +26,13 @@ std::size_t PendingCount(const std::filesystem::path& dir) {
     return store ? store->Pending().size() : 99;
 }
 
+// The count, or -1 while the writer keeps the store too busy to open.
+int TryPendingCount(const std::filesystem::path& dir) {
+    std::string error;
+    auto store = ReminderStore::Open(dir, error);
+    return store ? static_cast<int>(store->Pending().size()) : -1;
+}
+
 // Runs the writer; with `killAt` it kills itself, otherwise it is killed `runFor` after its first
 // change has reached the store. Returns the signal it died of (or 1000 + its exit code).
 int RunWriter(const std::filesystem::path& dir, int killAt, std::chrono::microseconds runFor) {
@@ -44,7 +51,7 @@ int RunWriter(const std::filesystem::path& dir, int killAt, std::chrono::microse
     if (spawned != 0) return -1;
     if (killAt == 0) {
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (PendingCount(dir) != 3 && std::chrono::steady_clock::now() < deadline)
+        while (TryPendingCount(dir) != 3 && std::chrono::steady_clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::microseconds(200));
         std::this_thread::sleep_for(runFor);
         ::kill(pid, SIGKILL);

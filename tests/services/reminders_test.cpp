@@ -169,6 +169,17 @@ TEST_F(ReminderTest, ListShowsEachPendingReminderWithItsTime) {
     EXPECT_EQ(RunRemindersCommand({"send"}, out, err), 2);
 }
 
+TEST_F(ReminderTest, ADamagedStoreIsMovedAsideAndRemindersGoOn) {
+    std::ofstream(data / ReminderStore::kFileName) << std::string(4096, 'x');
+    Launch();
+    scene->SendApplicationPause(true);
+    EXPECT_EQ(Pending().size(), 3u);
+    int aside = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(data.path()))
+        aside += entry.path().filename().string().rfind("reminders.sqlite.damaged-", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(aside, 1) << "the damaged file is kept";
+}
+
 // Once for real: the built program delivers through libnotify to a notification server on a session
 // bus of the test's own (dbus-run-session), which records what it shows.
 TEST_F(ReminderTest, TheProgramDeliversThroughTheSessionBus) {

@@ -11,6 +11,9 @@
 #include <sys/wait.h>
 
 #include <filesystem>
+#include <fstream>
+
+#include <nlohmann/json.hpp>
 
 extern char** environ;
 
@@ -191,6 +194,19 @@ TEST_F(RemoteConfigTest, TheContentFolderFileIsTheOfflineDefault) {
     EXPECT_EQ(objects.remoteConfig->service->GetValue("config_test_string").text, "default local string");
     EXPECT_EQ(objects.remoteConfig->service->GetValue("config_test_string").source, ValueSource::Default);
     EXPECT_EQ(objects.remoteConfig->service->GetValue("time_watchads").source, ValueSource::Remote);
+}
+
+TEST_F(RemoteConfigTest, ADamagedCacheIsIgnoredAndReplaced) {
+    std::ofstream(data / LocalRemoteConfig::kCacheFileName) << "{\"active\": {\"time_watchads\": 3";
+    server.Respond(200, R"({"time_watchads": 30})");
+    LaunchAndSettle(ServerSettings(), kLoaded);
+    EXPECT_TRUE(log.Contains("the cache in the data folder is damaged"));
+    EXPECT_EQ(Interval(), 30);
+    std::ifstream in(data / LocalRemoteConfig::kCacheFileName);
+    const nlohmann::json cache = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(cache.is_object());
+    EXPECT_EQ(cache["active"]["time_watchads"], 30);
+    EXPECT_FALSE(cache.dump().find("127.0.0.1") != std::string::npos) << "the address is not kept";
 }
 
 TEST_F(RemoteConfigTest, UnusableSourcesStopAtTheDependencyCheck) {

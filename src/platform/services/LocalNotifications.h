@@ -91,6 +91,8 @@ public:
 private:
     explicit ReminderStore(sqlite3* db) : db_(db) {}
     bool Exec(const char* sql);
+    // WAL and both tables already there.
+    bool IsSetUp() const;
     sqlite3* db_ = nullptr;
     int batchDepth_ = 0;
     bool batchFailed_ = false;

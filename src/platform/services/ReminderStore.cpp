@@ -63,25 +63,47 @@ std::string PatternText(const std::vector<long long>& pattern) {
 }  // namespace
 
 std::unique_ptr<ReminderStore> ReminderStore::Open(const std::filesystem::path& dataDir, std::string& error) {
-    const std::string file = (dataDir / kFileName).string();
-    sqlite3* db = nullptr;
-    if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
-        error = "cannot open " + file + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
-        sqlite3_close(db);
-        return nullptr;
-    }
-    std::unique_ptr<ReminderStore> store(new ReminderStore(db));
-    sqlite3_busy_timeout(db, 2000);
-    // The whole of a change reaches the file before its commit returns.
-    if (!store->Exec("PRAGMA journal_mode=WAL") || !store->Exec("PRAGMA synchronous=FULL") ||
-        !store->Exec(kSchema)) {
+    const std::filesystem::path path = dataDir / kFileName;
+    const std::string file = path.string();
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) != SQLITE_OK) {
+            error = "cannot open " + file + ": " + (db != nullptr ? sqlite3_errmsg(db) : "out of memory");
+            sqlite3_close(db);
+            return nullptr;
+        }
+        std::unique_ptr<ReminderStore> store(new ReminderStore(db));
+        sqlite3_busy_timeout(db, 2000);
+        // The whole of a change reaches the file before its commit returns. A store already set up is
+        // only read here, so that opening never waits behind another process's writes.
+        if (store->Exec("PRAGMA synchronous=FULL") && (store->IsSetUp() || (store->Exec("PRAGMA journal_mode=WAL") &&
+                                                                           store->Exec(kSchema))))
+            return store;
+        const int code = sqlite3_errcode(db);
         error = "cannot use " + file + ": " + sqlite3_errmsg(db);
-        return nullptr;
+        store.reset();
+        if (attempt > 0 || (code != SQLITE_NOTADB && code != SQLITE_CORRUPT)) return nullptr;
+        // A damaged file would end every reminder for good: it is moved aside (kept, never deleted)
+        // and a fresh one started.
+        std::filesystem::path aside = path;
+        aside += ".damaged-" + std::to_string(ToUnixMillis(std::chrono::system_clock::now()));
+        std::error_code ec;
+        std::filesystem::rename(path, aside, ec);
+        for (const char* suffix : {"-wal", "-shm"}) std::filesystem::remove(file + suffix, ec);
+        if (ec) return nullptr;
+        Log::Warning("reminders: " + error + "; moved aside to " + aside.filename().string() + ", starting afresh");
     }
-    return store;
+    return nullptr;
 }
 
 ReminderStore::~ReminderStore() { sqlite3_close(db_); }
+
+bool ReminderStore::IsSetUp() const {
+    Statement mode(db_, "PRAGMA journal_mode");
+    if (mode.Step() != SQLITE_ROW || mode.ColumnText(0) != "wal") return false;
+    Statement tables(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('channels', 'reminders')");
+    return tables.Step() == SQLITE_ROW && tables.ColumnInt(0) == 2;
+}
 
 bool ReminderStore::Exec(const char* sql) {
     char* message = nullptr;
