@@ -15,6 +15,12 @@ bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
         Finish();
         return false;
     }
+    if (backend_.Dormant()) {
+        // Nobody sees the game: no frame, nothing drawn, no busy loop; the next event wakes it.
+        ++dormantSteps_;
+        backend_.WaitForEvent(kDormantWaitSeconds);
+        return true;
+    }
     if (inject) inject(scene_);
     scene_.Frame(dt);
     backend_.Present(scene_);

@@ -17,7 +17,8 @@ public:
 
     // Runs one frame of `dt` seconds; `inject` (if any) feeds input after the backend's events and
     // before the frame. False, without running a frame, once the run has ended; also false when the
-    // frame ended it (the game asked to quit).
+    // frame ended it (the game asked to quit). While the backend is dormant a step runs no frame:
+    // it takes the events and waits for the next one.
     bool Step(float dt, const std::function<void(Scene&)>& inject = {});
 
     // Asked before every frame; true ends the run as a quit event would (a caught SIGINT).
@@ -27,6 +28,11 @@ public:
     void Finish();
     bool finished() const { return finished_; }
 
+    // Steps that ran no frame because the backend was dormant (a minimised window).
+    long dormantSteps() const { return dormantSteps_; }
+    // How long a dormant step waits for an event at most (a quit signal is seen this late).
+    static constexpr double kDormantWaitSeconds = 0.25;
+
     Scene& scene() { return scene_; }
     Backend& backend() { return backend_; }
 
@@ -35,6 +41,7 @@ private:
     Backend& backend_;
     std::function<bool()> quitCheck_;
     bool finished_ = false;
+    long dormantSteps_ = 0;
 };
 
 }  // namespace mw

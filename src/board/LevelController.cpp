@@ -55,6 +55,13 @@ void LevelController::Start() {
         Log::Error(std::string("catalogue: ") + e.what());
         SetGameLabel(e.what());
     }
+    sceneStarted_ = true;
+    if (requestedLevel_ > 0) {
+        // Asked for before the scene started (a script's first line): that level, built afresh.
+        LoadLevelNumber(requestedLevel_);
+        requestedLevel_ = 0;
+        return;
+    }
     currentLevel = std::min(StoredInt(scene(), "CurrentLevel", 1), kMaxLevelNumber);
     if (StoredInt(scene(), "CachedLevel", -1) == currentLevel)
         LoadCachedLevel();
@@ -175,6 +182,11 @@ Sequence LevelController::GetLevelFromString2() {
 }
 
 void LevelController::LoadLevelNumber(int number) {
+    if (!sceneStarted_) {
+        requestedLevel_ = number;
+        currentLevel = number;
+        return;
+    }
     if (loadSequence_ != 0) StopCoroutine(loadSequence_);
     currentLevel = number;
     if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();

@@ -143,7 +143,8 @@ public:
     void RemoveCachedLevel();
     // The settling state: the start gate is waiting for the cubes.
     bool checkingStart() const { return checkingInteract; }
-    // Loads level `number` now: the board is cleared and the level-load sequence restarted.
+    // Loads level `number` now: the board is cleared and the level-load sequence restarted. Before
+    // the scene has started, the start builds that level instead of the stored one.
     void LoadLevelNumber(int number);
 
     // The pause owner. A hold taken twice is one hold; a release of a reason not held does nothing.
@@ -190,6 +191,9 @@ private:
     std::array<bool, 4> load{false, false, false, false};
     bool checkingInteract = false;
     SequenceId loadSequence_ = 0;
+    // A level asked for before Start, which would otherwise build the stored one over it.
+    bool sceneStarted_ = false;
+    int requestedLevel_ = 0;
 };
 
 }  // namespace mw

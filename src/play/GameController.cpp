@@ -39,9 +39,8 @@ void GameController::Start() {
 void GameController::Update() {
     if (input().GetKeyDown("space")) OnButtonHint();
     if (levelController != nullptr && levelController->started) {
-        const float turn = 20.0f * time().deltaTime;
-        for (Transform* slot : PositionSelect)
-            slot->SetLocalEulerAngles(slot->localEulerAngles() - glm::vec3(0, turn, 0));
+        // The tray slots stay still: a cube in the tray faces the camera in its own well (turned, a
+        // cube reaches into the next well and one picture reads as two).
         RunClockAndCombo();
     } else if (SoundController::Instance != nullptr && SoundController::Instance->Alert != nullptr) {
         SoundController::Instance->Alert->volume = 0;

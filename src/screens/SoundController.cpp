@@ -20,6 +20,11 @@ void SoundController::Start() {
     PlaySoundTicTic();
 }
 
+void SoundController::OnApplicationPause(bool paused) {
+    if (Instance != this) return;
+    scene().System<AudioSystem>().mixer().PauseAll(paused);
+}
+
 void SoundController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }

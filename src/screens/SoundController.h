@@ -37,6 +37,8 @@ public:
     void Awake() override;
     void Start() override;
     void OnDestroy() override;
+    // In the background the music and every other sound hold where they are, as on a phone.
+    void OnApplicationPause(bool paused) override;
 
     // One clip once, on a child object named `name` at world position `postion`; nothing is made
     // when `volume` is exactly 0 or there is no clip.

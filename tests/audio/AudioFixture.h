@@ -44,6 +44,11 @@ public:
     }
     void SetVolume(int voice, float volume) override { calls.push_back({"volume", voice, volume}); }
     bool IsPlaying(int voice) const override { return inner_.IsPlaying(voice); }
+    void PauseAll(bool paused) override {
+        calls.push_back({paused ? "pause all" : "resume all", 0, 0});
+        inner_.PauseAll(paused);
+    }
+    bool allPaused() const override { return inner_.allPaused(); }
 
     int Count(const std::string& what) const {
         int n = 0;

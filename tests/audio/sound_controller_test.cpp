@@ -99,6 +99,21 @@ TEST_F(SoundPlayerTest, FirstLaunchStartsTheMusicAndTheTickLoops) {
     EXPECT_EQ(Children(), 2);
 }
 
+// In the background (a minimised window, a phone's home button) the music holds where it is and
+// goes on when the game comes back; the loops are not started again.
+TEST_F(SoundPlayerTest, MusicHoldsWhileTheGameIsInTheBackground) {
+    Launch();
+    const int plays = mixer_->Count("play");
+    scene_->SendApplicationPause(true);
+    EXPECT_TRUE(mixer_->allPaused());
+    scene_->SendApplicationPause(false);
+    EXPECT_FALSE(mixer_->allPaused());
+    EXPECT_EQ(mixer_->Count("pause all"), 1);
+    EXPECT_EQ(mixer_->Count("resume all"), 1);
+    EXPECT_EQ(mixer_->Count("play"), plays);
+    EXPECT_TRUE(player_->NhacNen->isPlaying());
+}
+
 TEST_F(SoundPlayerTest, SwitchesAreReadOnceAtCreationAsStored) {
     struct Case {
         std::optional<int> sound, music, vibration;

@@ -258,3 +258,28 @@ TEST(PlayDriver, TapPointOfACubeIsOneWhereItIsHitFirst) {
 
 }  // namespace
 }  // namespace mw
+
+namespace mw {
+namespace {
+
+// `level N` as a script's first line builds level N, not the level the store would start on (a
+// stored level in progress included); the stored current level stays as it was.
+TEST(PlayDriver, LevelAsTheFirstLineBuildsThatLevel) {
+    test::SceneDataFolder data;
+    test::PlaySession s(data.path(), [](PrefStore& store) {
+        store.SetInt("Tutorial", 1);
+        store.SetInt("CurrentLevel", 3);
+        store.SetInt("CachedLevel", 3);
+        store.SetString("CachedLevelData", "2|2|1|1|1|1|-1");
+        store.SetString("CachedLevelSelect", "");
+    });
+    ASSERT_EQ(s.Run("level 7\nframes 5\n"), "");
+    const nlohmann::json level = s.Dump()["level"];
+    EXPECT_EQ(level["number"], 7);
+    EXPECT_EQ(level["label"], "Level 7");
+    EXPECT_GT(level["grid"].size(), 4u) << "the catalogue's level 7, not the stored board";
+    EXPECT_EQ(s.store->GetInt("CurrentLevel", 0), 3);
+}
+
+}  // namespace
+}  // namespace mw

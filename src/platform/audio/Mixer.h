@@ -29,6 +29,9 @@ public:
     // does not loop is the audio layer's to see (it keeps the clock), so the silent mixer only
     // reports stops.
     virtual bool IsPlaying(int voice) const = 0;
+    // Holds every voice where it is (the game went to the background), or lets them go on.
+    virtual void PauseAll(bool paused) = 0;
+    virtual bool allPaused() const = 0;
 };
 
 class SilentMixer final : public Mixer {
@@ -40,9 +43,12 @@ public:
     void Stop(int voice) override { voices_.erase(voice); }
     void SetVolume(int, float) override {}
     bool IsPlaying(int voice) const override { return voices_.count(voice) != 0; }
+    void PauseAll(bool paused) override { paused_ = paused; }
+    bool allPaused() const override { return paused_; }
 
 private:
     std::unordered_set<int> voices_;
+    bool paused_ = false;
     int next_ = 1;
 };
 

@@ -91,6 +91,15 @@ public:
         return channel >= 0 && Mix_Playing(channel) != 0;
     }
 
+    void PauseAll(bool paused) override {
+        paused_ = paused;
+        if (paused)
+            Mix_Pause(-1);
+        else
+            Mix_Resume(-1);
+    }
+    bool allPaused() const override { return paused_; }
+
 private:
     // A channel that neither plays nor belongs to a voice that is still wanted.
     int FreeChannel() {
@@ -113,6 +122,7 @@ private:
 
     std::vector<int> owner_;  // the voice each channel plays, 0 for none
     int next_ = 1;
+    bool paused_ = false;
 };
 
 }  // namespace

@@ -44,6 +44,12 @@ public:
     // Blocks until Now() reaches `seconds`; returns at once when it already has.
     virtual void WaitUntil(double seconds) = 0;
 
+    // True while nobody can see the game (a minimised or hidden window, an app in the background):
+    // the frame loop then runs no frame and draws nothing, and waits for events instead.
+    virtual bool Dormant() const { return false; }
+    // Blocks until an event arrives or `maxSeconds` have passed.
+    virtual void WaitForEvent(double maxSeconds) { WaitUntil(Now() + maxSeconds); }
+
     // Writes the last presented frame to `path` as a PNG. False where that is impossible.
     virtual bool Screenshot(const std::string& path) = 0;
 

@@ -158,6 +158,7 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_MINIMIZED:
+                case SDL_WINDOWEVENT_HIDDEN:
                     if (!paused_) {
                         paused_ = true;
                         scene.SendApplicationPause(true);
@@ -165,6 +166,7 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
+                case SDL_WINDOWEVENT_SHOWN:
                     if (paused_) {
                         paused_ = false;
                         scene.SendApplicationPause(false);
@@ -256,6 +258,11 @@ void SdlBackend::Present(Scene& scene) {
 
 double SdlBackend::Now() {
     return static_cast<double>(SDL_GetPerformanceCounter() - start_) / static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlBackend::WaitForEvent(double maxSeconds) {
+    // The event stays queued for the next PollEvents.
+    SDL_WaitEventTimeout(nullptr, static_cast<int>(std::max(0.0, maxSeconds) * 1000));
 }
 
 void SdlBackend::WaitUntil(double seconds) {

@@ -49,6 +49,8 @@ public:
     // A scripted run takes its input from the script alone: the mouse, touch and keys of the
     // window, and its pause and focus changes, are dropped; closing the window still quits.
     void SetScripted(bool scripted) override { scripted_ = scripted; }
+    bool Dormant() const override { return paused_ && !scripted_; }
+    void WaitForEvent(double maxSeconds) override;
 
     // One SDL event as PollEvents handles it (tests push synthetic ones through this).
     void HandleEvent(Scene& scene, const SDL_Event& event);

@@ -18,6 +18,7 @@
 #include "play/GameController.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include <algorithm>
 #include <cmath>
@@ -333,6 +334,37 @@ TEST_F(PlayScreenRenderTest, TutorialHandPointsWithItsFingertip) {
 
 // Three equal cubes (the tutorial's three) into the tray: frames every 0.1 s while they fly, land
 // and are crushed, and after it the slots show the bare tray again.
+// A cube in the tray stands upright in its own well, facing the camera, however the stack is turned
+// and however long it waits: it never reaches into the next well, so one cube never reads as two.
+TEST_F(PlayScreenRenderTest, ATrayCubeStaysUprightInItsWell) {
+    SceneDataFolder data;
+    auto s = Start(data, 12);
+    ASSERT_TRUE(s->WaitForPlay());
+    s->Do("frames 40");
+    const ImageRgba bare = Draw(*s);
+    std::vector<glm::vec2> slots;
+    for (Transform* t : Game().PositionSelect) slots.push_back(Screen(*s, t->position()));
+    const float spacing = slots[1].x - slots[0].x;
+
+    ASSERT_EQ(s->Do("tap 270 470"), "");
+    ASSERT_EQ(s->Do("frames 40"), "");
+    ASSERT_EQ(s->Tray().size(), 1u);
+    ASSERT_EQ(s->Do("drag 100 400 400 450 0.4"), "");
+    // Four looks 1.1 s apart: a cube that turned at any steady rate would be caught across a well.
+    for (int look = 0; look < 4; ++look) {
+        SCOPED_TRACE(::testing::Message() << "look " << look);
+        ASSERT_EQ(s->Do("frames 66"), "");
+        const ImageRgba img = Draw(*s, "tray_upright_" + std::to_string(look) + ".png");
+        EXPECT_GT(MostDifferent(img, bare, slots[0], 4), 0.2f) << "the cube shows in its well";
+        // Upright, the cube ends about half a spacing from its slot; turned 45 degrees, at 0.67.
+        const glm::vec2 nextWell = slots[1] - glm::vec2(0.38f * spacing, 0.0f);
+        EXPECT_LT(MostDifferent(img, bare, nextWell, 3), 0.03f) << "nothing of it reaches into the next well";
+        const Block* cube = Game().ListSelect.at(0);
+        const float turned = glm::degrees(glm::angle(cube->transform()->rotation()));
+        EXPECT_LT(std::min(turned, 360.0f - turned), 0.5f) << "it faces the camera";
+    }
+}
+
 TEST_F(PlayScreenRenderTest, ACrushLeavesTheTrayEmpty) {
     SceneDataFolder data;
     auto s = Start(data, kTutorialLevel);

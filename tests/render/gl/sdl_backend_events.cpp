@@ -138,6 +138,19 @@ TEST_F(SdlBackendEventsTest, WindowEventsBecomeApplicationEvents) {
     EXPECT_TRUE(scene.quitRequested());
 }
 
+// Minimised or hidden, the window is dormant: the frame loop draws nothing and waits for events.
+TEST_F(SdlBackendEventsTest, AMinimisedOrHiddenWindowIsDormantUntilItComesBack) {
+    EXPECT_FALSE(backend().Dormant());
+    for (const auto& [away, back] : {std::pair{SDL_WINDOWEVENT_MINIMIZED, SDL_WINDOWEVENT_RESTORED},
+                                     std::pair{SDL_WINDOWEVENT_HIDDEN, SDL_WINDOWEVENT_SHOWN}}) {
+        Send(Window(static_cast<Uint8>(away)));
+        EXPECT_TRUE(backend().Dormant());
+        Send(Window(static_cast<Uint8>(back)));
+        EXPECT_FALSE(backend().Dormant());
+    }
+    EXPECT_EQ(events->seen, (std::vector<std::string>{"pause", "resume", "pause", "resume"}));
+}
+
 // A scripted run in a window: the script is the only input, so a stray mouse, key or focus change
 // in the window cannot change what it plays; closing the window still ends it.
 TEST_F(SdlBackendEventsTest, AScriptedRunIgnoresTheDevicesButNotTheCloseButton) {
