@@ -13,6 +13,9 @@
 #include "platform/ui/EventSystem.h"
 #include "play/Block.h"
 #include "play/GameController.h"
+#include "progress/HomeUI.h"
+#include "progress/LevelItem.h"
+#include "progress/PopupLevel.h"
 #include "screens/PopupComplete.h"
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
@@ -127,7 +130,8 @@ nlohmann::json ShownPopups(Scene& scene) {
                            object->GetComponent<PopupVictory>() != nullptr ||
                            object->GetComponent<PopupConfirm>() != nullptr ||
                            object->GetComponent<PopupComplete>() != nullptr ||
-                           object->GetComponent<SettingController>() != nullptr;
+                           object->GetComponent<SettingController>() != nullptr ||
+                           object->GetComponent<HomeUI>() != nullptr || object->GetComponent<PopupLevel>() != nullptr;
         if (popup && object->activeInHierarchy()) names.push_back(object->name());
     }
     return names;
@@ -234,11 +238,35 @@ void AddPlayCommands(Driver& driver) {
         return TapCube(d, args[0]);
     });
 
-    driver.AddCommand("button", 1, [](Driver& d, const Driver::Args& args) -> std::string {
-        return PressButton(d, args[0]);
+    // The name may have several words: a handler with its argument ("OnButtonSelect 2") or an
+    // object's name ("LEVEL 100").
+    driver.AddCommand("button", Driver::kAnyArgCount, [](Driver& d, const Driver::Args& args) -> std::string {
+        if (args.empty()) return "'button' takes a name";
+        std::string name = args[0];
+        for (size_t i = 1; i < args.size(); ++i) name += ' ' + args[i];
+        return PressButton(d, name);
     });
 
     driver.AddDumpKey("popups", [](Scene& scene) -> nlohmann::json { return ShownPopups(scene); });
+
+    // The home screen and the level selection: what is shown, the page, each level button's state.
+    driver.AddDumpKey("screens", [](Scene&) -> nlohmann::json {
+        const GameController* game = GameController::Instance;
+        if (game == nullptr) return nullptr;
+        nlohmann::json j;
+        if (const HomeUI* home = game->popupHomeUI)
+            j["home"] = {{"shown", home->gameObject()->activeSelf()}, {"showing", home->showing()},
+                         {"play", home->btnContinue != nullptr && home->btnContinue->activeSelf()}};
+        if (const PopupLevel* levels = game->popupLevel) {
+            nlohmann::json locked = nlohmann::json::array();
+            // The buttons of the page shown (the others are read again when their page is shown).
+            for (const LevelItem* item : levels->items())
+                if (item->gameObject()->activeInHierarchy() && !item->playable()) locked.push_back(item->Id + 1);
+            j["levels"] = {{"shown", levels->gameObject()->activeSelf()}, {"page", levels->page()},
+                           {"built", levels->built()}, {"locked", std::move(locked)}};
+        }
+        return j;
+    });
 
     // The tray in slot order: each cube's cell, item value and slot (its index in the tray).
     driver.AddDumpKey("tray", [](Scene&) -> nlohmann::json {

@@ -26,6 +26,8 @@ class PopupVictory;
 class PopupComplete;
 class PopupConfirm;
 class SettingController;
+class HomeUI;
+class PopupLevel;
 
 class GameController : public Behaviour {
 public:
@@ -86,6 +88,9 @@ public:
     PopupComplete* popupComplete = nullptr;
     PopupConfirm* popupConfirm = nullptr;
     SettingController* popupSetting = nullptr;
+    HomeUI* popupHomeUI = nullptr;
+    PopupLevel* popupLevel = nullptr;
+    SceneObject* popupLoading = nullptr;
     // The coins paid by the last ShowPopupNext, for the level-complete card.
     int lastCoinAdd = 0;
 
@@ -133,6 +138,12 @@ public:
     void OnButtonNextLevel();
     // Opens the settings popup.
     void ShowPopupSetting();
+    // The screens around play: the home screen, the level selection and the loading cover.
+    void ShowHome();
+    void ShowPopupLevel();
+    void HidePopupLevel();
+    void ShowPopupLoading();
+    void HidePopupLoading();
     // The store-rating step; the desktop has no store to rate in.
     void ShowRate();
     void RestartLevel();

@@ -8,6 +8,7 @@
 #include "play/GameController.h"
 #include "progress/Data.h"
 #include "scene/BoardScene.h"
+#include "scene/HomeScene.h"
 #include "scene/PlayObjects.h"
 #include "scene/PlayScreen.h"
 #include "scene/PopupScene.h"
@@ -15,6 +16,7 @@
 #include "scene/ServicesScene.h"
 #include "scene/SettingsScene.h"
 #include "services/PluginController.h"
+#include "screens/SettingController.h"
 #include "screens/SoundController.h"
 
 namespace mw {
@@ -47,8 +49,13 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     // 6. The play screen's canvas: the labels above laid out, the booster and restart buttons.
     AddPlayScreen(scene, *board.gameController, *board.levelController);
     // 7. The settings popup on its own canvas just above the result popups, hidden.
-    board.gameController->popupSetting = AddSettingsObjects(scene, Camera::main(scene)).popupSetting;
-    // 8. The notice that progress is waiting to be saved, hidden.
+    SettingController* settings = AddSettingsObjects(scene, Camera::main(scene)).popupSetting;
+    board.gameController->popupSetting = settings;
+    // 8. The home screen and the level selection, between the play screen and the popups, hidden.
+    AddHomeObjects(scene, Camera::main(scene), *board.gameController);
+    GameController* game = board.gameController;
+    settings->showHome = [game] { game->ShowHome(); };
+    // 9. The notice that progress is waiting to be saved, hidden.
     AddSaveNotice(scene);
 
     // Every behaviour above wakes now, with its fields set, before the first frame.

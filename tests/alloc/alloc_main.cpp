@@ -8,6 +8,7 @@
 #include "platform/sequence/Sequence.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
+#include "progress/PopupLevel.h"
 
 #include <gtest/gtest.h>
 
@@ -175,6 +176,16 @@ TEST_F(PlayFrames, LevelChangesReuseTheCubesOfTheLargestBoard) {
         EXPECT_EQ(p.level().PoolBlockObject.size(), pool) << "level " << level;
         EXPECT_EQ(p.scene.objectCount(), objects) << "level " << level << " made objects";
     }
+}
+
+// The level selection open and at rest over a held board: its 141 buttons cost nothing per frame.
+TEST_F(PlayFrames, LevelSelectionAtRestAllocatesNothing) {
+    mw::test::PlayScene& p = *play;
+    p.game().ShowPopupLevel();
+    p.Seconds(1.0f);
+    ASSERT_TRUE(p.game().popupLevel->built());
+    ASSERT_FALSE(p.level().started);
+    EXPECT_EQ(AllocationsOver(p.scene, 120), 0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "play/Block.h"
 #include "play/GameController.h"
+#include "progress/HomeUI.h"
 #include "scene/PlayScene.h"
 
 #include <gtest/gtest.h>
@@ -36,15 +37,26 @@ struct PlayScene {
     LevelController& level() { return *GameController::Instance->levelController; }
     GameController& game() { return *GameController::Instance; }
 
+    // The play tests begin where a returning player has pressed play: the home screen that a
+    // launch shows is left as soon as it is up.
+    bool leaveHomeAtOnce = true;
     void Frames(int n, float dt = 1.0f / 60) {
-        for (int i = 0; i < n; ++i) scene.Frame(dt);
+        for (int i = 0; i < n; ++i) {
+            if (leaveHomeAtOnce) LeaveHome();
+            scene.Frame(dt);
+        }
     }
     void Seconds(float s) { Frames(static_cast<int>(s * 60.0f + 0.5f)); }
     // Loads level `n` and lets it settle until play starts.
     void Play(int n) {
+        LeaveHome();
         level().LoadLevelNumber(n);
         for (int i = 0; i < 600 && !level().started; ++i) Frames(1);
         ASSERT_TRUE(level().started) << "level " << n << " did not start";
+    }
+    // A returning player's launch shows the home screen over the board: leave it for play.
+    void LeaveHome() {
+        if (game().popupHomeUI != nullptr && game().popupHomeUI->showing()) game().popupHomeUI->HideFx();
     }
     bool Logged(const std::string& event) const {
         return std::find(events.begin(), events.end(), event) != events.end();
@@ -75,6 +87,7 @@ struct PlayScene {
         game().MaxTime = 3600;  // a crafted board must not run out of time under the test
         game().TimePush = 0;
         level().SetLevel(false);
+        LeaveHome();
         for (int i = 0; i < 600 && !level().started; ++i) Frames(1);
         Seconds(3);  // pooled cubes count as settled at once; let them land
     }

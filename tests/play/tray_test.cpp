@@ -156,7 +156,7 @@ TEST_F(TrayTest, DragTurnsTheStackAndTapsWaitForPlay) {
     EXPECT_GT(glm::length(game().stackBody->angularVelocity), 0.0f);
     EXPECT_FLOAT_EQ(game().stackBody->angularDrag, 4.0f);
 
-    play.level().started = false;
+    play.level().HoldPlay(PlayHold::Settings);
     play.Seconds(2);
     const glm::vec2 r = play.TapPoint(play.Cell(2));
     play.Press(r, r);

@@ -78,17 +78,37 @@ struct PlaySession {
     bool Started() const { return Dump()["level"]["started"].get<bool>(); }
     // Frames until play runs (the cubes have settled), at most `limit`.
     // An interstitial that covers the new level holds it: the session closes it as a player does,
-    // once its close button is there.
+    // once its close button is there; so does the home screen, left by its play button.
     bool WaitForPlay(int limit = 900) {
         for (int i = 0; i < limit; ++i) {
             if (Started()) return true;
-            const nlohmann::json ads = Dump()["ads"];
+            const nlohmann::json d = Dump();
+            if (HomePlayShown(d) && !Do("button OnButtonContinue").empty()) return false;
+            const nlohmann::json ads = d["ads"];
             if (ads.is_object() && ads.value("showing", "") == "interstitial" && ads.value("countdown", 1.0) <= 0.0 &&
                 !Do("button OnButtonCloseAd").empty())
                 return false;
             if (!Do("frames 1").empty()) return false;
         }
         return Started();
+    }
+    // The home screen of a returning player shows its play button.
+    static bool HomePlayShown(const nlohmann::json& d) {
+        return d["screens"].is_object() && d["screens"].contains("home") && d["screens"]["home"]["play"].get<bool>();
+    }
+    static bool HomeShown(const nlohmann::json& d) {
+        return d["screens"].is_object() && d["screens"].contains("home") && d["screens"]["home"]["shown"].get<bool>();
+    }
+    // Waits for the home screen's play button and presses it, as a returning player does; the frames
+    // waited, or -1 when no home screen comes up (the first frame shows it at a launch).
+    int LeaveHome(int limit = 300) {
+        for (int frames = 0; frames < limit; ++frames) {
+            const nlohmann::json d = Dump();
+            if (HomePlayShown(d)) return Do("button OnButtonContinue").empty() ? frames : -1;
+            if (frames > 0 && !HomeShown(d)) return -1;
+            if (!Do("frames 1").empty()) return -1;
+        }
+        return -1;
     }
     std::vector<int> Grid() const { return Dump()["level"]["grid"].get<std::vector<int>>(); }
     int CubesOnBoard() const {

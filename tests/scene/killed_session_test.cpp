@@ -110,6 +110,8 @@ TEST(KilledSession, RestoredLevelIsAlwaysTheLastOneSaved) {
     {
         test::PlaySession s(rehearsalData);
         ASSERT_TRUE(s.HasPlayLoop()) << "the dump has no tray";
+        if (const int waited = s.LeaveHome(); waited >= 0)
+            lines += "frames " + std::to_string(waited) + "\nbutton OnButtonContinue\n";
         const long startFrame = s.Dump()["frame"].get<long>();
         ASSERT_TRUE(s.WaitForPlay());
         lines += "frames " + std::to_string(s.Dump()["frame"].get<long>() - startFrame + 2) + "\n";

@@ -144,7 +144,9 @@ TEST_F(SettingsScene, SwitchesThroughTheDriverAreStoredAndBackResumesPlay) {
     EXPECT_TRUE(s->Started());
 }
 
-TEST_F(SettingsScene, RestartClosesThenPlaysTheLevelAnewWhileHomeOnlyCloses) {
+// Home closes the popup and shows the home screen over the paused board, which keeps its tray;
+// restart closes it and plays the level anew.
+TEST_F(SettingsScene, RestartClosesThenPlaysTheLevelAnewWhileHomeShowsTheHomeScreen) {
     ASSERT_NO_FATAL_FAILURE(Open());
     const int cubes = s->CubesOnBoard();
     // Any reachable cube will do.
@@ -157,9 +159,12 @@ TEST_F(SettingsScene, RestartClosesThenPlaysTheLevelAnewWhileHomeOnlyCloses) {
     ASSERT_EQ(s->Do("button OnButtonHome"), "");
     ASSERT_EQ(s->Do("frames 25"), "");
     EXPECT_FALSE(s->PopupShown("PopupSetting"));
-    EXPECT_TRUE(s->Started());
-    EXPECT_EQ(s->Tray().size(), 1u) << "home only closes the popup";
+    EXPECT_TRUE(s->PopupShown("HomeUI"));
+    EXPECT_FALSE(s->Started()) << "the home screen holds the board";
+    EXPECT_EQ(s->Tray().size(), 1u);
     EXPECT_EQ(Events("Start_level_2"), starts);
+    ASSERT_GE(s->LeaveHome(), 0);
+    EXPECT_TRUE(s->Started());
 
     ShowSettings();
     ASSERT_EQ(s->Do("button OnButtonRestart"), "");
@@ -218,7 +223,9 @@ TEST_F(SettingsScene, ABoardThatSettlesUnderThePopupStartsWhenItCloses) {
         store.SetInt("CurrentLevel", 6);  // a timed level
         store.SetInt("Tutorial", 1);
     });
-    ASSERT_EQ(s->Do("frames 3"), "");
+    // Straight from the home screen's play button, while the cubes still fly.
+    ASSERT_GE(s->LeaveHome(), 0);
+    ASSERT_EQ(s->Do("frames 1"), "");
     ASSERT_FALSE(s->Started()) << "the board is still flying in";
     ASSERT_NO_FATAL_FAILURE(ShowSettings());
     const float clock = s->Counters()["TimePush"].get<float>();

@@ -1,0 +1,120 @@
+#include "progress/HomeUI.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Text.h"
+#include "play/GameController.h"
+#include "screens/SoundController.h"
+
+#include <string>
+
+namespace mw {
+
+namespace {
+
+LevelController* CurrentLevel() {
+    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+}
+
+void Click() {
+    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+}
+
+}  // namespace
+
+void HomeUI::Show() {
+    StopSequences();
+    LevelController* level = CurrentLevel();
+    if (level != nullptr) level->HoldPlay(PlayHold::Home);
+    if (group != nullptr) group->blocksRaycasts = true;
+    gameObject()->SetActive(true);
+    if (btnContinue != nullptr) btnContinue->SetActive(false);
+    show_ = StartCoroutine(ShowFx());
+}
+
+void HomeUI::HideFx() {
+    if (btnContinue != nullptr) btnContinue->SetActive(false);
+    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::Home);
+    if (group != nullptr) group->blocksRaycasts = false;
+    StopSequences();
+    if (!gameObject()->activeInHierarchy()) {
+        gameObject()->SetActive(false);
+        return;
+    }
+    hide_ = StartCoroutine(HideAnim());
+}
+
+Sequence HomeUI::ShowFx() {
+    for (SceneObject* item : objs) {
+        ScaleTo(item, 1.0f);
+        co_await Wait(kStepSeconds);
+    }
+    co_await Wait(kStepSeconds);
+    // Read now: at a launch the level is chosen in the same first frame as the screen is shown.
+    if (LevelController* level = CurrentLevel(); level != nullptr && levelLabel != nullptr)
+        levelLabel->text = "Level " + std::to_string(level->currentLevel);
+    if (btnContinue != nullptr) btnContinue->SetActive(true);
+    show_ = 0;
+}
+
+Sequence HomeUI::HideAnim() {
+    for (SceneObject* item : objs) {
+        ScaleTo(item, 0.0f);
+        co_await Wait(kStepSeconds);
+    }
+    co_await Wait(kStepSeconds);
+    hide_ = 0;
+    gameObject()->SetActive(false);
+}
+
+void HomeUI::ScaleTo(SceneObject* item, float scale) {
+    if (item == nullptr) return;
+    scene().tweens().Cancel(item);
+    scene().tweens().Scale(item, glm::vec3(scale), kGrowSeconds);
+}
+
+void HomeUI::StopSequences() {
+    for (SequenceId* id : {&show_, &hide_}) {
+        if (*id != 0) StopCoroutine(*id);
+        *id = 0;
+    }
+}
+
+void HomeUI::OnButtonContinue() {
+    Click();
+    HideFx();
+}
+
+void HomeUI::OnButtonSkin() {
+    Click();
+    HideFx();
+}
+
+void HomeUI::OnButtonChallenge() {
+    Click();
+    HideFx();
+}
+
+void HomeUI::OnButtonLevels() {
+    Click();
+    HideFx();
+    if (GameController* game = GameController::Instance) game->ShowPopupLevel();
+}
+
+void HomeUI::OnButtonSetting() {
+    Click();
+    HideFx();
+    if (GameController* game = GameController::Instance) game->ShowPopupSetting();
+}
+
+bool HomeUI::showing() const { return gameObject()->activeSelf() && hide_ == 0; }
+
+void HomeUI::OnDisable() {
+    show_ = hide_ = 0;
+    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::Home);
+}
+
+}  // namespace mw

@@ -1,0 +1,64 @@
+// The home screen over the board: the game's title, the play button with the level it opens, and
+// the buttons for the level selection and the settings. It grows its items one after another and
+// shrinks them again the same way; while it is up it holds play, and leaving it lets the level
+// under it run (or hands over to the screen its button opens).
+#pragma once
+
+#include "platform/core/Behaviour.h"
+#include "platform/sequence/Sequence.h"
+
+#include <vector>
+
+namespace mw {
+
+class SceneObject;
+class Text;
+class CanvasGroup;
+
+class HomeUI : public Behaviour {
+public:
+    static constexpr float kGrowSeconds = 0.2f;
+    static constexpr float kStepSeconds = 0.1f;
+
+    // The items, animated in this order; the play button is shown last and hidden first.
+    std::vector<SceneObject*> objs;
+    SceneObject* btnContinue = nullptr;
+    // Kept for the scene's description; nothing reads them.
+    std::vector<int> levelUnlock;
+    std::vector<SceneObject*> locks;
+    // The caption under the play button: the level it goes on with.
+    Text* levelLabel = nullptr;
+    // The screen's group: presses pass through it while it shrinks away (the board is live then).
+    CanvasGroup* group = nullptr;
+
+    // Switches the screen on (holding play) and grows its items; the play button appears
+    // (n + 1) x 0.1 s later.
+    void Show();
+    // Hides the play button at once, lets play go, and shrinks the items; then the screen is off.
+    void HideFx();
+
+    void OnButtonContinue();
+    void OnButtonSkin();
+    void OnButtonChallenge();
+    // Hides the home screen and slides the level selection in.
+    void OnButtonLevels();
+    // Hides the home screen and opens the settings over the board.
+    void OnButtonSetting();
+
+    // Switched off or destroyed in any way, the screen no longer holds play.
+    void OnDisable() override;
+
+    // Shown and not on its way out.
+    bool showing() const;
+
+private:
+    Sequence ShowFx();
+    Sequence HideAnim();
+    void StopSequences();
+    void ScaleTo(SceneObject* item, float scale);
+
+    SequenceId show_ = 0;
+    SequenceId hide_ = 0;
+};
+
+}  // namespace mw

@@ -1,0 +1,42 @@
+#include "progress/LevelItem.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+#include "play/GameController.h"
+#include "progress/Data.h"
+#include "screens/SoundController.h"
+
+#include <algorithm>
+
+namespace mw {
+
+void LevelItem::OnEnable() { Evaluate(); }
+
+void LevelItem::Evaluate() {
+    const Data* data = Data::Instance;
+    playable_ = data != nullptr &&
+                std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(), Id) != data->unlockedLevels.end();
+    Button* own = gameObject()->GetComponent<Button>();
+    for (Button* button : btnPlays) {
+        if (button != nullptr) button->interactable = playable_;
+        if (btnTxt != nullptr) {
+            btnTxt->text = playable_ ? "PLAY" : "LOCKED";
+            if (data != nullptr && data->textStatusColors.size() >= 2)
+                btnTxt->color = data->textStatusColors[playable_ ? 1 : 0];
+        }
+        if (own != nullptr) own->SetEnabled(playable_);
+    }
+}
+
+void LevelItem::OnButtonLevel() {
+    // A locked item's buttons cannot be pressed; a call from elsewhere is refused the same way.
+    if (!playable_) return;
+    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    GameController* game = GameController::Instance;
+    if (game == nullptr) return;
+    game->HidePopupLevel();
+    game->LoadLevel(Id + 1);
+}
+
+}  // namespace mw

@@ -1,0 +1,98 @@
+#include "progress/PopupLevel.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "play/GameController.h"
+#include "progress/LevelItem.h"
+#include "screens/SoundController.h"
+
+#include <algorithm>
+#include <string>
+
+namespace mw {
+
+namespace {
+
+LevelController* CurrentLevel() {
+    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+}
+
+void SetActive(SceneObject* object, bool on) {
+    if (object != nullptr) object->SetActive(on);
+}
+
+}  // namespace
+
+float PopupLevel::ViewHeight(float aspect, float canvasHeight) {
+    return canvasHeight * (aspect > kTallAspect ? kViewShare : kViewShareTall);
+}
+
+void PopupLevel::Start() {
+    const Screen& screen = scene().screen();
+    const float aspect = static_cast<float>(screen.width) / static_cast<float>(std::max(1, screen.height));
+    if (canvas != nullptr) {
+        const float height = ViewHeight(aspect, canvas->rect().height);
+        for (RectTransform* view : scrollView)
+            if (view != nullptr) view->SetSizeDelta({view->sizeDelta().x, height});
+    }
+    if (!makeItem || built()) {
+        if (layOut) layOut();
+        return;
+    }
+    for (size_t page = 0; page < kPages.size(); ++page) {
+        for (int k = kPages[page][0]; k < kPages[page][1]; ++k) {
+            LevelItem* item = makeItem(content[page]);
+            if (item == nullptr) continue;
+            std::string caption = "LEVEL " + std::to_string(k + 1);
+            // Named by its caption, so that a script can press "LEVEL 100".
+            item->gameObject()->SetName(caption);
+            if (item->levelTxt != nullptr) item->levelTxt->text = std::move(caption);
+            item->Id = k;
+            item->gameObject()->SetActive(true);
+            items_.push_back(item);
+        }
+    }
+    if (layOut) layOut();
+}
+
+void PopupLevel::Show() {
+    if (LevelController* level = CurrentLevel()) level->HoldPlay(PlayHold::LevelSelect);
+    slide_.In(*this);
+}
+
+void PopupLevel::HideFx() {
+    // Play may run as the popup slides away: the level it started is already building.
+    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::LevelSelect);
+    if (!gameObject()->activeInHierarchy()) return;
+    slide_.Out(*this, [this] { Hide(); });
+}
+
+void PopupLevel::Hide() { gameObject()->SetActive(false); }
+
+void PopupLevel::OnButtonSelect(int id) {
+    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    ShowPage(id);
+}
+
+void PopupLevel::ShowPage(int id) {
+    page_ = id;
+    for (size_t i = 0; i < selected.size(); ++i) SetActive(selected[i], static_cast<int>(i) == id);
+    for (size_t i = 0; i < scrollView.size(); ++i)
+        if (scrollView[i] != nullptr) scrollView[i]->gameObject()->SetActive(static_cast<int>(i) == id);
+    for (size_t i = 0; i < btnSelect.size(); ++i) SetActive(btnSelect[i], static_cast<int>(i) != id);
+}
+
+void PopupLevel::OnButtonBack() {
+    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    HideFx();
+    if (onBack) onBack();
+}
+
+void PopupLevel::OnDisable() {
+    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::LevelSelect);
+}
+
+}  // namespace mw

@@ -1,0 +1,221 @@
+#include "scene/HomeScene.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
+#include "play/GameController.h"
+#include "progress/HomeUI.h"
+#include "progress/LevelItem.h"
+#include "progress/PopupLevel.h"
+#include "scene/ScreenKit.h"
+
+#include <string>
+
+namespace mw {
+
+namespace {
+
+using kit::Caption;
+using kit::FlatButton;
+using kit::RaisedButton;
+using kit::Shape;
+using ui::Element;
+using ui::FullScreen;
+using ui::Label;
+
+// Over the play screen (0), under the result popups (10) and the settings (11).
+constexpr int kHomeSortingOrder = 9;
+constexpr float kHomePlaneDistance = 95.0f;
+
+const glm::vec4 kHomeDim{0.05f, 0.04f, 0.12f, 0.45f};
+const glm::vec4 kTitleShadow{0.16f, 0.10f, 0.36f, 0.55f};
+const glm::vec4 kTab{0.80f, 0.78f, 0.94f, 1.0f};
+const glm::vec4 kTile{1.0f, 1.0f, 1.0f, 1.0f};
+
+constexpr int kColumns = 3;
+constexpr float kTileWidth = 290.0f;
+constexpr float kTileHeight = 250.0f;
+constexpr float kTileGap = 26.0f;
+constexpr float kPageWidth = 960.0f;
+
+// An item of the home screen: a container that the screen scales, holding what `fill` puts in it.
+SceneObject* Item(Scene& scene, const std::string& name, Transform* root, glm::vec2 position, glm::vec2 size) {
+    RectTransform* rt = Element(scene, name, root, position, size);
+    rt->transform()->SetLocalScale(glm::vec3(0.0f));
+    return rt->gameObject();
+}
+
+HomeUI* HomeScreen(Scene& scene, Transform* canvas) {
+    RectTransform* rootRt = FullScreen(scene, "HomeUI", canvas);
+    SceneObject* root = rootRt->gameObject();
+    Transform* rootT = root->transform();
+    auto* home = root->AddComponent<HomeUI>();
+    home->group = root->AddComponent<CanvasGroup>();
+    FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kHomeDim;
+
+    // The title on a ribbon over the play screen's top bar.
+    SceneObject* title = Item(scene, "Title", rootT, {0.0f, 760.0f}, {1000.0f, 260.0f});
+    Transform* titleT = title->transform();
+    Shape(scene, "RibbonLip", titleT, {0.0f, -12.0f}, {1000.0f, 220.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.7f));
+    Shape(scene, "Ribbon", titleT, {0.0f, 0.0f}, {1000.0f, 220.0f}, "ui/pill", kit::kPurple);
+    Label(scene, "Shadow", titleT, {6.0f, -6.0f}, {820.0f, 200.0f}, "Marlowin", 150, kTitleShadow);
+    Label(scene, "Text", titleT, {0.0f, 0.0f}, {820.0f, 200.0f}, "Marlowin", 150, kit::kWhite);
+    home->objs.push_back(title);
+
+    // A sheet over the boosters and the tray holds the buttons; it grows first.
+    SceneObject* sheet = Item(scene, "Sheet", rootT, {0.0f, -565.0f}, {1040.0f, 560.0f});
+    Shape(scene, "Panel", sheet->transform(), {0.0f, 0.0f}, {1040.0f, 560.0f}, "ui/rounded/60", kit::kPanel);
+    home->objs.push_back(sheet);
+    // The menu buttons in a row under where the play button appears.
+    SceneObject* levels = Item(scene, "LevelsItem", rootT, {-225.0f, -720.0f}, {400.0f, 170.0f});
+    Button* levelsButton = RaisedButton(scene, "ButtonLevels", levels->transform(), {0.0f, 0.0f}, {400.0f, 150.0f},
+                                        "ui/pill", kit::kBlue, "OnButtonLevels", [home] { home->OnButtonLevels(); });
+    Caption(scene, levelsButton, "Levels", 64);
+    home->objs.push_back(levels);
+    SceneObject* settings = Item(scene, "SettingsItem", rootT, {225.0f, -720.0f}, {400.0f, 170.0f});
+    Button* settingsButton =
+        RaisedButton(scene, "ButtonSetting", settings->transform(), {0.0f, 0.0f}, {400.0f, 150.0f}, "ui/pill",
+                     kit::kOrange, "OnButtonSetting", [home] { home->OnButtonSetting(); });
+    Caption(scene, settingsButton, "Settings", 64);
+    home->objs.push_back(settings);
+
+    // The play button, with the level it goes on with, shown after the items.
+    RectTransform* playRt = Element(scene, "ButtonContinueItem", rootT, {0.0f, -470.0f}, {660.0f, 240.0f});
+    SceneObject* play = playRt->gameObject();
+    Button* playButton = RaisedButton(scene, "ButtonPlay", play->transform(), {0.0f, 20.0f}, {620.0f, 190.0f},
+                                      "ui/pill", kit::kGreen, "OnButtonContinue", [home] { home->OnButtonContinue(); });
+    Text* playText = Caption(scene, playButton, "PLAY", 96);
+    playText->transform()->SetLocalPosition({0.0f, 18.0f, 0.0f});
+    home->levelLabel = Label(scene, "Level", playButton->gameObject()->transform(), {0.0f, -52.0f}, {560.0f, 70.0f},
+                             "Level 1", 48, kit::kWhite);
+    play->SetActive(false);
+    home->btnContinue = play;
+
+    root->SetActive(false);
+    return home;
+}
+
+// One level button: a tile with its caption and a pill that says PLAY or LOCKED.
+LevelItem* MakeLevelItem(Scene& scene, Transform* parent) {
+    RectTransform* rt = Element(scene, "LevelItem", parent, {0.0f, 0.0f}, {kTileWidth, kTileHeight});
+    SceneObject* object = rt->gameObject();
+    object->SetActive(false);
+    auto* item = object->AddComponent<LevelItem>();
+    auto* tile = object->AddComponent<Image>();
+    tile->sprite = "ui/rounded/40";
+    tile->color = kTile;
+    auto* own = object->AddComponent<Button>();
+    own->targetGraphic = tile;
+    own->AddListener("OnButtonLevel", [item] { item->OnButtonLevel(); });
+    item->levelTxt = Label(scene, "Caption", object->transform(), {0.0f, 50.0f}, {270.0f, 90.0f}, "LEVEL", 52, kit::kInk);
+    Button* pill = FlatButton(scene, "ButtonPlay", object->transform(), {0.0f, -62.0f}, {230.0f, 90.0f}, "ui/pill",
+                              kit::kGreen, "OnButtonLevel", [item] { item->OnButtonLevel(); });
+    item->btnPlays.push_back(pill);
+    item->btnTxt = Caption(scene, pill, "PLAY", 46);
+    return item;
+}
+
+// Lays the page's items out in rows of three from the top; the page is as tall as its rows and
+// starts with its top at the top of its view.
+void LayOutPage(RectTransform* page) {
+    const Transform* t = page->transform();
+    const int count = t->childCount();
+    const int rows = (count + kColumns - 1) / kColumns;
+    const float height = static_cast<float>(rows) * (kTileHeight + kTileGap) + kTileGap;
+    page->SetSizeDelta({kPageWidth, height});
+    for (int i = 0; i < t->childCount(); ++i) {
+        const int row = i / kColumns, column = i % kColumns;
+        const float x = (static_cast<float>(column) - 1.0f) * (kTileWidth + kTileGap);
+        // From the page's top edge, its pivot.
+        const float y = -kTileGap - kTileHeight * 0.5f - static_cast<float>(row) * (kTileHeight + kTileGap);
+        t->GetChild(i)->SetLocalPosition({x, y, 0.0f});
+    }
+}
+
+PopupLevel* LevelSelection(Scene& scene, Transform* canvas, RectTransform* canvasRect, HomeUI* home) {
+    RectTransform* rootRt = FullScreen(scene, "PopupLevel", canvas);
+    SceneObject* root = rootRt->gameObject();
+    Transform* rootT = root->transform();
+    auto* popup = root->AddComponent<PopupLevel>();
+    popup->canvas = canvasRect;
+    FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
+    popup->onBack = [home] {
+        if (home != nullptr) home->Show();
+    };
+    // The panel takes every press that misses a button: nothing reaches the board under it.
+    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    auto* panel = panelRt->gameObject()->AddComponent<Image>();
+    panel->sprite = "ui/rounded/60";
+    panel->color = kit::kPanel;
+    Transform* panelT = panelRt->gameObject()->transform();
+
+    Shape(scene, "TitleBandLip", panelT, {0.0f, 770.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
+    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, 780.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
+    Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Levels", 84, kit::kWhite);
+    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, 700.0f}, {130.0f, 130.0f}, "ui/circle",
+                                kit::kRed, "OnButtonBack", [popup] { popup->OnButtonBack(); });
+    // A left-pointing chevron.
+    for (const float degrees : {45.0f, -45.0f})
+        Shape(scene, "Chevron", back->gameObject()->transform(), {-6.0f, degrees > 0 ? 14.0f : -14.0f},
+              {52.0f, 16.0f}, "ui/pill", kit::kWhite, degrees);
+
+    const char* const tabCaptions[] = {"1-30", "31-70", "71-141"};
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 at{(static_cast<float>(i) - 1.0f) * 320.0f, 580.0f};
+        Image* chosen = Shape(scene, "Selected" + std::to_string(i), panelT, at, {300.0f, 110.0f}, "ui/pill", kit::kPurple);
+        Label(scene, "Text", chosen->gameObject()->transform(), {0.0f, 0.0f}, {280.0f, 90.0f}, tabCaptions[i], 54,
+              kit::kWhite);
+        popup->selected.push_back(chosen->gameObject());
+        Button* tab = FlatButton(scene, "Tab" + std::to_string(i), panelT, at, {300.0f, 110.0f}, "ui/pill", kTab,
+                                 "OnButtonSelect " + std::to_string(i), [popup, i] { popup->OnButtonSelect(i); });
+        Caption(scene, tab, tabCaptions[i], 54, kit::kInk);
+        popup->btnSelect.push_back(tab->gameObject());
+    }
+
+    // The three page views, one shown at a time; each holds its page of level buttons.
+    for (size_t i = 0; i < 3; ++i) {
+        // Hung from its top, under the tabs: the height the popup gives it grows downwards. The page
+        // hangs from the view's top edge too.
+        RectTransform* view = Element(scene, "ScrollView" + std::to_string(i), panelT, {0.0f, 0.0f},
+                                      {kPageWidth, 1344.0f});
+        view->SetPivot({0.5f, 1.0f});
+        view->SetAnchoredPosition({0.0f, 515.0f});
+        RectTransform* page = Element(scene, "Content", view->transform(), {0.0f, 0.0f}, {kPageWidth, 100.0f});
+        page->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        page->SetPivot({0.5f, 1.0f});
+        page->SetAnchoredPosition({0.0f, 0.0f});
+        popup->scrollView[i] = view;
+        popup->content[i] = page->transform();
+    }
+    popup->levelItem = MakeLevelItem(scene, rootT)->gameObject();
+    popup->makeItem = [&scene](Transform* parent) { return MakeLevelItem(scene, parent); };
+    popup->layOut = [popup] {
+        for (size_t i = 0; i < popup->content.size(); ++i)
+            LayOutPage(popup->content[i]->gameObject()->GetComponent<RectTransform>());
+    };
+    popup->ShowPage(0);
+    root->transform()->SetLocalPosition(SlideMotion::kAway);
+    root->SetActive(false);
+    return popup;
+}
+
+}  // namespace
+
+HomeSceneObjects AddHomeObjects(Scene& scene, Camera* camera, GameController& game) {
+    HomeSceneObjects out;
+    out.canvas = kit::ScreenCanvas(scene, "HomeCanvas", camera, kHomeSortingOrder, kHomePlaneDistance);
+    Transform* canvas = out.canvas->gameObject()->transform();
+    out.home = HomeScreen(scene, canvas);
+    out.levels = LevelSelection(scene, canvas, out.canvas->gameObject()->GetComponent<RectTransform>(), out.home);
+    game.popupHomeUI = out.home;
+    game.popupLevel = out.levels;
+    return out;
+}
+
+}  // namespace mw

@@ -1,0 +1,24 @@
+// The home screen and the level selection: their canvas between the play screen and the result
+// popups, the home screen's title, play button and menu buttons, and the level selection's tabs,
+// pages and back button. Both start hidden; the gameplay controller gets them as popupHomeUI and
+// popupLevel.
+#pragma once
+
+namespace mw {
+
+class Scene;
+class Camera;
+class Canvas;
+class GameController;
+class HomeUI;
+class PopupLevel;
+
+struct HomeSceneObjects {
+    Canvas* canvas = nullptr;
+    HomeUI* home = nullptr;
+    PopupLevel* levels = nullptr;
+};
+
+HomeSceneObjects AddHomeObjects(Scene& scene, Camera* camera, GameController& game);
+
+}  // namespace mw
