@@ -124,11 +124,11 @@ const Content& Committed() {
 TEST(ContentCatalogue, LevelsNameExistingShapesWithGrids) {
     const Content& c = Committed();
     ASSERT_EQ(c.levels.size(), 50u);
-    std::set<int> shapeIds;
+    std::map<int, int> gridOf;  // shape record id -> grid file number
     for (const auto& s : c.shapes) {
-        int id = 0;
-        ASSERT_TRUE(ToInt(s[0], id));
-        shapeIds.insert(id);
+        int id = 0, grid = 0;
+        ASSERT_TRUE(ToInt(s[0], id) && ToInt(s[1], grid));
+        gridOf.emplace(id, grid);
     }
     int timed = 0;
     for (size_t i = 0; i < c.levels.size(); ++i) {
@@ -144,24 +144,30 @@ TEST(ContentCatalogue, LevelsNameExistingShapesWithGrids) {
         const auto candidates = IntList(f[1]);
         EXPECT_FALSE(candidates.empty());
         for (int shape : candidates) {
-            EXPECT_TRUE(shapeIds.count(shape)) << "level " << id << " names missing shape " << shape;
-            EXPECT_TRUE(std::filesystem::exists(kContentDir / "Shapes" / ("Shape" + std::to_string(shape) + ".txt")));
+            ASSERT_TRUE(gridOf.count(shape)) << "level " << id << " names missing shape " << shape;
+            EXPECT_TRUE(std::filesystem::exists(kContentDir / "Shapes" / ("Shape" + std::to_string(gridOf[shape]) + ".txt")));
         }
     }
     EXPECT_GT(timed, 0);
     EXPECT_LT(timed, 50);
 }
 
+// Shapes 1-688 have grid files of their own number; the records after them (the candidates of
+// levels 11-50) draw other pictures on those same grids.
 TEST(ContentCatalogue, ShapesAreNumberedAndUseExistingItemSets) {
     const Content& c = Committed();
-    ASSERT_EQ(c.shapes.size(), 688u);
+    ASSERT_GE(c.shapes.size(), 688u);
     for (size_t i = 0; i < c.shapes.size(); ++i) {
         const auto& f = c.shapes[i];
         ASSERT_GE(f.size(), 3u);
         int id = 0, shapeId = 0;
         ASSERT_TRUE(ToInt(f[0], id) && ToInt(f[1], shapeId));
         EXPECT_EQ(id, static_cast<int>(i + 1));
-        EXPECT_EQ(shapeId, id);
+        if (id <= 688) {
+            EXPECT_EQ(shapeId, id);
+        } else {
+            EXPECT_TRUE(shapeId >= 2 && shapeId <= 688) << "shape " << id << " reuses grid " << shapeId;
+        }
         for (const std::string& pair : SplitAt(f[2], '|')) {
             const auto parts = SplitAt(pair, ':');
             int set = 0, count = 0;
@@ -252,6 +258,29 @@ TEST(ContentCatalogue, DifficultyReportCoversEveryLevelAboveTheFloor) {
         EXPECT_GE(std::stod(f[4]), 30.0) << "bot: " << line;
         EXPECT_GE(std::stod(f[6]), 30.0) << "casual player: " << line;
     }
+}
+
+// The casual win rate per group of levels (1-10, ..., 41-50, 51-100, then by the hundred, 601-718)
+// never rises by more than five points, and every seventh level is a breather, easier than the
+// levels on either side of it.
+TEST(ContentCatalogue, DifficultyRampFallsWithBreathers) {
+    std::vector<double> rate(1, 0);
+    for (const std::string& line : RecordLines(Slurp(kContentDir / "difficulty.csv"), 1))
+        rate.push_back(std::stod(SplitAt(line, ',')[6]));
+    ASSERT_EQ(rate.size(), 719u);
+    std::vector<int> ends = {10, 20, 30, 40, 50, 100, 200, 300, 400, 500, 600, 718};
+    double previous = 101;
+    for (size_t g = 0, start = 1; g < ends.size(); start = static_cast<size_t>(ends[g++]) + 1) {
+        double sum = 0;
+        for (size_t l = start; l <= static_cast<size_t>(ends[g]); ++l) sum += rate[l];
+        const double mean = sum / static_cast<double>(static_cast<size_t>(ends[g]) + 1 - start);
+        EXPECT_LE(mean, previous + 5) << "levels " << start << "-" << ends[g];
+        previous = mean;
+    }
+    for (size_t l = 14; l + 1 < rate.size(); l += 7)
+        EXPECT_GT(rate[l], (rate[l - 1] + rate[l + 1]) / 2) << "level " << l << " is a breather";
+    EXPECT_GT(rate[1], 95.0);
+    EXPECT_LT(rate[718], rate[51]);
 }
 
 // The report is played on seed 1; the levels nearest the floor must hold it on fresh draws too.

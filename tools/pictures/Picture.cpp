@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
 #include <stb_image_write.h>
 
@@ -89,6 +90,33 @@ Image FitPicture(const GlyphBitmap& glyph) {
             q[3] = static_cast<std::uint8_t>(alpha);
         }
     }
+    return out;
+}
+
+Image Outlined(const Image& picture, int radius, std::uint8_t r, std::uint8_t g, std::uint8_t b) {
+    Image out = picture;
+    const int w = picture.width, h = picture.height;
+    const auto alphaAt = [&](int x, int y) { return picture.rgba[static_cast<std::size_t>((y * w + x) * 4 + 3)]; };
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            // The ring's coverage: the most the picture covers within the radius.
+            int ring = 0;
+            for (int dy = -radius; dy <= radius; ++dy)
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    if (dx * dx + dy * dy > radius * radius) continue;
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx >= 0 && sy >= 0 && sx < w && sy < h) ring = std::max<int>(ring, alphaAt(sx, sy));
+                }
+            std::uint8_t* p = &out.rgba[static_cast<std::size_t>((y * w + x) * 4)];
+            const int a = p[3];
+            // The picture over the ring: alpha a + ring (255 - a), colours weighted the same way.
+            const int under = ring * (255 - a);  // in 255ths of 255
+            const int total = a * 255 + under;
+            if (total == 0) continue;
+            const std::uint8_t ringColour[3] = {r, g, b};
+            for (int c = 0; c < 3; ++c) p[c] = static_cast<std::uint8_t>((p[c] * a * 255 + ringColour[c] * under + total / 2) / total);
+            p[3] = static_cast<std::uint8_t>((total + 127) / 255);
+        }
     return out;
 }
 

@@ -30,6 +30,10 @@ struct GlyphBitmap {
 // aspect ratio) and centres it. All arithmetic is integer so the output is bit-identical everywhere.
 Image FitPicture(const GlyphBitmap& glyph);
 
+// The picture with a ring of `radius` pixels in colour (r, g, b) around everything it covers, laid
+// under it: a pale picture then stands out from a pale face. Integer arithmetic, like FitPicture.
+Image Outlined(const Image& picture, int radius, std::uint8_t r, std::uint8_t g, std::uint8_t b);
+
 // Writes a PNG; false when the file cannot be written.
 bool WritePng(const std::string& path, const Image& image);
 

@@ -9,7 +9,7 @@ const std::vector<RecipeItem>& RecipeItems() {
     static const std::vector<RecipeItem> items = {
         // fruit
         {"strawberry", 0x1F353}, {"banana", 0x1F34C}, {"grapes", 0x1F347}, {"watermelon", 0x1F349},
-        {"tangerine", 0x1F34A}, {"green_apple", 0x1F34F}, {"coconut", 0x1F965}, {"pineapple", 0x1F34D},
+        {"tangerine", 0x1F34A}, {"kiwi", 0x1F95D}, {"coconut", 0x1F965}, {"pineapple", 0x1F34D},
         {"blueberries", 0x1FAD0}, {"avocado", 0x1F951},
         // animals
         {"elephant", 0x1F418}, {"giraffe", 0x1F992}, {"pig", 0x1F437}, {"frog", 0x1F438},
@@ -17,7 +17,7 @@ const std::vector<RecipeItem>& RecipeItems() {
         {"monkey", 0x1F412}, {"peacock", 0x1F99A}, {"bat", 0x1F987}, {"chick", 0x1F424},
         // sweets
         {"lollipop", 0x1F36D}, {"candy", 0x1F36C}, {"cupcake", 0x1F9C1}, {"cookie", 0x1F36A},
-        {"soft_ice_cream", 0x1F366}, {"chocolate_bar", 0x1F36B}, {"custard", 0x1F36E}, {"honey_pot", 0x1F36F},
+        {"soft_ice_cream", 0x1F366}, {"chocolate_bar", 0x1F36B}, {"doughnut", 0x1F369}, {"dango", 0x1F361},
         {"popcorn", 0x1F37F}, {"shortcake", 0x1F370},
         // toys
         {"teddy_bear", 0x1F9F8}, {"kite", 0x1FA81}, {"balloon", 0x1F388}, {"jigsaw", 0x1F9E9},
@@ -31,16 +31,16 @@ const std::vector<RecipeItem>& RecipeItems() {
         {"locomotive", 0x1F682}, {"flying_saucer", 0x1F6F8}, {"ship", 0x1F6A2}, {"canoe", 0x1F6F6},
         // sea
         {"dolphin", 0x1F42C}, {"crab", 0x1F980}, {"tropical_fish", 0x1F420}, {"shark", 0x1F988},
-        {"shell", 0x1F41A}, {"squid", 0x1F991}, {"turtle", 0x1F422}, {"anchor", 0x2693},
+        {"coral", 0x1FAB8}, {"squid", 0x1F991}, {"turtle", 0x1F422}, {"anchor", 0x2693},
         // food
         {"pizza", 0x1F355}, {"hamburger", 0x1F354}, {"carrot", 0x1F955}, {"broccoli", 0x1F966},
-        {"eggplant", 0x1F346}, {"hot_pepper", 0x1F336}, {"fried_egg", 0x1F373}, {"milk", 0x1F95B},
-        {"corn", 0x1F33D}, {"sushi", 0x1F363},
+        {"eggplant", 0x1F346}, {"rice_ball", 0x1F359}, {"fried_egg", 0x1F373}, {"milk", 0x1F95B},
+        {"poultry_leg", 0x1F357}, {"sushi", 0x1F363},
         // sports
         {"soccer_ball", 0x26BD}, {"basketball", 0x1F3C0}, {"trophy", 0x1F3C6}, {"boxing_glove", 0x1F94A},
         {"golf", 0x26F3}, {"curling_stone", 0x1F94C}, {"roller_skate", 0x1F6FC}, {"skateboard", 0x1F6F9},
         // objects
-        {"key", 0x1F511}, {"umbrella", 0x2602}, {"alarm_clock", 0x23F0}, {"top_hat", 0x1F3A9},
+        {"magnet", 0x1F9F2}, {"umbrella", 0x2602}, {"alarm_clock", 0x23F0}, {"top_hat", 0x1F3A9},
         {"gem", 0x1F48E}, {"basket", 0x1F9FA}, {"yarn", 0x1F9F6}, {"battery", 0x1F50B},
         {"radio", 0x1F4FB}, {"hammer", 0x1F528},
     };
@@ -49,22 +49,22 @@ const std::vector<RecipeItem>& RecipeItems() {
 
 const std::vector<RecipeSet>& RecipeSets() {
     static const std::vector<RecipeSet> sets = {
-        {1, "fruit", {"strawberry", "banana", "grapes", "watermelon", "tangerine", "green_apple", "coconut",
+        {1, "fruit", {"strawberry", "banana", "grapes", "watermelon", "tangerine", "kiwi", "coconut",
                       "pineapple", "blueberries", "avocado"}},
         {2, "animals", {"elephant", "giraffe", "pig", "frog", "panda", "fox", "bird", "ladybug", "monkey",
                         "peacock", "bat", "chick"}},
-        {3, "sweets", {"lollipop", "candy", "cupcake", "cookie", "soft_ice_cream", "chocolate_bar", "custard",
-                       "honey_pot", "popcorn", "shortcake"}},
+        {3, "sweets", {"lollipop", "candy", "cupcake", "cookie", "soft_ice_cream", "chocolate_bar", "doughnut",
+                       "dango", "popcorn", "shortcake"}},
         {4, "toys", {"teddy_bear", "kite", "balloon", "jigsaw", "game_die", "robot", "gift", "pool_ball"}},
         {5, "nature", {"sunflower", "cactus", "mushroom", "cherry_blossom", "snowflake", "rainbow", "fire", "rock",
                        "log", "droplet"}},
         {6, "vehicles", {"car", "taxi", "tractor", "airplane", "locomotive", "flying_saucer", "ship", "canoe"}},
-        {7, "sea", {"dolphin", "crab", "tropical_fish", "shark", "shell", "squid", "turtle", "anchor"}},
-        {8, "food", {"pizza", "hamburger", "carrot", "broccoli", "eggplant", "hot_pepper", "fried_egg", "milk",
-                     "corn", "sushi"}},
+        {7, "sea", {"dolphin", "crab", "tropical_fish", "shark", "coral", "squid", "turtle", "anchor"}},
+        {8, "food", {"pizza", "hamburger", "carrot", "broccoli", "eggplant", "rice_ball", "fried_egg", "milk",
+                     "poultry_leg", "sushi"}},
         {9, "sports", {"soccer_ball", "basketball", "trophy", "boxing_glove", "golf", "curling_stone", "roller_skate",
                        "skateboard"}},
-        {10, "objects", {"key", "umbrella", "alarm_clock", "top_hat", "gem", "basket", "yarn", "battery", "radio",
+        {10, "objects", {"magnet", "umbrella", "alarm_clock", "top_hat", "gem", "basket", "yarn", "battery", "radio",
                          "hammer"}},
     };
     return sets;

@@ -6,6 +6,7 @@
 //
 // --sheet also writes a contact sheet (one row per item set) for checking look-alikes by eye.
 #include "Picture.h"
+#include "PictureCheck.h"
 #include "Recipe.h"
 
 #include <ft2build.h>
@@ -26,6 +27,11 @@ namespace fs = std::filesystem;
 using namespace mw::pictures;
 
 namespace {
+
+// The ring of a pale picture: 5 of the 6 margin pixels (about 1.4 pixels at play size), given to
+// every picture that stands out from some face over less than the check's share plus this margin.
+constexpr int kOutlineRadius = 5;
+constexpr double kOutlineMargin = 0.05;
 
 struct Options {
     std::string font;
@@ -200,8 +206,16 @@ int Run(const Options& options) {
     Font font(options.font);
 
     // Every glyph is rendered before anything is written, so a missing glyph leaves no half-made set.
+    // A picture that would fade into a pale face gets a dark ring around it.
     std::vector<Image> pictures;
-    for (const RecipeItem& item : RecipeItems()) pictures.push_back(font.Render(item));
+    for (const RecipeItem& item : RecipeItems()) {
+        Image picture = font.Render(item);
+        if (MeasurePale(AtPlaySize(picture), 0).share < kStandOutShare + kOutlineMargin) {
+            picture = Outlined(picture, kOutlineRadius, 70, 62, 60);
+            std::printf("outlined %s\n", std::string(item.icon_name).c_str());
+        }
+        pictures.push_back(std::move(picture));
+    }
 
     const fs::path out(options.out);
     const fs::path pictureDir = out / "CubeItem" / "MaterialCube";

@@ -18,23 +18,37 @@ namespace {
 
 namespace ck = mw::checker;
 
-// Draws per measurement; the same as the checker's report so that the tuned figures are the
-// reported ones.
-constexpr int kDraws = 200;
-// Every shape must be won in at least 30 % of the draws; tuning aims a little higher.
-constexpr double kTuneFloor = 38.0;
-// The casual player (no plan, random choices) should win at least this often anywhere.
-constexpr double kCasualFloor = 35.0;
+// Draws of the rough measure of how hard a grid can be made, and of each step of the tuning. The
+// level checker then plays every level over its own 1 200 draws.
+constexpr int kProbeDraws = 150;
+constexpr int kTuneDraws = 400;
+// A grid serves a target when its hardest item sets leave the casual player this far below it.
+constexpr double kMargin = 3.0;
+// Shape records of levels 9-50 come after the 688 shapes; they reuse the grid files.
+constexpr int kFirstLevelRecord = kShapeCount + 1;
+// Seed tags of the tool's own draws (the checker uses 1 and 2).
+enum Tag { kShuffleTag = 3, kProbeTag = 10, kTuneTag = 11 };
 
-struct Shape {
-    int id = 0;
+// A grid the shapes can be made of.
+struct GridChoice {
     std::string name;
     Voxels voxels;
-    std::string gridText;
-    ck::ShapeRecord record;
-    double winRate = 0;
+    std::string text;
+    ck::Grid parsed;
     int cubes = 0;
+    int tier = 0;
+    double hardest = 100;  // the casual win rate with the most pictures the item sets allow
+    int file = 0;          // its grid file number once it is written, 0 before
+};
+
+// One record of the shapes file.
+struct Shape {
+    int id = 0;
+    int grid = -1;  // index into the grid choices; -1 for the tutorial
+    ck::ShapeRecord record;
+    int picks = 0;
     double casualRate = 0;
+    std::vector<double> seconds;  // modelled seconds of the cleared games of the tuning's last measure
 };
 
 // The first level: nine cubes, two wide, three high and two deep. The tutorial hand points at
@@ -88,61 +102,88 @@ int Tier(const std::string& name) {
     return 0;
 }
 
-// Pictures by size: small shapes show few different pictures, large ones more, from two sets.
-std::vector<ck::ItemSetPick> ItemSets(int id, int picks, int cubes) {
-    const int first = 1 + (id - 1) % 10;
-    const int second = 1 + id % 10;
-    if (cubes >= 45 && picks >= 4) return {{first, (picks + 1) / 2}, {second, picks / 2}};
-    return {{first, picks}};
+// Picks spread over one, two or three neighbouring item sets, starting with the shape's theme:
+// more picks show more different pictures, and more sets more still.
+std::vector<ck::ItemSetPick> ItemSets(int id, int picks) {
+    const int sets = picks <= 5 ? 1 : picks <= 12 ? 2 : 3;
+    std::vector<ck::ItemSetPick> out;
+    for (int j = 0; j < sets; ++j)
+        out.push_back({1 + (id - 1 + j) % 10, picks / sets + (j < picks % sets ? 1 : 0)});
+    return out;
 }
 
-void Measure(Shape& s, const ck::Catalogue& cat, uint64_t seed) {
-    const ck::Grid grid = ck::ParseGrid(s.gridText);
-    const ck::Report r = ck::EvaluateShape(grid, s.record, cat, seed, kDraws, ck::Kind::Shape, s.id);
-    s.winRate = r.WinRate();
-    s.casualRate = r.CasualRate();
+int MaxPicks(int cubes) { return std::max(2, std::min(cubes / 3, 30)); }
+
+struct Measured {
+    double casual = 0;
+    std::vector<double> seconds;
+};
+
+// The casual player over `draws` draws of one shape record (the same draws whatever its picks, so
+// that two pick counts are compared on equal boards); the modelled seconds of the cleared games
+// only when `timed`.
+Measured Measure(const ck::Grid& grid, const ck::ShapeRecord& record, const ck::Catalogue& cat, uint64_t seed,
+                 int draws, int tag, int id, bool timed = false) {
+    Measured m;
+    int wins = 0;
+    for (int d = 0; d < draws; ++d) {
+        ck::Rng rng(ck::DrawSeed(seed, tag, id, d));
+        const ck::Board board = ck::LoadBoard(grid, record, cat, rng);
+        const ck::PlayResult r = ck::Play(board, ck::Strategy::Casual, 0, rng.Next());
+        if (!r.won) continue;
+        ++wins;
+        if (timed) m.seconds.push_back(ck::PlaySeconds(board, r.moves));
+    }
+    m.casual = 100.0 * wins / draws;
+    return m;
 }
 
-// How often a player without a plan should win a shape: nearly always on the first shapes and
-// the small ones, about half the time on the largest, with some spread so that the levels past
-// 50 do not all feel alike.
-double CasualTarget(const Shape& s, uint64_t seed) {
-    if (s.id <= 20) return 95;
-    const double t = std::clamp(std::log(s.cubes / 12.0) / std::log(120.0 / 12.0), 0.0, 1.0);
-    ck::Rng rng(ck::DrawSeed(seed, 4, s.id, 0));
-    const double jitter = rng.Below(17) - 8;
-    const double tough = rng.Below(5) == 0 ? 15 : 0;  // one shape in five a notch harder
-    return std::max(kCasualFloor, 92 - 55 * t + jitter - tough);
+// The casual win rate aimed at on each level: from the tutorial down to 62 % at level 50, then on
+// from there to 40 % at level 718; every seventh level a breather 28 points easier.
+double Target(int level) {
+    double t = level <= 50 ? 98 - 36.0 * (level - 2) / 48.0 : 61 - 21 * std::pow((level - 51) / 667.0, 0.8);
+    if (level % 7 == 0) t = std::min(96.0, t + 28);
+    return t;
 }
 
-// Pictures a shape shows at the least: more as it grows (9 cubes: 2, 60: 6, 150: 12).
-int MinPicks(int cubes) { return 2 + cubes / 15; }
+// Timed levels: every fourth from level 6. Their clock takes this many points off the casual rate.
+bool Timed(int level) { return level >= 6 && level <= kLevelCount && level % 4 == 2; }
+constexpr double kClockShare = 6.0;
+// What a level's candidates are tuned to: its target, the clock's share more on a timed level.
+double TunedTarget(int level) { return Timed(level) ? std::min(99.0, Target(level) + kClockShare) : Target(level); }
 
-// As many distinct picks as keep the casual player at or above the target and the bot above the
-// floor; the win rates fall as the picks grow, so a binary search finds the edge.
-void Tune(Shape& s, const ck::Catalogue& cat, uint64_t seed) {
-    const double target = CasualTarget(s, seed);
+// Cubes aimed at on levels 9-50: from 20 to 90, half on a breather.
+double SizeHint(int level) {
+    const double size = 20 * std::pow(90.0 / 20.0, (level - 9) / 41.0);
+    return level % 7 == 0 ? size * 0.5 : size;
+}
+
+// The most picks at which the casual player still wins `target` % of the draws; the rate falls as
+// the picks grow, so a binary search finds the edge.
+void Tune(Shape& s, const GridChoice& g, double target, bool timed, const ck::Catalogue& cat, uint64_t seed) {
     const auto with = [&](int picks) {
         Shape t = s;
-        t.record.itemSets = ItemSets(s.id, picks, s.cubes);
-        Measure(t, cat, seed);
+        t.picks = picks;
+        t.record.itemSets = ItemSets(s.id, picks);
+        const Measured m = Measure(g.parsed, t.record, cat, seed, kTuneDraws, kTuneTag, s.id, timed);
+        t.casualRate = m.casual;
+        t.seconds = m.seconds;
         return t;
     };
-    // Larger shapes show more pictures, as far as the floors allow.
-    int lo = std::min(MinPicks(s.cubes), s.cubes / 3), hi = s.cubes / 3;
+    // The first small shapes show few pictures, as the first levels always did: 3 on 9 cubes, 5 on 18.
+    int lo = 2, hi = s.id <= 20 ? std::min(MaxPicks(g.cubes), 2 + g.cubes / 6) : MaxPicks(g.cubes);
     Shape best = with(lo);
-    while (lo > 2 && (best.casualRate < kCasualFloor || best.winRate < kTuneFloor)) best = with(--lo);
     while (lo < hi) {
         const int mid = (lo + hi + 1) / 2;
         Shape t = with(mid);
-        if (t.casualRate >= target && t.winRate >= kTuneFloor) {
+        if (t.casualRate >= target) {
             lo = mid;
-            best = t;
+            best = std::move(t);
         } else {
             hi = mid - 1;
         }
     }
-    s = best;
+    s = std::move(best);
 }
 
 template <typename F>
@@ -166,64 +207,78 @@ void Parallel(size_t count, unsigned threads, F&& job) {
 }
 
 struct LevelPlan {
-    std::vector<int> shapes;
+    std::vector<int> shapes;  // shape record ids
     int time = 0;
 };
 
-// Difficulty rises from level 2 to 50 (win rate and size), every seventh level is a breather.
-std::vector<LevelPlan> PlanLevels(const std::vector<Shape>& shapes) {
-    std::vector<LevelPlan> plans(kLevelCount);
-    plans[0].shapes = {1};
-    std::vector<bool> used(shapes.size() + 1, false);
-    used[1] = true;
-    // The hardest levels choose first: hard shapes are rarer than easy ones.
-    std::vector<std::pair<double, int>> order;
-    const auto target = [](int level, double& rate, double& size) {
-        const double t = (level - 2) / double(kLevelCount - 2);
-        rate = 98 - 56 * t, size = 15 + 85 * t;
-        if (level % 7 == 0) rate = std::min(98.0, rate + 30), size *= 0.5;  // a breather
+// The grid for each target, hardest targets first since hard grids are the rarer ones: the grid
+// whose hardest rate is closest below the target (recognisable figures first on a near tie), so
+// that every level can be tuned to its target; the hardest grid left when none is hard enough.
+std::vector<int> AssignGrids(const std::vector<double>& targets, const std::vector<GridChoice>& grids,
+                             std::vector<bool>& used) {
+    std::vector<size_t> order(targets.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return targets[a] < targets[b]; });
+    std::vector<int> chosen(targets.size(), -1);
+    for (size_t i : order) {
+        int best = -1;
+        double bestScore = 0;
+        for (size_t g = 0; g < grids.size(); ++g) {
+            if (used[g]) continue;
+            const double room = targets[i] - kMargin - grids[g].hardest;
+            const double score = room >= 0 ? room + 2.0 * grids[g].tier : 1000 - room;
+            if (best < 0 || score < bestScore) best = static_cast<int>(g), bestScore = score;
+        }
+        if (best < 0) throw std::runtime_error("not enough grids for the levels");
+        chosen[i] = best;
+        used[static_cast<size_t>(best)] = true;
+    }
+    return chosen;
+}
+
+// Up to three candidate grids for level 9-50 among the grids of the cycle (so no grid file is
+// added): hard enough for its target, near its size, the least used first, of about the same size
+// as each other.
+std::vector<int> LevelGrids(int level, const std::vector<GridChoice>& grids, std::vector<int>& uses) {
+    const double target = TunedTarget(level);
+    const double size = SizeHint(level);
+    const auto score = [&](const GridChoice& g, size_t i) {
+        const double room = target - kMargin - g.hardest;
+        // Room to spare costs too: a grid far easier than the target at its hardest is tuned on few
+        // picks, where one pick more or less moves the rate by many points.
+        return std::abs(std::log(g.cubes / size)) + (room < 0 ? 5 - room / 10 : room / 15) + 0.4 * uses[i] + 0.1 * g.tier;
     };
-    for (int level = 2; level <= kLevelCount; ++level) {
-        double rate, size;
-        target(level, rate, size);
-        order.push_back({rate, level});
-    }
-    std::sort(order.begin(), order.end());
-    for (const auto& entry : order) {
-        const int level = entry.second;
-        double rate, size;
-        target(level, rate, size);
-        const auto score = [&](const Shape& s) {
-            double v = std::abs(s.casualRate - rate) + 15 * std::abs(std::log(s.cubes / size));
-            if (level <= 5 && s.id <= 20) v -= 15;  // the first levels show the first shapes
-            return v;
-        };
-        const Shape* best = nullptr;
-        for (const Shape& s : shapes)
-            if (!used[s.id] && s.id != 1 && (!best || score(s) < score(*best))) best = &s;
-        if (!best) throw std::runtime_error("not enough shapes for the levels");
-        LevelPlan& plan = plans[static_cast<size_t>(level - 1)];
-        plan.shapes.push_back(best->id);
-        used[best->id] = true;
-        for (int extra = 0; extra < 2; ++extra) {
-            const Shape* next = nullptr;
-            for (const Shape& s : shapes) {
-                if (used[s.id] || s.id == 1 || std::abs(s.cubes - best->cubes) > best->cubes / 4 + 3) continue;
-                if (!next || score(s) < score(*next)) next = &s;
-            }
-            if (!next) break;
-            plan.shapes.push_back(next->id);
-            used[next->id] = true;
+    std::vector<int> out;
+    for (int k = 0; k < 3; ++k) {
+        int best = -1;
+        for (size_t i = 0; i < grids.size(); ++i) {
+            if (grids[i].file == 0 || std::find(out.begin(), out.end(), static_cast<int>(i)) != out.end()) continue;
+            if (!out.empty() && std::abs(grids[i].cubes - grids[static_cast<size_t>(out[0])].cubes) > grids[static_cast<size_t>(out[0])].cubes / 4 + 3)
+                continue;
+            if (best < 0 || score(grids[i], i) < score(grids[static_cast<size_t>(best)], static_cast<size_t>(best)))
+                best = static_cast<int>(i);
         }
-        // A clock on every fourth level from level 6, generous at first.
-        if (level >= 6 && level % 4 == 2) {
-            int most = 0;
-            for (int id : plan.shapes) most = std::max(most, shapes[static_cast<size_t>(id - 1)].cubes);
-            const double perCube = 4.0 - 1.5 * (level - 2) / double(kLevelCount - 2);
-            plan.time = static_cast<int>(std::ceil(most * perCube / 10.0)) * 10;
-        }
+        if (best < 0) break;
+        out.push_back(best);
+        ++uses[static_cast<size_t>(best)];
     }
-    return plans;
+    return out;
+}
+
+// The clock of a timed level: the time within which the cleared games of its candidates keep
+// `keep` of their wins, rounded up to ten seconds.
+int TimeLimit(const std::vector<const Shape*>& shapes, double target) {
+    std::vector<double> seconds;
+    double rate = 0;
+    for (const Shape* s : shapes) {
+        seconds.insert(seconds.end(), s->seconds.begin(), s->seconds.end());
+        rate += s->casualRate / static_cast<double>(shapes.size());
+    }
+    if (seconds.empty()) return 0;
+    std::sort(seconds.begin(), seconds.end());
+    const double keep = std::clamp(target / std::max(rate, 1.0), 0.5, 0.98);
+    const double at = seconds[std::min(seconds.size() - 1, static_cast<size_t>(keep * static_cast<double>(seconds.size())))];
+    return static_cast<int>(std::ceil(at / 10.0)) * 10;
 }
 
 void WriteFile(const std::filesystem::path& path, const std::string& text) {
@@ -240,89 +295,136 @@ void MakeContent(const std::filesystem::path& out, uint64_t seed, unsigned threa
     const auto setsPath = out / "Catalogue" / "CubeItemSets.txt";
     cat.itemSets = ck::ParseItemSets(ck::ReadTextFile(setsPath), setsPath.string());
 
-    // Order: the tutorial, the first shapes by name, then the rest shuffled by the seed with a
-    // gentle rise in size so that the levels past 50 grow on average as they cycle.
     std::vector<ShapeRecipe> recipes = AllRecipes();
-    // The tutorial's shape is shape 1 already. The 3 x 3 wall it once was stays out as well, so
-    // that the shapes after it keep their numbers.
+    // The tutorial's shape is shape 1 already. The 3 x 3 wall it once was stays out as well.
     const std::string tutorialKey = Voxels::Fill(2, 3, 2, TutorialCell).Key();
     const std::string oldTutorialKey = Voxels::Fill(3, 3, 1, [](int, int, int) { return true; }).Key();
     std::erase_if(recipes, [&](const ShapeRecipe& r) {
         return r.voxels.Key() == tutorialKey || r.voxels.Key() == oldTutorialKey;
     });
-    std::vector<ShapeRecipe> ordered;
+    // Shapes 2-20: the small plain ones of levels 2-8.
+    std::vector<ShapeRecipe> first;
     for (const char* name : kFirstShapes) {
         auto it = std::find_if(recipes.begin(), recipes.end(), [&](const ShapeRecipe& r) { return r.name == name; });
         if (it == recipes.end()) continue;  // fitted into a shape an earlier recipe already made
-        ordered.push_back(*it);
+        first.push_back(*it);
         recipes.erase(it);
     }
-    while (ordered.size() < std::size(kFirstShapes)) {
+    while (first.size() < std::size(kFirstShapes)) {
         auto it = std::min_element(recipes.begin(), recipes.end(), [](const ShapeRecipe& a, const ShapeRecipe& b) {
             return a.voxels.Count() < b.voxels.Count();
         });
-        ordered.push_back(*it);
+        first.push_back(*it);
         recipes.erase(it);
     }
-    if (recipes.size() + ordered.size() < kShapeCount - 1)
-        throw std::runtime_error("only " + std::to_string(recipes.size() + ordered.size()) + " recipes");
-    // There are more recipes than shape ids: keep the plainly recognisable ones first, then the
-    // simple solids, then the flat and lying variants, each tier thinned at random by the seed.
+    // Every other recipe is a grid the levels may use, in an order shuffled by the seed so that the
+    // choice among equals does not follow the families.
+    std::vector<GridChoice> grids;
     {
-        ck::Rng rng(ck::DrawSeed(seed, 5, 0, 0));
-        std::vector<std::pair<std::pair<int, uint64_t>, size_t>> ranked;
-        for (size_t i = 0; i < recipes.size(); ++i) ranked.push_back({{Tier(recipes[i].name), rng.Next()}, i});
-        std::sort(ranked.begin(), ranked.end());
-        const size_t keep = kShapeCount - 1 - ordered.size();
-        std::vector<ShapeRecipe> kept;
-        for (size_t i = 0; i < ranked.size() && kept.size() < keep; ++i) kept.push_back(recipes[ranked[i].second]);
-        // Back to family order so that the shuffle below alone decides the ids.
-        std::vector<size_t> chosen;
-        for (size_t i = 0; i < ranked.size() && i < keep; ++i) chosen.push_back(ranked[i].second);
-        std::sort(chosen.begin(), chosen.end());
-        kept.clear();
-        for (size_t i : chosen) kept.push_back(recipes[i]);
-        recipes = kept;
-    }
-    std::vector<std::pair<double, size_t>> keys;
-    {
-        std::vector<size_t> bySize(recipes.size());
-        for (size_t i = 0; i < bySize.size(); ++i) bySize[i] = i;
-        std::stable_sort(bySize.begin(), bySize.end(), [&](size_t a, size_t b) {
-            return recipes[a].voxels.Count() < recipes[b].voxels.Count();
-        });
-        ck::Rng rng(ck::DrawSeed(seed, 3, 0, 0));
-        for (size_t rank = 0; rank < bySize.size(); ++rank) {
-            const double jitter = static_cast<double>(rng.Next() >> 11) / 9007199254740992.0;
-            keys.push_back({0.5 * rank / bySize.size() + 0.5 * jitter, bySize[rank]});
-        }
+        ck::Rng rng(ck::DrawSeed(seed, kShuffleTag, 0, 0));
+        std::vector<std::pair<uint64_t, size_t>> keys;
+        for (size_t i = 0; i < recipes.size(); ++i) keys.push_back({rng.Next(), i});
         std::sort(keys.begin(), keys.end());
+        for (const auto& [key, i] : keys) {
+            const ShapeRecipe& r = recipes[i];
+            const std::string text = r.voxels.GridText();
+            grids.push_back({r.name, r.voxels, text, ck::ParseGrid(text), r.voxels.Count(), Tier(r.name), 100, 0});
+        }
     }
-    for (const auto& [key, index] : keys) ordered.push_back(recipes[index]);
-    ordered.resize(kShapeCount - 1);
+    if (grids.size() < kShapeCount - 20) throw std::runtime_error("only " + std::to_string(grids.size()) + " grids");
+    // How hard each grid can be made: the casual rate with the most pictures.
+    Parallel(grids.size(), threads, [&](size_t i) {
+        GridChoice& g = grids[i];
+        const ck::ShapeRecord probe{1, 1, ItemSets(static_cast<int>(i % 10) + 1, MaxPicks(g.cubes))};
+        g.hardest = Measure(g.parsed, probe, cat, seed, kProbeDraws, kProbeTag, static_cast<int>(i)).casual;
+    });
+
+    // Shapes 21-688 are levels 51-718 in order: each gets the grid that suits its level's target.
+    std::vector<bool> used(grids.size(), false);
+    std::vector<double> cycleTargets;
+    for (int level = kLevelCount + 1; level <= kLevelCount + kShapeCount - 20; ++level) cycleTargets.push_back(Target(level));
+    const std::vector<int> cycle = AssignGrids(cycleTargets, grids, used);
 
     std::vector<Shape> shapes(kShapeCount);
-    shapes[0] = {1, "tutorial 2x3x2", {}, TutorialGrid(cat.itemSets), {1, 1, {{1, 3}}}, 0, 9, 0};
-    for (int id = 2; id <= kShapeCount; ++id) {
-        const ShapeRecipe& r = ordered[static_cast<size_t>(id - 2)];
-        shapes[static_cast<size_t>(id - 1)] = {id, r.name, r.voxels, r.voxels.GridText(), {id, id, {}}, 0,
-                                               r.voxels.Count(), 0};
+    std::vector<double> targets(kShapeCount, 0);
+    std::vector<bool> timed(kShapeCount, false);  // a candidate of a timed level
+    shapes[0] = {1, -1, {1, 1, {{1, 3}}}, 3, 0, {}};
+    std::vector<GridChoice> firstGrids;
+    for (int id = 2; id <= 20; ++id) {
+        const ShapeRecipe& r = first[static_cast<size_t>(id - 2)];
+        const std::string text = r.voxels.GridText();
+        firstGrids.push_back({r.name, r.voxels, text, ck::ParseGrid(text), r.voxels.Count(), 0, 100, id});
     }
+    // Levels 2-8 take shapes 2-20, candidates of one size on each level but the last (a level
+    // restarted on another candidate keeps its size).
+    std::vector<LevelPlan> plans(kLevelCount);
+    plans[0].shapes = {1};
+    // 12 cubes (pyramid, wall, ring), 9 (letter V, plus, letter T), 18 (heart, letter L, piece T),
+    // 15 (diamond, star), 12 (wall, stairs, moon), 9 (a wall and a slab), and the three left (12,
+    // 18 and 30 cubes).
+    const std::vector<std::vector<int>> early = {{11, 13, 17}, {2, 6, 8}, {4, 12, 15}, {7, 10}, {3, 5, 18}, {19, 20}, {9, 16, 14}};
+    for (size_t e = 0; e < early.size(); ++e) plans[e + 1].shapes = early[e];
+    for (int id = 2; id <= 20; ++id) {
+        int level = 0;
+        for (size_t e = 0; e < early.size(); ++e)
+            if (std::find(early[e].begin(), early[e].end(), id) != early[e].end()) level = static_cast<int>(e) + 2;
+        targets[static_cast<size_t>(id - 1)] = TunedTarget(level);
+        timed[static_cast<size_t>(id - 1)] = Timed(level);
+        shapes[static_cast<size_t>(id - 1)] = {id, -1, {id, id, {}}, 0, 0, {}};
+    }
+    for (size_t p = 0; p < cycle.size(); ++p) {
+        const int id = 21 + static_cast<int>(p);
+        shapes[static_cast<size_t>(id - 1)] = {id, cycle[p], {id, id, {}}, 0, 0, {}};
+        targets[static_cast<size_t>(id - 1)] = cycleTargets[p];
+        grids[static_cast<size_t>(cycle[p])].file = id;
+    }
+    // Levels 9-50: three candidates each, records after the cycle's shapes, reusing grid files.
+    std::vector<int> uses(grids.size(), 0);
+    int next = kFirstLevelRecord;
+    for (int level = 9; level <= kLevelCount; ++level) {
+        for (int g : LevelGrids(level, grids, uses)) {
+            plans[static_cast<size_t>(level - 1)].shapes.push_back(next);
+            shapes.push_back({next, g, {next, 0, {}}, 0, 0, {}});
+            targets.push_back(TunedTarget(level));
+            timed.push_back(Timed(level));
+            ++next;
+        }
+    }
+
+    const auto gridOf = [&](const Shape& s) -> const GridChoice& {
+        return s.grid >= 0 ? grids[static_cast<size_t>(s.grid)] : firstGrids[static_cast<size_t>(s.id - 2)];
+    };
+    for (Shape& s : shapes)
+        if (s.grid >= 0) s.record.shapeId = grids[static_cast<size_t>(s.grid)].file;
+    const ck::Grid tutorial = ck::ParseGrid(TutorialGrid(cat.itemSets));
     Parallel(shapes.size(), threads, [&](size_t i) {
-        if (i == 0) Measure(shapes[0], cat, seed);
-        else Tune(shapes[i], cat, seed);
+        Shape& s = shapes[i];
+        if (s.id == 1) {
+            s.casualRate = Measure(tutorial, s.record, cat, seed, kTuneDraws, kTuneTag, 1).casual;
+            return;
+        }
+        Tune(s, gridOf(s), targets[i], timed[i], cat, seed);
     });
-    const std::vector<LevelPlan> levels = PlanLevels(shapes);
+    for (int level = 6; level <= kLevelCount; ++level) {
+        if (!Timed(level)) continue;
+        LevelPlan& plan = plans[static_cast<size_t>(level - 1)];
+        std::vector<const Shape*> candidates;
+        for (int id : plan.shapes)
+            for (const Shape& s : shapes)
+                if (s.id == id) candidates.push_back(&s);
+        plan.time = TimeLimit(candidates, Target(level));
+    }
 
     std::filesystem::create_directories(out / "Shapes");
     std::filesystem::create_directories(out / "Catalogue");
+    WriteFile(ck::GridPath(out, 1), TutorialGrid(cat.itemSets));
+    for (int id = 2; id <= kShapeCount; ++id) WriteFile(ck::GridPath(out, id), gridOf(shapes[static_cast<size_t>(id - 1)]).text);
     std::string shapesText =
         "Shapes: one record per line after these four header lines\n"
         "id,shape_id,item_sets\n"
         "id: the key the levels name; shape_id: the grid file Shapes/Shape<shape_id>.txt\n"
         "item_sets: set:count pairs separated by '|', the item picks drawn from each cube item set in order\n";
     for (const Shape& s : shapes) {
-        WriteFile(ck::GridPath(out, s.id), s.gridText);
         std::string sets;
         for (const auto& p : s.record.itemSets)
             sets += (sets.empty() ? "" : "|") + std::to_string(p.id) + ":" + std::to_string(p.count);
@@ -336,22 +438,28 @@ void MakeContent(const std::filesystem::path& out, uint64_t seed, unsigned threa
         "shape_ids: candidate shapes separated by '|', one is picked at random when the level starts\n"
         "time: limit in seconds, 0 for none; gold_blocks: unused, 0\n";
     for (int level = 1; level <= kLevelCount; ++level) {
-        const LevelPlan& p = levels[static_cast<size_t>(level - 1)];
+        const LevelPlan& p = plans[static_cast<size_t>(level - 1)];
         std::string ids;
         for (int id : p.shapes) ids += (ids.empty() ? "" : "|") + std::to_string(id);
         levelsText += std::to_string(level) + "," + ids + "," + std::to_string(p.time) + ",0\n";
     }
     WriteFile(out / "Catalogue" / "Levels.txt", levelsText);
 
-    // A readable list of what each shape is, for people; not read by the game.
-    std::string names = "id,cubes,size,win_rate_percent,casual_win_rate_percent,name\n";
-    for (const Shape& s : shapes) {
-        char rate[32];
-        std::snprintf(rate, sizeof rate, "%.1f,%.1f", s.winRate, s.casualRate);
-        const std::string size = s.id == 1 ? "3x3x1"
-                                           : std::to_string(s.voxels.Sx()) + "x" + std::to_string(s.voxels.Sy()) + "x" +
-                                                 std::to_string(s.voxels.Sz());
-        names += std::to_string(s.id) + "," + std::to_string(s.cubes) + "," + size + "," + rate + "," + s.name + "\n";
+    // A readable list of what each shape record is, for people; not read by the game.
+    std::string names = "id,cubes,size,grid,picks,target_percent,casual_win_rate_percent,name\n";
+    for (size_t i = 0; i < shapes.size(); ++i) {
+        const Shape& s = shapes[i];
+        char rate[48];
+        std::snprintf(rate, sizeof rate, "%.1f,%.1f", targets[i], s.casualRate);
+        std::string size = "2x3x2", name = "tutorial 2x3x2";
+        int cubes = 9;
+        if (s.id != 1) {
+            const GridChoice& g = gridOf(s);
+            size = std::to_string(g.voxels.Sx()) + "x" + std::to_string(g.voxels.Sy()) + "x" + std::to_string(g.voxels.Sz());
+            name = g.name, cubes = g.cubes;
+        }
+        names += std::to_string(s.id) + "," + std::to_string(cubes) + "," + size + "," + std::to_string(s.record.shapeId) +
+                 "," + std::to_string(s.picks) + "," + rate + "," + name + "\n";
     }
     WriteFile(out / "Shapes" / "index.csv", names);
 }

@@ -423,6 +423,19 @@ void Combinations(Catalogue& c) {
     }
 }
 
+// Every shallow shape again, two and three times as deep: the same picture facing the player with
+// more cubes behind it, for the harder levels.
+void Deepened(Catalogue& c) {
+    const std::vector<ShapeRecipe> shallow = c.out;
+    for (const ShapeRecipe& r : shallow) {
+        const Voxels& v = r.voxels;
+        if (v.Sz() > 3 || v.Count() < 12) continue;
+        const Voxels twice = v.Place(v, 0, 0, v.Sz());
+        c.Add(r.name + " deep", twice);
+        if (v.Sz() <= 2) c.Add(r.name + " deeper", twice.Place(v, 0, 0, 2 * v.Sz()));
+    }
+}
+
 }  // namespace
 
 std::vector<ShapeRecipe> AllRecipes() {
@@ -441,6 +454,7 @@ std::vector<ShapeRecipe> AllRecipes() {
     Combinations(c);
     Pieces(c);
     HollowBoxes(c);
+    Deepened(c);
     return c.out;
 }
 

@@ -426,7 +426,16 @@ TEST_F(PlayScreenRenderTest, AFadingCubeIsBlendedOverWhatIsBehind) {
     const ImageRgba whole = Draw(*s);
     for (size_t i = 0; i < kept.size(); ++i) renderer->materials()[i]->color.a = kept[i];
 
-    const glm::vec2 c = Screen(*s, cube->transform()->position());
+    // The point near the cube's centre where it hides the most (its picture may match the face
+    // behind it at the very centre).
+    const glm::vec2 centre = Screen(*s, cube->transform()->position());
+    glm::vec2 c = centre;
+    for (int dy = -6; dy <= 6; dy += 2)
+        for (int dx = -6; dx <= 6; dx += 2) {
+            const glm::vec2 p = centre + glm::vec2(dx, dy);
+            if (Distance(At(whole, p.x, p.y), At(behind, p.x, p.y)) > Distance(At(whole, c.x, c.y), At(behind, c.x, c.y)))
+                c = p;
+        }
     EXPECT_GT(Distance(At(whole, c.x, c.y), At(behind, c.x, c.y)), 0.1f) << "the cube hides nothing here";
     const glm::vec3 f = At(faded, c.x, c.y), w = At(whole, c.x, c.y), b = At(behind, c.x, c.y);
     for (int ch = 0; ch < 3; ++ch) EXPECT_NEAR(f[ch], a * w[ch] + (1 - a) * b[ch], 0.04f) << "channel " << ch;
