@@ -1,10 +1,10 @@
 // Fuzzes the reading of the store's rows as a device may hold them (written by an older build, by
-// hand, by a broken disk): rows whose value is of any SQLite type, whatever their kind says, are
-// read back through the store and its JSON form without a crash, and every read agrees with the
-// listing.
+// hand, by a broken disk): rows whose value is of any SQLite type, whatever their kind says, and
+// rows whose kind breaks the table's rule, are read back through the store and its JSON form
+// without a crash; the store stays in place, and every read agrees with the listing.
 //
 // Input: one row a line, "<value type byte><kind byte><key>\t<value>". The value type byte picks
-// integer, real, text, blob or NULL; the kind byte picks int, float or string.
+// integer, real, text, blob or NULL; the kind byte picks int, float, string or a kind of its own.
 #include "FuzzFolder.h"
 #include "app/PrefsCommand.h"
 #include "platform/core/Log.h"
@@ -26,12 +26,12 @@ const std::filesystem::path& Folder() { return mw::fuzz::Folder("rows"); }
 void Insert(sqlite3* db, std::string_view line) {
     if (line.size() < 2) return;
     const unsigned char type = static_cast<unsigned char>(line[0]) % 5;
-    const unsigned char kindPick = static_cast<unsigned char>(line[1]) % 3;
+    const unsigned char kindPick = static_cast<unsigned char>(line[1]) % 4;
     line.remove_prefix(2);
     const std::size_t tab = line.find('\t');
     const std::string_view key = line.substr(0, tab);
     const std::string_view value = tab == std::string_view::npos ? std::string_view() : line.substr(tab + 1);
-    static const char* const kKinds[] = {"int", "float", "string"};
+    static const char* const kKinds[] = {"int", "float", "string", "other"};
 
     sqlite3_stmt* s = nullptr;
     if (sqlite3_prepare_v2(db, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)", -1, &s,
@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::filesystem::path file = Folder() / mw::PrefStore::kFileName;
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) std::abort();
-    sqlite3_exec(db, "DELETE FROM prefs", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "PRAGMA ignore_check_constraints = ON; DELETE FROM prefs", nullptr, nullptr, nullptr);
     std::string_view text(reinterpret_cast<const char*>(data), size);
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
@@ -75,7 +75,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     sqlite3_close(db);
 
     const auto store = mw::PrefStore::Open(Folder());
-    if (!store->IsWritable()) std::abort();
+    if (!store->IsWritable() || store->FilePath() != file) std::abort();
+    for (const auto& e : std::filesystem::directory_iterator(Folder()))
+        if (e.path().filename().string().find(".broken-") != std::string::npos) std::abort();
     std::string previous;
     bool first = true;
     for (const auto& e : store->List()) {

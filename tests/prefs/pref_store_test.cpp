@@ -276,6 +276,25 @@ TEST(PrefStore, DamagedFileIsMovedAsideAndReplaced) {
     }
 }
 
+// A sound file with a row that breaks the table's rules (a kind of its own, written by hand): that
+// row reads as absent and everything else stays where it is.
+TEST(PrefStore, RowBreakingTheTableRulesReadsAsAbsentAndKeepsTheStore) {
+    TempFolder dir;
+    ASSERT_TRUE(PrefStore::Open(dir.path())->SetInt("CurrentLevel", 12));
+    {
+        Peer hand(dir / "prefs.sqlite");
+        ASSERT_EQ(hand.Query("PRAGMA ignore_check_constraints = 1"), "<none>");
+        ASSERT_EQ(hand.Query("INSERT INTO prefs VALUES ('Odd', 'other', 5)"), "<none>");
+    }
+    mw::LogCapture log;
+    auto store = PrefStore::Open(dir.path());
+    EXPECT_TRUE(BrokenFiles(dir.path()).empty());
+    EXPECT_EQ(store->GetInt("CurrentLevel"), 12);
+    EXPECT_FALSE(store->HasKey("Odd"));
+    EXPECT_EQ(store->List().size(), 1u);
+    EXPECT_TRUE(log.Contains("read as absent"));
+}
+
 TEST(PrefStore, SecondDamagedFileInTheSameSecondGetsItsOwnName) {
     TempFolder dir;
     for (int i = 0; i < 2; ++i) {

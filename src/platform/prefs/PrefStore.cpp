@@ -217,10 +217,23 @@ public:
         if (!memory) {
             // The store holds a few dozen short rows, so the full check costs next to nothing at
             // launch and also catches what quick_check skips.
-            std::string check;
-            rc = FirstRow(db, "PRAGMA integrity_check", check);
+            std::vector<std::string> problems;
+            rc = AllRows(db, "PRAGMA integrity_check", problems);
             if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
-            if (check != "ok") return fail(SQLITE_CORRUPT, "integrity check: " + check);
+            // A row whose kind breaks the table's rule (a hand edit) reads as absent; it is no reason
+            // to move every other value of the player's aside.
+            std::size_t badRows = 0;
+            for (const std::string& p : problems) {
+                if (p == "ok") continue;
+                if (p.rfind("CHECK constraint failed in prefs", 0) == 0 || p.rfind("NULL value in prefs.", 0) == 0) {
+                    ++badRows;
+                    continue;
+                }
+                return fail(SQLITE_CORRUPT, "integrity check: " + p);
+            }
+            if (badRows > 0)
+                Log::Warningf("Preference store {}: {} row(s) break the table's rules and read as absent", file.string(),
+                              badRows);
             readOnly = sqlite3_db_readonly(db, "main") == 1;
             // A sound database of some other program (or our table changed by hand) is refused before
             // anything is written to it, so that it is moved aside exactly as it was.
@@ -292,6 +305,19 @@ private:
         sqlite3_busy_timeout(db, static_cast<int>(PrefStore::kWriteBusyTimeout.count()));
         r.store = std::move(store);
         return std::move(r);
+    }
+
+    // Steps `sql` and returns the first column of every row in `out`.
+    static int AllRows(sqlite3* db, const char* sql, std::vector<std::string>& out) {
+        sqlite3_stmt* s = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(s)) == SQLITE_ROW) {
+            const unsigned char* t = sqlite3_column_text(s, 0);
+            out.emplace_back(t != nullptr ? reinterpret_cast<const char*>(t) : "");
+            rc = SQLITE_OK;
+        }
+        sqlite3_finalize(s);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
     // Steps `sql` and returns the first column of its first row in `out`.
