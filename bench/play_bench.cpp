@@ -11,6 +11,7 @@
 #include "platform/physics/Physics.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "play/Block.h"
 #include "play/GameController.h"
 #include "scene/PlayScene.h"
@@ -92,6 +93,48 @@ void BM_FrameWithThousandCubes(benchmark::State& state) {
 // 10: the thousand cubes; 3: the same frame with 27 cubes, so that the difference is what the cubes
 // themselves cost.
 BENCHMARK(BM_FrameWithThousandCubes)->Arg(10)->Arg(3)->Unit(benchmark::kMicrosecond);
+
+// The same frames drawn as a window draws them (the draw list brought up to date for the main camera;
+// no GL), at rest and with the stack turning a little every frame as a drag turns it, beside the
+// headless frames of the same boards. Out of line for callgrind: --toggle-collect='*SteadyPlayFrame*' and
+// --toggle-collect='*TurningPlayFrame*'
+// counts the frames, '*DrawPlayList*' the draw list alone.
+[[gnu::noinline]] void DrawPlayList(mw::Renderer& renderer, mw::Scene& scene, const mw::Camera& camera) {
+    renderer.Render(scene, camera);
+}
+[[gnu::noinline]] void TurningPlayFrame(mw::Scene& scene, mw::Transform& stack) {
+    stack.SetLocalEulerAngles(stack.localEulerAngles() + glm::vec3(0, 0.5f, 0));
+    scene.Frame(1.0f / 60);
+}
+
+template <bool kDrawn, bool kTurning>
+void BM_BoardFrames(benchmark::State& state) {
+    BigBoard board(static_cast<int>(state.range(0)));
+    if (!board.problem.empty()) {
+        state.SkipWithError(board.problem.c_str());
+        return;
+    }
+    mw::Transform& stack = *mw::GameController::Instance->levelController->blockParent;
+    const mw::Camera& camera = *mw::Camera::main(board.scene);
+    mw::NullRenderer renderer;
+    // The first list is built outside what callgrind counts.
+    if (kDrawn) renderer.Render(board.scene, camera);
+    for (auto _ : state) {
+        if (kTurning) TurningPlayFrame(board.scene, stack);
+        else SteadyPlayFrame(board.scene);
+        if (kDrawn) DrawPlayList(renderer, board.scene, camera);
+    }
+    if (!mw::GameController::Instance->levelController->started) state.SkipWithError("play stopped during the frames");
+    if (kDrawn) {
+        const mw::DrawList::Counters& c = renderer.drawList().counters();
+        state.counters["rebuilds"] = static_cast<double>(c.rebuilds);
+        state.counters["patches"] = static_cast<double>(c.patches);
+        state.counters["instances"] = renderer.stats().instances;
+    }
+}
+BENCHMARK(BM_BoardFrames<true, false>)->Name("BM_DrawnFrameAtRest")->Arg(10)->Arg(3)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrames<false, true>)->Name("BM_TurningFrame")->Arg(10)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BoardFrames<true, true>)->Name("BM_DrawnTurningFrame")->Arg(10)->Unit(benchmark::kMicrosecond);
 
 // The median and 99th percentile of `micros`, as counters.
 void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {

@@ -1,6 +1,6 @@
 // Drawing 1,000 cubes at 720 x 1280 offscreen: a whole frame (draw list, picture lookups, instance
 // upload, background, the world's calls, resolve), the bare instanced draws of the same cubes from
-// instances already on the GPU, and the draw list alone as a headless run builds it. Each GL case
+// instances already on the GPU, and the draw list alone as a headless run keeps it or builds it. Each GL case
 // waits for the GL to finish, so the figures are what the (software) renderer really spends.
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -54,7 +54,7 @@ struct Board {
             o->transform()->SetLocalPosition({-45.0f + 10.0f * x, -45.0f + 10.0f * y, -45.0f + 10.0f * z});
             o->transform()->SetLocalScale(glm::vec3(10));
             auto* r = o->AddComponent<mw::MeshRenderer>();
-            r->mesh = mw::Mesh::SharedCube();
+            r->SetMesh(mw::Mesh::SharedCube());
             r->SetSharedMaterials({pictures[static_cast<size_t>(i) % pictures.size()], body, edge});
         }
         scene.FlushNewBehaviours();
@@ -108,15 +108,22 @@ void BM_BareInstancedDraw1000Cubes(benchmark::State& state) {
 }
 BENCHMARK(BM_BareInstancedDraw1000Cubes)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_DrawListBuild1000Cubes(benchmark::State& state) {
+// The draw list of the same board kept from frame to frame (nothing changed: it is left as it is)
+// and built anew every frame, as it was before it kept what it built.
+template <bool kAnew>
+void BM_DrawList1000Cubes(benchmark::State& state) {
     Board board;
     mw::NullRenderer renderer;
+    renderer.Render(board.scene, *board.camera);
     for (auto _ : state) {
+        if (kAnew) renderer.InvalidateDrawList();
         renderer.Render(board.scene, *board.camera);
         benchmark::DoNotOptimize(renderer.stats().instances);
     }
     state.counters["instances"] = renderer.stats().instances;
+    state.counters["rebuilds"] = static_cast<double>(renderer.drawList().counters().rebuilds);
 }
-BENCHMARK(BM_DrawListBuild1000Cubes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawList1000Cubes<false>)->Name("BM_DrawListKept1000Cubes")->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawList1000Cubes<true>)->Name("BM_DrawListAnew1000Cubes")->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -109,7 +109,7 @@ void LevelController::ChangeColor() {
         }
         const std::vector<MaterialPtr>& materials = mesh->materials();
         for (size_t i = 0; i < 3 && i < materials.size(); ++i)
-            if (materials[i] != nullptr) materials[i]->color = colour;
+            if (materials[i] != nullptr) materials[i]->SetColor(colour);
     }
 }
 

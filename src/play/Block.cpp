@@ -313,11 +313,11 @@ Sequence FadeObjectOut(Block& block, FadingObject& f) {
     for (;;) {
         const float faded = game != nullptr ? game->FadedAlpha : 0.2f;
         const float fadeSpeed = game != nullptr ? game->FadeSpeed : 1.0f;
-        if (f.Materials.front()->color.a > faded) {
+        if (f.Materials.front()->color().a > faded) {
             const float k = std::clamp(fadeSpeed * w * static_cast<float>(tick), 0.0f, 1.0f);
             const float alpha = f.InitialAlpha + (faded - f.InitialAlpha) * k;
             for (const MaterialPtr& m : f.Materials)
-                if (m->HasProperty("_Color")) m->color.a = alpha;
+                if (m->HasProperty("_Color")) m->SetAlpha(alpha);
             ++tick;
             co_await Wait(w);
         } else {

@@ -24,7 +24,7 @@ void FadingObject::GatherMaterials() {
     Materials.clear();
     for (RenderComponent* r : Renderers)
         for (const MaterialPtr& m : r->materials()) Materials.push_back(m);
-    InitialAlpha = Materials.empty() ? 1.0f : Materials.front()->color.a;
+    InitialAlpha = Materials.empty() ? 1.0f : Materials.front()->color().a;
 }
 
 std::size_t FadingObject::Hash() const {

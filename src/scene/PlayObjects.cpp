@@ -33,9 +33,9 @@ constexpr float kStarParkedY = 10000.0f;
 std::vector<MaterialPtr> CubeMaterials() {
     auto picture = std::make_shared<Material>("CubePicture");
     auto body = std::make_shared<Material>("CubeBody");
-    body->color = {0.96f, 0.93f, 0.86f, 1.0f};
+    body->SetColor({0.96f, 0.93f, 0.86f, 1.0f});
     auto edges = std::make_shared<Material>("CubeEdges");
-    edges->color = {0.82f, 0.76f, 0.66f, 1.0f};
+    edges->SetColor({0.82f, 0.76f, 0.66f, 1.0f});
     return {picture, body, edges};
 }
 
@@ -45,7 +45,7 @@ SceneObject* MakeBlockObject(Scene& scene, Transform* parent) {
     SceneObject* cube = scene.CreateObject("Block", parent);
     cube->layer = kBlockLayer;
     auto* mesh = cube->AddComponent<MeshRenderer>();
-    mesh->mesh = Mesh::SharedCube();
+    mesh->SetMesh(Mesh::SharedCube());
     mesh->SetSharedMaterials(CubeMaterials());
     cube->AddComponent<BoxCollider>()->size = glm::vec3(1.0f);
     auto* fading = cube->AddComponent<FadingObject>();

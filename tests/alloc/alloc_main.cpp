@@ -5,6 +5,8 @@
 #include "board/ShapeGrid.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Renderer.h"
 #include "platform/sequence/Sequence.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -153,6 +155,45 @@ TEST_F(PlayFrames, SteadyPlayOnAThousandCubesAllocatesNothing) {
     EXPECT_LT(game.ImageFillCombo->fillAmount, fillBefore) << "the combo timer did not run";
     EXPECT_NE(game.TextTime->text, clockBefore) << "the clock did not run";
     EXPECT_EQ(game.TextTime->text, mw::FormatClockText(static_cast<int>(game.MaxTime - game.TimePush)));
+}
+
+// Drawn as a window draws it (the draw list every frame): at rest the kept list is submitted as it
+// is; while the stack turns it is patched in place. Neither rebuilds it nor allocates.
+TEST_F(PlayFrames, DrawnFramesKeepTheirListAtRestAndWhileTheStackTurns) {
+    mw::test::PlayScene& p = *play;
+    ThousandCubeBoard(p);
+    ASSERT_TRUE(BoardIdle(p)) << "the fly-in did not finish";
+    const mw::Camera* camera = mw::Camera::main(p.scene);
+    ASSERT_NE(camera, nullptr);
+    mw::NullRenderer renderer;
+    renderer.Render(p.scene, *camera);
+    p.Frames(1);
+    renderer.Render(p.scene, *camera);
+    const mw::DrawList::Counters start = renderer.drawList().counters();
+    const int instances = renderer.stats().instances;
+    ASSERT_GE(instances, 1000);
+
+    const long before = g_allocations.load();
+    for (int i = 0; i < 120; ++i) {
+        p.Frames(1);
+        renderer.Render(p.scene, *camera);
+    }
+    const mw::DrawList::Counters rest = renderer.drawList().counters();
+    EXPECT_EQ(rest.rebuilds, start.rebuilds);
+    EXPECT_EQ(rest.patches, start.patches);
+    EXPECT_EQ(rest.unchanged, start.unchanged + 120);
+
+    mw::Transform* stack = p.level().blockParent;
+    for (int i = 0; i < 120; ++i) {
+        stack->SetLocalEulerAngles(stack->localEulerAngles() + glm::vec3(0, 1.5f, 0));
+        p.Frames(1);
+        renderer.Render(p.scene, *camera);
+    }
+    EXPECT_EQ(g_allocations.load() - before, 0);
+    const mw::DrawList::Counters turning = renderer.drawList().counters();
+    EXPECT_EQ(turning.rebuilds, start.rebuilds);
+    EXPECT_EQ(turning.patches, rest.patches + 120);
+    EXPECT_EQ(renderer.stats().instances, instances);
 }
 
 TEST_F(PlayFrames, LevelChangesReuseTheCubesOfTheLargestBoard) {

@@ -34,8 +34,8 @@ struct RenderScene {
         camera->orthographicSize = 80;
         camera->backgroundColor = {0.80f, 0.88f, 0.97f, 1};
         board = scene.CreateObject("blockParent");
-        body->color = {0.98f, 0.80f, 0.35f, 1};
-        edge->color = {0.90f, 0.62f, 0.20f, 1};
+        body->SetColor({0.98f, 0.80f, 0.35f, 1});
+        edge->SetColor({0.90f, 0.62f, 0.20f, 1});
     }
 
     // One cube at `position` (local to the board), scale 10 as the game's cubes, showing `picture`
@@ -45,7 +45,7 @@ struct RenderScene {
         o->transform()->SetLocalPosition(position);
         o->transform()->SetLocalScale(glm::vec3(10));
         auto* r = o->AddComponent<MeshRenderer>();
-        r->mesh = Mesh::SharedCube();
+        r->SetMesh(Mesh::SharedCube());
         r->SetSharedMaterials({std::move(picture), body, edge});
         cubes.push_back(r);
         return r;
@@ -54,7 +54,7 @@ struct RenderScene {
     static MaterialPtr Picture(const std::string& icon) {
         auto m = std::make_shared<Material>("CubeItem/MaterialCube/" + icon);
         m->mainTexture = "CubeItem/MaterialCube/" + icon;
-        m->color = {1, 1, 1, 1};
+        m->SetColor({1, 1, 1, 1});
         return m;
     }
 
@@ -85,7 +85,7 @@ struct RenderScene {
             m.SetInt("_ZWrite", 0);
             m.EnableKeyword("_ALPHABLEND_ON");
             m.renderQueue = 3000 * static_cast<int>(i + 1);
-            m.color.a = alpha;
+            m.SetAlpha(alpha);
         }
     }
 };

@@ -40,11 +40,9 @@ TEST(DrawListTest, CubeCallsDoNotGrowWithTheBoard) {
         renderer.Render(rs.scene, *rs.camera);
         const RenderStats& s = renderer.stats();
         SCOPED_TRACE(::testing::Message() << c.cubes << " cubes, " << c.fading << " fading");
-        // One call per slot for the opaque cubes, one for all the fading ones.
-        EXPECT_EQ(s.meshDrawCalls, c.fading ? 4 : 3);
-        EXPECT_LE(s.meshDrawCalls, 4);
-        const int opaque = c.cubes - c.fading;
-        EXPECT_EQ(s.instances, opaque * 3 + c.fading);
+        // One call for the opaque cubes (every slot), one for all the fading ones.
+        EXPECT_EQ(s.meshDrawCalls, c.fading ? 2 : 1);
+        EXPECT_EQ(s.instances, c.cubes);
         EXPECT_EQ(s.triangles, c.cubes * Mesh::SharedCube()->TriangleCount());
     }
 }
@@ -74,7 +72,7 @@ TEST(DrawListTest, OpaqueFirstThenBlendedBackToFront) {
         if (b.transparent) seenBlended = true;
         EXPECT_FALSE(seenBlended && !b.transparent) << "an opaque batch after a blended one";
     }
-    // The opaque picture slot: nearest first.
+    // The opaque cubes: nearest first.
     const DrawBatch& pictures = batches.front();
     ASSERT_EQ(pictures.count, 2u);
     EXPECT_EQ(list.instances()[pictures.first].model, nearOpaque->transform()->localToWorldMatrix());
@@ -92,7 +90,7 @@ TEST(DrawListTest, OpaqueFirstThenBlendedBackToFront) {
     EXPECT_EQ(blended[2], glm::vec3(0, 40, 0));
     EXPECT_EQ(blended[3].z, -20);
     // The star splits the fading cubes into two calls; the two behind it share one.
-    EXPECT_EQ(renderer.stats().meshDrawCalls, 3 + 2);
+    EXPECT_EQ(renderer.stats().meshDrawCalls, 1 + 2);
 }
 
 TEST(DrawListTest, LeavesOutWhatIsHidden) {
@@ -101,7 +99,7 @@ TEST(DrawListTest, LeavesOutWhatIsHidden) {
     SceneObject* extra = rs.scene.CreateObject("Other");
     extra->layer = 5;
     auto* r = extra->AddComponent<MeshRenderer>();
-    r->mesh = Mesh::SharedCube();
+    r->SetMesh(Mesh::SharedCube());
     r->SetSharedMaterials({RenderScene::Picture("banana"), rs.body, rs.edge});
     rs.scene.FlushNewBehaviours();
 
@@ -110,11 +108,11 @@ TEST(DrawListTest, LeavesOutWhatIsHidden) {
         renderer.Render(rs.scene, *rs.camera);
         return renderer.stats().instances;
     };
-    EXPECT_EQ(instancesNow(), 9);
-    rs.camera->cullingMask = ~(1 << 5);
-    EXPECT_EQ(instancesNow(), 6);
-    rs.cubes[0]->SetEnabled(false);
     EXPECT_EQ(instancesNow(), 3);
+    rs.camera->cullingMask = ~(1 << 5);
+    EXPECT_EQ(instancesNow(), 2);
+    rs.cubes[0]->SetEnabled(false);
+    EXPECT_EQ(instancesNow(), 1);
     rs.board->SetActive(false);  // the parent of both cubes
     EXPECT_EQ(instancesNow(), 0);
     rs.board->SetActive(true);
@@ -130,10 +128,11 @@ TEST(DrawListTest, AMissingPictureShowsThePlainBody) {
     NullRenderer renderer;
     renderer.Render(rs.scene, *rs.camera);
     const DrawList& list = renderer.drawList();
-    ASSERT_EQ(renderer.stats().meshDrawCalls, 3);  // the picture faces are still drawn
+    ASSERT_EQ(renderer.stats().meshDrawCalls, 1);
+    EXPECT_EQ(renderer.stats().triangles, Mesh::SharedCube()->TriangleCount());  // the picture faces too
     const DrawInstance& inst = list.instances()[list.batches()[0].first];
     EXPECT_EQ(inst.texture, nullptr);
-    EXPECT_EQ(inst.colors[0], rs.body->color);
+    EXPECT_EQ(inst.colors[0], rs.body->color());
     EXPECT_EQ(cube->sharedMaterials()[0], nullptr);
 }
 
@@ -145,12 +144,12 @@ TEST(RenderComponentTest, OwnMaterialsAreCopiedOnceAndLeaveSharedOnesAlone) {
     rs.scene.FlushNewBehaviours();
 
     Material* own = a->material();
-    own->color.a = 0.3f;
+    own->SetAlpha(0.3f);
     EXPECT_NE(own, picture.get());
     EXPECT_EQ(a->material(), own);  // a second call keeps the same copy
-    EXPECT_EQ(picture->color.a, 1.0f);
+    EXPECT_EQ(picture->color().a, 1.0f);
     EXPECT_EQ(b->sharedMaterial(), picture.get());
-    EXPECT_EQ(rs.body->color.a, 1.0f);
+    EXPECT_EQ(rs.body->color().a, 1.0f);
 
     // Giving the renderer a new first material replaces the copy; the other slots keep theirs.
     Material* ownBody = a->materials()[1].get();

@@ -82,6 +82,7 @@ void Scene::BehaviourBecameLive(Behaviour* b) {
     const bool live = b->awake_ && b->enabled_ && !b->destroyed_ && b->gameObject()->activeInHierarchy();
     if (live == b->live_) return;
     b->live_ = live;
+    ++renderChanges_;
     b->ticking_ = live && b->started_;
     b->updating_ = b->ticking_ && !b->idle_;
     if (live) {

@@ -86,6 +86,12 @@ public:
     const std::string& dataDir() const { return dataDir_; }
     void SetDataDir(std::string dir) { dataDir_ = std::move(dir); }
 
+    // Moves whenever something a drawn frame shows may have changed: a behaviour was switched on or
+    // off, a transform watched for drawing moved, a renderer was given other materials. While it
+    // stays, the draw list need not look at its renderers one by one.
+    unsigned long renderChanges() const { return renderChanges_; }
+    void NoteRenderChange() { ++renderChanges_; }
+
     // The system of type T, made on first use.
     template <typename T>
     T& System() {
@@ -123,6 +129,7 @@ private:
     bool tearingDown_ = false;
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0;
+    unsigned long renderChanges_ = 0;
 
     Time time_;
     Random random_;

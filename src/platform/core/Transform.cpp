@@ -1,5 +1,6 @@
 #include "platform/core/Transform.h"
 
+#include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 
 #include <glm/gtc/matrix_transform.hpp>
@@ -121,6 +122,7 @@ void Transform::SetLocalScale(const glm::vec3& s) {
 
 void Transform::MarkDirty() {
     ++version_;
+    if (watched_ && object_) object_->scene().NoteRenderChange();
     if (dirty_) {
         // Already dirty: every descendant is dirty as well, but their versions must still move.
         for (Transform* c : children_) c->MarkDirty();
@@ -130,17 +132,28 @@ void Transform::MarkDirty() {
     for (Transform* c : children_) c->MarkDirty();
 }
 
-unsigned Transform::version() const { return version_; }
-
 void Transform::Update() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_);
-    local = glm::scale(local, localScale_);
+    // Rotation and scale make the first three columns, the position the last. Every matrix here
+    // is affine (its last row 0 0 0 1), so the product with the parent's needs its upper rows only.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    const glm::vec3 c0 = r[0] * localScale_.x;
+    const glm::vec3 c1 = r[1] * localScale_.y;
+    const glm::vec3 c2 = r[2] * localScale_.z;
     if (parent_) {
-        localToWorld_ = parent_->localToWorldMatrix() * local;
-        worldRotation_ = parent_->rotation() * localRotation_;
+        const glm::mat4& pm = parent_->localToWorldMatrix();
+        const glm::vec3 p0(pm[0]), p1(pm[1]), p2(pm[2]), p3(pm[3]);
+        auto apply = [&](const glm::vec3& v) { return p0 * v.x + p1 * v.y + p2 * v.z; };
+        localToWorld_[0] = glm::vec4(apply(c0), 0.0f);
+        localToWorld_[1] = glm::vec4(apply(c1), 0.0f);
+        localToWorld_[2] = glm::vec4(apply(c2), 0.0f);
+        localToWorld_[3] = glm::vec4(apply(localPosition_) + p3, 1.0f);
+        worldRotation_ = parent_->worldRotation_ * localRotation_;
     } else {
-        localToWorld_ = local;
+        localToWorld_[0] = glm::vec4(c0, 0.0f);
+        localToWorld_[1] = glm::vec4(c1, 0.0f);
+        localToWorld_[2] = glm::vec4(c2, 0.0f);
+        localToWorld_[3] = glm::vec4(localPosition_, 1.0f);
         worldRotation_ = localRotation_;
     }
     dirty_ = false;

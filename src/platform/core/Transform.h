@@ -74,7 +74,10 @@ public:
 
     // Bumped on every change of this transform's world pose; lets caches (colliders, renderers)
     // see whether they must recompute.
-    unsigned version() const;
+    unsigned version() const { return version_; }
+    // A watched transform notes every change of its world pose with its scene (renderers watch
+    // their objects' transforms).
+    void Watch() { watched_ = true; }
 
 private:
     friend class SceneObject;
@@ -93,6 +96,7 @@ private:
     mutable glm::mat4 localToWorld_{1.0f};
     mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
     mutable bool dirty_ = true;
+    bool watched_ = false;
     mutable unsigned version_ = 0;
 };
 

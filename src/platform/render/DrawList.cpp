@@ -10,6 +10,8 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <algorithm>
+#include <functional>
+#include <string_view>
 
 namespace mw {
 
@@ -59,10 +61,26 @@ std::uint32_t DrawList::KeyOf(const Item& it) {
 
 float DrawList::DepthOf(const glm::vec3& world) const { return glm::dot(world - cameraPosition_, cameraForward_); }
 
-void DrawList::AddMesh(const MeshRenderer& r, const glm::mat4& model) {
-    const Mesh* mesh = r.mesh.get();
+namespace {
+
+// The colour of each slot of a mesh instance from the renderer's materials. A slot without a
+// material (a picture that could not be found) shows the body's plain colour rather than a hole.
+void FillColors(DrawInstance& inst, const std::vector<MaterialPtr>& mats, int slots) {
+    for (int s = 0; s < slots && s < 3; ++s)
+        if (const Material* m = mats[static_cast<size_t>(s)].get()) inst.colors[s] = m->color();
+    if (!mats[0] && slots > 1 && mats[1]) inst.colors[0] = mats[1]->color();
+}
+
+int SlotsOf(const MeshRenderer& r) {
+    return std::min(r.mesh()->subMeshCount(), static_cast<int>(r.sharedMaterials().size()));
+}
+
+}  // namespace
+
+void DrawList::AddMesh(const MeshRenderer& r, const glm::mat4& model, std::uint32_t source) {
+    const Mesh* mesh = r.mesh().get();
     const auto& mats = r.sharedMaterials();
-    const int slots = std::min(mesh->subMeshCount(), static_cast<int>(mats.size()));
+    const int slots = SlotsOf(r);
     if (slots == 0) return;
 
     DrawInstance inst;
@@ -73,18 +91,25 @@ void DrawList::AddMesh(const MeshRenderer& r, const glm::mat4& model) {
         const Material* m = mats[static_cast<size_t>(s)].get();
         if (!m) continue;
         if (!first) first = m;
-        if (s < 3) inst.colors[s] = m->color;
         allBlended = allBlended && m->IsTransparent();
     }
     if (!first) return;
-    // A slot without a material (a picture that could not be found) shows the body's plain colour
-    // rather than a hole.
-    if (!mats[0] && slots > 1 && mats[1]) inst.colors[0] = mats[1]->color;
+    FillColors(inst, mats, slots);
+    // Every slot drawn by the cube shader alike (all opaque in one queue, or all blended): the
+    // cube is one instance of one call, the shader picks each slot's colour.
+    bool whole = first->shader == shaders::kCube;
+    for (int s = 0; s < slots && whole; ++s) {
+        const Material* m = mats[static_cast<size_t>(s)].get();
+        if (!m) continue;
+        whole = m->shader == shaders::kCube &&
+                (allBlended || (!m->IsTransparent() && m->renderQueue == first->renderQueue));
+    }
     if (mats[0] && !mats[0]->mainTexture.empty()) inst.texture = &mats[0]->mainTexture;
 
     const float depth = DepthOf(glm::vec3(model[3]));
-    if (allBlended && first->shader == shaders::kCube) {
-        items_.push_back({inst, DrawBatch::Kind::Mesh, mesh, -1, first, nullptr, true, first->renderQueue, 0, depth});
+    if (whole) {
+        items_.push_back(
+            {inst, DrawBatch::Kind::Mesh, mesh, -1, first, nullptr, allBlended, first->renderQueue, 0, depth, source});
         return;
     }
     for (int s = 0; s < slots; ++s) {
@@ -92,22 +117,22 @@ void DrawList::AddMesh(const MeshRenderer& r, const glm::mat4& model) {
         if (!m && s == 0 && slots > 1) m = mats[1].get();
         if (!m) continue;
         const bool blended = m->IsTransparent();
-        items_.push_back({inst, DrawBatch::Kind::Mesh, mesh, s, m, nullptr, blended, m->renderQueue, 0, depth});
+        items_.push_back({inst, DrawBatch::Kind::Mesh, mesh, s, m, nullptr, blended, m->renderQueue, 0, depth, source});
     }
 }
 
 void DrawList::AddQuad(const Material* m, const std::string* sprite, const glm::mat4& model, const glm::vec4& color,
-                       const glm::vec4& params, int order) {
+                       const glm::vec4& params, int order, std::uint32_t source) {
     DrawInstance inst;
     inst.model = model;
     inst.colors[0] = color;
     inst.params = params;
     inst.texture = sprite;
     items_.push_back({inst, DrawBatch::Kind::Quad, nullptr, 0, m, sprite, m->IsTransparent(), m->renderQueue, order,
-                      DepthOf(glm::vec3(model[3]))});
+                      DepthOf(glm::vec3(model[3])), source});
 }
 
-void DrawList::AddParticles(const ParticleSystem& ps) {
+void DrawList::AddParticles(const ParticleSystem& ps, std::uint32_t source) {
     const Material* m = ps.sharedMaterial() ? ps.sharedMaterial() : DefaultQuadMaterial();
     for (const auto& p : ps.particles()) {
         const float size = ps.SizeOf(p);
@@ -119,11 +144,11 @@ void DrawList::AddParticles(const ParticleSystem& ps) {
         model[1] = glm::vec4(up, 0);
         model[2] = glm::vec4(cameraForward_, 0);
         model[3] = glm::vec4(p.position, 1);
-        AddQuad(m, &ps.sprite, model, ps.ColorOf(p), {size, size, 0, 1}, 0);
+        AddQuad(m, &ps.sprite, model, ps.ColorOf(p), {size, size, 0, 1}, 0, source);
     }
 }
 
-void DrawList::AddLine(const LineRenderer& line) {
+void DrawList::AddLine(const LineRenderer& line, std::uint32_t source) {
     const auto& pts = line.positions();
     if (pts.size() < 2) return;
     const Material* m = line.sharedMaterial() ? line.sharedMaterial() : DefaultQuadMaterial();
@@ -148,21 +173,38 @@ void DrawList::AddLine(const LineRenderer& line) {
         model[2] = glm::vec4(cameraForward_, 0);
         model[3] = glm::vec4((a + b) * 0.5f, 1);
         AddQuad(m, &line.sprite, model, glm::mix(line.startColor, line.endColor, t),
-                {glm::length(d), width, 0, 1}, 0);
+                {glm::length(d), width, 0, 1}, 0, source);
     }
 }
 
-void DrawList::Build(Scene& scene, const Camera& camera) {
-    items_.clear();
-    keys_.clear();
-    lastKey_ = 0;
-    order_.clear();
-    batches_.clear();
-    instances_.clear();
-    stats_ = {};
+bool DrawList::Visible(const RenderComponent& r, int cullingMask) const {
+    if (!r.isActiveAndEnabled()) return false;
+    if (!(cullingMask & (1 << (r.gameObject()->layer & 31)))) return false;
+    return r.kind() != RenderComponent::Kind::Mesh || static_cast<const MeshRenderer&>(r).mesh() != nullptr;
+}
 
-    view = camera.worldToCameraMatrix();
-    projection = camera.projectionMatrix();
+std::size_t DrawList::DigestOf(const RenderComponent& r) {
+    switch (r.kind()) {
+        case RenderComponent::Kind::Sprite: {
+            const auto& sr = static_cast<const SpriteRenderer&>(r);
+            std::size_t h = std::hash<std::string_view>{}(sr.sprite);
+            const float fields[] = {sr.color.r, sr.color.g, sr.color.b, sr.color.a, sr.size.x, sr.size.y,
+                                    static_cast<float>(sr.sortingOrder)};
+            for (const float f : fields) h = h * 1000003u ^ std::hash<float>{}(f);
+            return h;
+        }
+        case RenderComponent::Kind::Particles:
+            return static_cast<const ParticleSystem&>(r).particles().size();
+        case RenderComponent::Kind::Line:
+            return static_cast<const LineRenderer&>(r).positions().size();
+        case RenderComponent::Kind::Mesh: break;
+    }
+    return 0;
+}
+
+void DrawList::SetCamera(const Camera& camera, const glm::mat4& v, const glm::mat4& p) {
+    view = v;
+    projection = p;
     viewProj_ = projection * view;
     clearColor = camera.backgroundColor;
     const Transform* ct = camera.transform();
@@ -170,25 +212,153 @@ void DrawList::Build(Scene& scene, const Camera& camera) {
     cameraForward_ = ct->forward();
     cameraRight = ct->right();
     cameraUp = ct->up();
+}
 
-    if (const RenderList* list = scene.FindSystem<RenderList>()) {
-        for (RenderComponent* r : list->renderers()) {
-            if (!r->isActiveAndEnabled()) continue;
+DrawList::Change DrawList::Compare(const Scene& scene, const RenderList* list, const Camera& camera,
+                                   const glm::mat4& v, const glm::mat4& p, bool& recolor) {
+    if (!valid_ || list != list_ || &camera != camera_ || camera.cullingMask != cullingMask_) return Change::Rebuild;
+    if (list && list->version() != listVersion_) return Change::Rebuild;
+    // A turned camera changes every depth; blended instances and quads then need a new order or
+    // new corners.
+    const bool viewMoved = v != view || p != projection;
+    if (viewMoved && (anyBlended_ || anyQuads_)) return Change::Rebuild;
+    bool moved = viewMoved;
+    if (list) {
+        const auto& renderers = list->renderers();
+        if (renderers.size() != watches_.size()) return Change::Rebuild;
+        const int mask = camera.cullingMask;
+        // While the scene notes no change, only the sprites, particles and lines (few, and what
+        // they show lies in plain fields) need a look. Otherwise each renderer gets one.
+        const bool lookAtAll = viewMoved || scene.renderChanges() != sceneChanges_;
+        const size_t count = lookAtAll ? renderers.size() : others_.size();
+        for (size_t k = 0; k < count; ++k) {
+            const size_t i = lookAtAll ? k : others_[k];
+            Watch& w = watches_[i];
+            const RenderComponent* r = renderers[i];
+            const bool visible = Visible(*r, mask);
+            if (visible != w.visible || r != w.renderer) return Change::Rebuild;
+            if (!visible) continue;
+            w.moved = viewMoved;
+            if (r->version() != w.version) return Change::Rebuild;
+            const bool transformMoved = w.transform->version() != w.transformVersion;
+            switch (w.kind) {
+                case RenderComponent::Kind::Mesh:
+                    if (transformMoved) {
+                        if (w.blended) return Change::Rebuild;
+                        w.moved = moved = true;
+                    }
+                    break;
+                case RenderComponent::Kind::Sprite:
+                    if (transformMoved || DigestOf(*r) != w.digest) return Change::Rebuild;
+                    break;
+                // Live particles move every frame; lines may have been given other points.
+                case RenderComponent::Kind::Particles:
+                    if (w.digest || DigestOf(*r)) return Change::Rebuild;
+                    break;
+                case RenderComponent::Kind::Line:
+                    if (DigestOf(*r) >= 2) return Change::Rebuild;
+                    break;
+            }
+        }
+    }
+    for (const MeshWatch& m : meshes_)
+        if (m.mesh->version() != m.version) return Change::Rebuild;
+    if (Material::Changes() != materialChanges_) {
+        for (const MaterialWatch& m : materials_) {
+            if (m.material->version() != m.version || m.material->renderQueue != m.queue) return Change::Rebuild;
+            if (m.material->color() != m.color) recolor = true;
+        }
+    }
+    // Sprites take their material's colour into their own: those are rebuilt.
+    if (recolor && anyQuads_) return Change::Rebuild;
+    return moved || recolor ? Change::Patch : Change::None;
+}
+
+void DrawList::KeepWatches(const RenderList* list, const Camera& camera) {
+    valid_ = true;
+    list_ = list;
+    camera_ = &camera;
+    cullingMask_ = camera.cullingMask;
+    listVersion_ = list ? list->version() : 0;
+    watches_.clear();
+    materials_.clear();
+    meshes_.clear();
+    others_.clear();
+    anyBlended_ = anyQuads_ = false;
+    if (!list) return;
+    const auto& renderers = list->renderers();
+    watches_.resize(renderers.size());
+    for (size_t i = 0; i < renderers.size(); ++i) {
+        const RenderComponent* r = renderers[i];
+        Watch& w = watches_[i];
+        w.renderer = r;
+        w.kind = r->kind();
+        w.visible = Visible(*r, cullingMask_);
+        if (!w.visible) continue;
+        w.transform = r->gameObject()->transform();
+        w.transformVersion = w.transform->version();
+        w.version = r->version();
+        if (r->kind() == RenderComponent::Kind::Mesh) {
+            const Mesh* mesh = static_cast<const MeshRenderer*>(r)->mesh().get();
+            if (meshes_.empty() || meshes_.back().mesh != mesh) meshes_.push_back({mesh, mesh->version()});
+        } else {
+            others_.push_back(static_cast<std::uint32_t>(i));
+        }
+        w.digest = DigestOf(*r);
+        for (const MaterialPtr& m : r->sharedMaterials())
+            if (m) materials_.push_back({m.get(), m->color(), m->renderQueue, m->version()});
+    }
+    for (const Item& it : items_) {
+        if (it.transparent) {
+            watches_[it.source].blended = true;
+            anyBlended_ = true;
+        }
+        if (it.kind == DrawBatch::Kind::Quad) anyQuads_ = true;
+    }
+    std::sort(meshes_.begin(), meshes_.end(), [](const MeshWatch& a, const MeshWatch& b) { return a.mesh < b.mesh; });
+    meshes_.erase(std::unique(meshes_.begin(), meshes_.end(),
+                              [](const MeshWatch& a, const MeshWatch& b) { return a.mesh == b.mesh; }),
+                  meshes_.end());
+    std::sort(materials_.begin(), materials_.end(),
+              [](const MaterialWatch& a, const MaterialWatch& b) { return a.material < b.material; });
+    materials_.erase(std::unique(materials_.begin(), materials_.end(),
+                                 [](const MaterialWatch& a, const MaterialWatch& b) { return a.material == b.material; }),
+                     materials_.end());
+}
+
+void DrawList::Rebuild(const RenderList* list, const Camera& camera) {
+    items_.clear();
+    keys_.clear();
+    lastKey_ = 0;
+    order_.clear();
+    batches_.clear();
+    instances_.clear();
+    sources_.clear();
+    depths_.clear();
+    stats_ = {};
+
+    if (list) {
+        const auto& renderers = list->renderers();
+        for (std::uint32_t i = 0; i < renderers.size(); ++i) {
+            const RenderComponent* r = renderers[i];
+            if (!Visible(*r, camera.cullingMask)) continue;
             const SceneObject* obj = r->gameObject();
-            if (!(camera.cullingMask & (1 << (obj->layer & 31)))) continue;
-            if (auto* mr = dynamic_cast<MeshRenderer*>(r)) {
-                if (mr->mesh) AddMesh(*mr, obj->transform()->localToWorldMatrix());
-            } else if (auto* sr = dynamic_cast<SpriteRenderer*>(r)) {
-                const Material* m = sr->sharedMaterial() ? sr->sharedMaterial() : DefaultQuadMaterial();
-                const glm::mat4 model =
-                    glm::scale(obj->transform()->localToWorldMatrix(), glm::vec3(sr->size, 1.0f));
-                const glm::vec3 s = obj->transform()->lossyScale();
-                AddQuad(m, &sr->sprite, model, sr->color * m->color, {sr->size.x * s.x, sr->size.y * s.y, 0, 1},
-                        sr->sortingOrder);
-            } else if (auto* ps = dynamic_cast<ParticleSystem*>(r)) {
-                AddParticles(*ps);
-            } else if (auto* lr = dynamic_cast<LineRenderer*>(r)) {
-                AddLine(*lr);
+            switch (r->kind()) {
+                case RenderComponent::Kind::Mesh:
+                    AddMesh(static_cast<const MeshRenderer&>(*r), obj->transform()->localToWorldMatrix(), i);
+                    break;
+                case RenderComponent::Kind::Sprite: {
+                    const auto* sr = static_cast<const SpriteRenderer*>(r);
+                    const Material* m = sr->sharedMaterial() ? sr->sharedMaterial() : DefaultQuadMaterial();
+                    const glm::mat4 model =
+                        glm::scale(obj->transform()->localToWorldMatrix(), glm::vec3(sr->size, 1.0f));
+                    const glm::vec3 s = obj->transform()->lossyScale();
+                    AddQuad(m, &sr->sprite, model, sr->color * m->color(), {sr->size.x * s.x, sr->size.y * s.y, 0, 1},
+                            sr->sortingOrder, i);
+                    break;
+                }
+                case RenderComponent::Kind::Particles: AddParticles(static_cast<const ParticleSystem&>(*r), i); break;
+                case RenderComponent::Kind::Line: AddLine(static_cast<const LineRenderer&>(*r), i); break;
             }
         }
     }
@@ -216,10 +386,18 @@ void DrawList::Build(Scene& scene, const Camera& camera) {
         return ia < ib;
     });
 
+    // A batch takes its material from the first item collected (its instances share everything
+    // the material decides), so that re-sorting the instances leaves the batch as it is.
     instances_.reserve(items_.size());
+    std::uint32_t firstItem = 0;
     for (const std::uint32_t i : order_) {
         const Item& it = items_[i];
+        if (!batches_.empty() && items_[order_[batches_.back().first]].batch == it.batch && i < firstItem) {
+            firstItem = i;
+            batches_.back().material = it.material;
+        }
         if (batches_.empty() || items_[order_[batches_.back().first]].batch != it.batch) {
+            firstItem = i;
             DrawBatch b;
             b.kind = it.kind;
             b.mesh = it.mesh;
@@ -232,6 +410,8 @@ void DrawList::Build(Scene& scene, const Camera& camera) {
             batches_.push_back(b);
         }
         instances_.push_back(it.instance);
+        sources_.push_back(it.source);
+        depths_.push_back(it.depth);
         ++batches_.back().count;
     }
 
@@ -241,6 +421,102 @@ void DrawList::Build(Scene& scene, const Camera& camera) {
         stats_.instances += static_cast<int>(b.count);
         stats_.triangles += b.TrianglesPerInstance() * static_cast<int>(b.count);
     }
+    KeepWatches(list, camera);
+}
+
+void DrawList::Patch(const RenderList* list, bool recolor) {
+    const auto& renderers = list->renderers();
+    for (size_t k = 0; k < instances_.size(); ++k) {
+        const Watch& w = watches_[sources_[k]];
+        // Only meshes get here moved or recoloured: anything else that changed was rebuilt.
+        if (w.kind != RenderComponent::Kind::Mesh) continue;
+        if (w.moved) {
+            const glm::mat4& model = w.transform->localToWorldMatrix();
+            instances_[k].model = model;
+            depths_[k] = DepthOf(glm::vec3(model[3]));
+        }
+        if (recolor) {
+            const auto& mr = static_cast<const MeshRenderer&>(*renderers[sources_[k]]);
+            FillColors(instances_[k], mr.sharedMaterials(), SlotsOf(mr));
+        }
+    }
+    for (Watch& w : watches_) {
+        if (!w.moved) continue;
+        w.transformVersion = w.transform->version();
+        w.moved = false;
+    }
+    if (recolor)
+        for (MaterialWatch& m : materials_) m.color = m.material->color();
+
+    // Opaque batches go front to back again (ties by renderer, as a new list has them); the
+    // blended ones did not move. After a small turn the order is almost right: the new one is
+    // found on indices by an insertion sort (a full sort when that takes too long), and only a
+    // batch whose order changed has its instances moved.
+    auto before = [&](std::uint32_t a, std::uint32_t b) {
+        return depths_[a] != depths_[b] ? depths_[a] < depths_[b] : sources_[a] < sources_[b];
+    };
+    for (const DrawBatch& b : batches_) {
+        if (b.transparent || b.count < 2) continue;
+        const std::uint32_t end = b.first + b.count;
+        std::uint32_t i = b.first + 1;
+        while (i < end && !before(i, i - 1)) ++i;
+        if (i == end) continue;
+        order_.resize(b.count);
+        for (std::uint32_t k = 0; k < b.count; ++k) order_[k] = b.first + k;
+        const std::size_t budget = 8 * static_cast<std::size_t>(b.count);
+        std::size_t moves = 0;
+        for (std::uint32_t k = i - b.first; k < b.count && moves <= budget; ++k)
+            for (std::uint32_t j = k; j > 0 && before(order_[j], order_[j - 1]) && ++moves <= budget; --j)
+                std::swap(order_[j], order_[j - 1]);
+        if (moves > budget) std::sort(order_.begin(), order_.end(), before);
+        // Into the new order along its cycles: only the instances that change place move.
+        for (std::uint32_t k = 0; k < b.count; ++k) {
+            if (order_[k] == b.first + k) continue;
+            const DrawInstance instance = instances_[b.first + k];
+            const std::uint32_t source = sources_[b.first + k];
+            const float depth = depths_[b.first + k];
+            std::uint32_t j = k;
+            for (;;) {
+                const std::uint32_t from = order_[j] - b.first;
+                order_[j] = b.first + j;
+                if (from == k) {
+                    instances_[b.first + j] = instance;
+                    sources_[b.first + j] = source;
+                    depths_[b.first + j] = depth;
+                    break;
+                }
+                instances_[b.first + j] = instances_[b.first + from];
+                sources_[b.first + j] = sources_[b.first + from];
+                depths_[b.first + j] = depths_[b.first + from];
+                j = from;
+            }
+        }
+    }
+}
+
+void DrawList::Build(Scene& scene, const Camera& camera) {
+    const RenderList* list = scene.FindSystem<RenderList>();
+    const glm::mat4 v = camera.worldToCameraMatrix();
+    const glm::mat4 p = camera.projectionMatrix();
+    bool recolor = false;
+    const Change change = Compare(scene, list, camera, v, p, recolor);
+    clearColor = camera.backgroundColor;
+    // Whatever happens below, the list is up to date with these.
+    sceneChanges_ = scene.renderChanges();
+    materialChanges_ = Material::Changes();
+    if (change == Change::None) {
+        ++counters_.unchanged;
+        return;
+    }
+    SetCamera(camera, v, p);
+    ++revision_;
+    if (change == Change::Patch) {
+        ++counters_.patches;
+        Patch(list, recolor);
+        return;
+    }
+    ++counters_.rebuilds;
+    Rebuild(list, camera);
 }
 
 }  // namespace mw

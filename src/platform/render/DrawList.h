@@ -9,6 +9,7 @@
 
 #include "platform/render/Material.h"
 #include "platform/render/Mesh.h"
+#include "platform/render/RenderComponents.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec4.hpp>
@@ -62,12 +63,30 @@ struct DrawBatch {
 
 class DrawList {
 public:
-    // Rebuilds the list for `camera`; reuses its storage, so steady frames allocate nothing.
+    // Brings the list up to date for `camera`. It keeps what it built: a frame in which nothing
+    // changed leaves it as it is; when only opaque meshes moved (or the camera did) or materials
+    // changed colour, the instances are patched in place and re-sorted; anything else (a renderer
+    // shown, hidden, added, removed or given other materials, a blended one moved, sprites,
+    // particles and lines changing) builds it anew. Reuses its storage, so steady frames allocate
+    // nothing.
     void Build(Scene& scene, const Camera& camera);
+    // Forgets what was kept: the next Build builds the list anew.
+    void Invalidate() { valid_ = false; }
 
     const std::vector<DrawBatch>& batches() const { return batches_; }
     const std::vector<DrawInstance>& instances() const { return instances_; }
     const RenderStats& stats() const { return stats_; }
+    // How often Build built the list anew, patched it, or left it as it was.
+    struct Counters {
+        unsigned long rebuilds = 0;
+        unsigned long patches = 0;
+        unsigned long unchanged = 0;
+    };
+    const Counters& counters() const { return counters_; }
+    // Moves whenever the batches or the instances change: whoever copied the list at one revision
+    // may keep that copy while the revision stays.
+    unsigned long revision() const { return revision_; }
+
     glm::mat4 view{1.0f};
     glm::mat4 projection{1.0f};
     glm::vec4 clearColor{0, 0, 0, 1};
@@ -87,6 +106,7 @@ private:
         int queue;
         int order;  // sprites' sorting order
         float depth;  // along the camera's view
+        std::uint32_t source;  // index of its renderer in the scene's render list
         std::uint32_t batch = 0;  // index into keys_: what it can share a call with
     };
     // What decides whether two instances can be drawn by one call.
@@ -101,13 +121,47 @@ private:
         std::string_view texture;
         bool operator==(const BatchKey&) const = default;
     };
+    // What a renderer looked like when the list was built.
+    struct Watch {
+        const class RenderComponent* renderer = nullptr;
+        const Transform* transform = nullptr;
+        unsigned transformVersion = 0;
+        unsigned version = 0;
+        std::size_t digest = 0;  // sprites: their fields; particles: how many
+        RenderComponent::Kind kind = RenderComponent::Kind::Mesh;
+        bool visible = false;
+        bool blended = false;  // some of its instances are blended
+        bool moved = false;    // this frame: its transform moved since the list was made
+    };
+    // What a material looked like when the list was built.
+    struct MaterialWatch {
+        const Material* material;
+        glm::vec4 color;
+        int queue;
+        unsigned version;
+    };
+    struct MeshWatch {
+        const Mesh* mesh;
+        unsigned version;
+    };
+    enum class Change { None, Patch, Rebuild };
+
     std::uint32_t KeyOf(const Item& it);
-    void AddMesh(const class MeshRenderer& r, const glm::mat4& model);
+    void AddMesh(const class MeshRenderer& r, const glm::mat4& model, std::uint32_t source);
     void AddQuad(const Material* m, const std::string* sprite, const glm::mat4& model, const glm::vec4& color,
-                 const glm::vec4& params, int order);
-    void AddParticles(const ParticleSystem& ps);
-    void AddLine(const LineRenderer& line);
+                 const glm::vec4& params, int order, std::uint32_t source);
+    void AddParticles(const ParticleSystem& ps, std::uint32_t source);
+    void AddLine(const LineRenderer& line, std::uint32_t source);
     float DepthOf(const glm::vec3& world) const;
+    bool Visible(const class RenderComponent& r, int cullingMask) const;
+    static std::size_t DigestOf(const class RenderComponent& r);
+
+    Change Compare(const Scene& scene, const class RenderList* list, const Camera& camera, const glm::mat4& view,
+                   const glm::mat4& projection, bool& recolor);
+    void Rebuild(const class RenderList* list, const Camera& camera);
+    void Patch(const class RenderList* list, bool recolor);
+    void KeepWatches(const class RenderList* list, const Camera& camera);
+    void SetCamera(const Camera& camera, const glm::mat4& view, const glm::mat4& projection);
 
     std::vector<Item> items_;
     std::vector<BatchKey> keys_;
@@ -115,7 +169,26 @@ private:
     std::vector<std::uint32_t> order_;
     std::vector<DrawBatch> batches_;
     std::vector<DrawInstance> instances_;
+    // Per instance: its renderer (index into the render list) and its depth.
+    std::vector<std::uint32_t> sources_;
+    std::vector<float> depths_;
+    std::vector<Watch> watches_;
+    std::vector<MaterialWatch> materials_;
+    std::vector<MeshWatch> meshes_;
+    // The renderers that are not meshes, by their index in the render list.
+    std::vector<std::uint32_t> others_;
+    unsigned long sceneChanges_ = 0;
+    unsigned long materialChanges_ = 0;
     RenderStats stats_;
+    Counters counters_;
+    unsigned long revision_ = 0;
+    bool valid_ = false;
+    bool anyBlended_ = false;
+    bool anyQuads_ = false;
+    const Camera* camera_ = nullptr;
+    const class RenderList* list_ = nullptr;
+    unsigned listVersion_ = 0;
+    int cullingMask_ = 0;
     glm::mat4 viewProj_{1.0f};
     glm::vec3 cameraForward_{0, 0, 1};
     glm::vec3 cameraPosition_{0};

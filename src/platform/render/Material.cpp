@@ -25,7 +25,19 @@ bool Material::HasProperty(std::string_view name) const {
     return ints_.find(name) != ints_.end();
 }
 
+void Material::SetColor(const glm::vec4& color) {
+    if (color == color_) return;
+    color_ = color;
+    ++changes_;
+}
+
+void Material::MarkChanged() {
+    ++version_;
+    ++changes_;
+}
+
 void Material::SetInt(std::string_view name, int value) {
+    MarkChanged();
     auto it = ints_.find(name);
     if (it != ints_.end()) it->second = value;
     else ints_.emplace(std::string(name), value);
@@ -38,9 +50,11 @@ int Material::GetInt(std::string_view name, int fallback) const {
 
 void Material::EnableKeyword(std::string_view keyword) {
     if (!IsKeywordEnabled(keyword)) keywords_.emplace_back(keyword);
+    MarkChanged();
 }
 
 void Material::DisableKeyword(std::string_view keyword) {
+    MarkChanged();
     std::erase_if(keywords_, [&](const std::string& k) { return k == keyword; });
 }
 

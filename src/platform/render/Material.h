@@ -42,10 +42,11 @@ public:
 
     std::string name;
     std::string shader{shaders::kCube};
-    glm::vec4 color{1, 1, 1, 1};
     // Resource name of the main texture without extension ("CubeItem/MaterialCube/apple"); empty
     // for none.
     std::string mainTexture;
+    // Changes of the queue, the shader or the texture name of a material already drawn are seen
+    // with its next change through a call below (or MarkChanged).
     int renderQueue = queues::kOpaque;
     // A material made without a colour property cannot be faded (effects check HasProperty).
     bool hasColor = true;
@@ -64,7 +65,21 @@ public:
     void DisableKeyword(std::string_view keyword);
     bool IsKeywordEnabled(std::string_view keyword) const;
 
+    const glm::vec4& color() const { return color_; }
+    void SetColor(const glm::vec4& color);
+    void SetAlpha(float alpha) { SetColor({color_.r, color_.g, color_.b, alpha}); }
+
+    // Moves with every change of the int properties and keywords (not of the colour).
+    unsigned version() const { return version_; }
+    void MarkChanged();
+    // Moves with every change of any material through the calls above: while it stays, no
+    // material has changed since.
+    static unsigned long Changes() { return changes_; }
+
 private:
+    static inline unsigned long changes_ = 0;
+    glm::vec4 color_{1, 1, 1, 1};
+    unsigned version_ = 0;
     std::map<std::string, int, std::less<>> ints_;
     std::vector<std::string> keywords_;
 };

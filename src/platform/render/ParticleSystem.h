@@ -15,6 +15,7 @@ namespace mw {
 
 class ParticleSystem : public RenderComponent {
 public:
+    ParticleSystem() : RenderComponent(Kind::Particles) {}
     struct Particle {
         glm::vec3 position;  // world space
         glm::vec3 velocity;

@@ -9,10 +9,18 @@ RenderComponent::~RenderComponent() {
     if (list_) list_->Remove(this);
 }
 
-void RenderComponent::Awake() { scene().System<RenderList>().Add(this); }
+void RenderComponent::Awake() {
+    scene().System<RenderList>().Add(this);
+    transform()->Watch();
+}
 
 void RenderComponent::OnDestroy() {
     if (list_) list_->Remove(this);
+}
+
+void RenderComponent::Changed() {
+    ++version_;
+    if (gameObject()) scene().NoteRenderChange();
 }
 
 void RenderComponent::SetSharedMaterials(std::vector<MaterialPtr> materials) {
@@ -22,6 +30,7 @@ void RenderComponent::SetSharedMaterials(std::vector<MaterialPtr> materials) {
         owned[i] = owned_[i] && materials[i] == materials_[i];
     materials_ = std::move(materials);
     owned_ = std::move(owned);
+    Changed();
 }
 
 void RenderComponent::SetSharedMaterial(MaterialPtr material) {
@@ -36,6 +45,7 @@ const std::vector<MaterialPtr>& RenderComponent::materials() {
         if (owned_[i] || !materials_[i]) continue;
         materials_[i] = std::make_shared<Material>(*materials_[i]);
         owned_[i] = true;
+        Changed();
     }
     return materials_;
 }
@@ -64,6 +74,7 @@ void RenderList::Add(RenderComponent* r) {
     r->list_ = this;
     r->listIndex_ = renderers_.size();
     renderers_.push_back(r);
+    ++version_;
 }
 
 void RenderList::Remove(RenderComponent* r) {
@@ -73,6 +84,7 @@ void RenderList::Remove(RenderComponent* r) {
     renderers_[i]->listIndex_ = i;
     renderers_.pop_back();
     r->list_ = nullptr;
+    ++version_;
 }
 
 void RenderList::ObjectDestroyed(SceneObject* object) {

@@ -23,6 +23,9 @@ class RenderList;
 // renderer is drawn while it is enabled and its object is active in the hierarchy.
 class RenderComponent : public Behaviour {
 public:
+    // What a renderer is, so that the draw list tells them apart without a cast.
+    enum class Kind : unsigned char { Mesh, Sprite, Particles, Line };
+
     ~RenderComponent() override;
     void Awake() override;
     void OnDestroy() override;
@@ -38,8 +41,19 @@ public:
     Material* sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front().get(); }
     void SetSharedMaterial(MaterialPtr material);
 
+    Kind kind() const { return kind_; }
+    // Moves whenever the materials change (other ones, or own copies made) or the mesh does.
+    unsigned version() const { return version_; }
+
+protected:
+    explicit RenderComponent(Kind kind) : kind_(kind) {}
+    // A change the draw list must see: bumps the version and tells the scene.
+    void Changed();
+
 private:
     friend class RenderList;
+    Kind kind_;
+    unsigned version_ = 0;
     std::vector<MaterialPtr> materials_;
     std::vector<bool> owned_;
     RenderList* list_ = nullptr;
@@ -48,7 +62,15 @@ private:
 
 class MeshRenderer : public RenderComponent {
 public:
-    MeshPtr mesh;
+    MeshRenderer() : RenderComponent(Kind::Mesh) {}
+    const MeshPtr& mesh() const { return mesh_; }
+    void SetMesh(MeshPtr mesh) {
+        mesh_ = std::move(mesh);
+        Changed();
+    }
+
+private:
+    MeshPtr mesh_;
 };
 
 // A flat picture in the world (the stars that fly to the counter): the unit quad scaled by `size`
@@ -56,6 +78,7 @@ public:
 // ("ui/star", "ui/circle", "ui/rounded", "ui/soft", "ui/white").
 class SpriteRenderer : public RenderComponent {
 public:
+    SpriteRenderer() : RenderComponent(Kind::Sprite) {}
     std::string sprite{"ui/white"};
     glm::vec4 color{1, 1, 1, 1};
     glm::vec2 size{1, 1};
@@ -66,6 +89,7 @@ public:
 // A polyline drawn as flat strips facing the camera.
 class LineRenderer : public RenderComponent {
 public:
+    LineRenderer() : RenderComponent(Kind::Line) {}
     bool useWorldSpace = false;  // else the positions are in the object's local space
     float startWidth = 1.0f;
     float endWidth = 1.0f;
@@ -94,10 +118,13 @@ public:
     void Add(RenderComponent* r);
     void Remove(RenderComponent* r);
     const std::vector<RenderComponent*>& renderers() const { return renderers_; }
+    // Moves whenever a renderer joins or leaves (which may reorder the list).
+    unsigned version() const { return version_; }
     void ObjectDestroyed(SceneObject* object) override;
 
 private:
     std::vector<RenderComponent*> renderers_;
+    unsigned version_ = 0;
 };
 
 }  // namespace mw

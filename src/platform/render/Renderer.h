@@ -19,6 +19,8 @@ public:
     // background, the user interface).
     const RenderStats& stats() const { return stats_; }
     const DrawList& drawList() const { return list_; }
+    // The next Render builds its draw list anew.
+    void InvalidateDrawList() { list_.Invalidate(); }
 
 protected:
     DrawList list_;

@@ -56,6 +56,7 @@ GlRenderer::GlRenderer(bool es, int samples) : es_(es), samples_(samples) {
     ok_ = cube_.id && quad_.id && background_.id;
     glGenVertexArrays(1, &emptyVao_);
     glGenBuffers(1, &instanceVbo_);
+    glGenBuffers(1, &worldVbo_);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
     samples_ = std::min(samples_, maxSamples_);
     if (samples > 1 && samples_ < samples) Log::Info("multisampling: " + std::to_string(samples_) + "x is the most here");
@@ -71,6 +72,7 @@ GlRenderer::~GlRenderer() {
         glDeleteBuffers(1, &gm.ibo);
     }
     glDeleteBuffers(1, &instanceVbo_);
+    glDeleteBuffers(1, &worldVbo_);
     glDeleteVertexArrays(1, &emptyVao_);
     for (GLuint p : {cube_.id, quad_.id, background_.id})
         if (p) glDeleteProgram(p);
@@ -80,6 +82,7 @@ const Assets& GlRenderer::assets(Scene& scene) {
     if (!assets_ || assetsDir_ != scene.contentDir()) {
         assetsDir_ = scene.contentDir();
         assets_ = std::make_unique<Assets>(assetsDir_);
+        worldUploaded_ = false;
     }
     return *assets_;
 }
@@ -191,8 +194,8 @@ GlRenderer::GlMesh& GlRenderer::MeshFor(const Mesh* mesh) {
     return gm;
 }
 
-void GlRenderer::SetInstanceAttributes(std::uint32_t firstInstance) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+void GlRenderer::SetInstanceAttributes(GLuint buffer, std::uint32_t firstInstance) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const size_t base = static_cast<size_t>(firstInstance) * sizeof(GpuInstance);
     auto at = [&](size_t offset) { return reinterpret_cast<const void*>(base + offset); };
     constexpr GLsizei stride = sizeof(GpuInstance);
@@ -206,16 +209,12 @@ void GlRenderer::SetInstanceAttributes(std::uint32_t firstInstance) {
     glVertexAttribPointer(attrib::kUvRect, 4, GL_FLOAT, GL_FALSE, stride, at(offsetof(GpuInstance, uvRect)));
 }
 
-void GlRenderer::UploadInstances(const std::vector<GpuInstance>& instances) {
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+void GlRenderer::UploadInstances(GLuint buffer, size_t& capacity, const std::vector<GpuInstance>& instances) {
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
     const size_t bytes = instances.size() * sizeof(GpuInstance);
-    if (bytes > instanceCapacity_) {
-        instanceCapacity_ = std::max(bytes, instanceCapacity_ * 2);
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    } else {
-        // Orphan the old contents so the driver need not wait for the last frame's draws.
-        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instanceCapacity_), nullptr, GL_STREAM_DRAW);
-    }
+    // Growing, or orphaning the old contents so the driver need not wait for the last frame's draws.
+    if (bytes > capacity) capacity = std::max(bytes, capacity * 2);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(capacity), nullptr, GL_STREAM_DRAW);
     if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), instances.data());
 }
 
@@ -247,6 +246,10 @@ void GlRenderer::DrawBackground(const glm::vec4& clear) {
 
 void GlRenderer::DrawWorld(Scene& scene) {
     const Assets& files = assets(scene);
+    if (worldUploaded_ && worldRevision_ == list_.revision()) {
+        IssueWorldBatches();
+        return;
+    }
     // The instances as the shaders read them, with each cube's picture layer looked up.
     gpu_.resize(list_.instances().size());
     for (const DrawBatch& b : list_.batches()) {
@@ -265,7 +268,9 @@ void GlRenderer::DrawWorld(Scene& scene) {
         }
     }
     pictures_.Flush();
-    UploadInstances(gpu_);
+    UploadInstances(worldVbo_, worldCapacity_, gpu_);
+    worldUploaded_ = true;
+    worldRevision_ = list_.revision();
     IssueWorldBatches();
 }
 
@@ -290,7 +295,7 @@ void GlRenderer::IssueWorldBatches() {
             glUniform1i(cube_.texture, 0);
             GlMesh& gm = MeshFor(b.mesh);
             glBindVertexArray(gm.vao);
-            SetInstanceAttributes(b.first);
+            SetInstanceAttributes(worldVbo_, b.first);
             std::uint32_t first = 0, count = gm.indexCount;
             if (b.submesh >= 0 && b.submesh < static_cast<int>(gm.ranges.size())) {
                 first = gm.ranges[static_cast<size_t>(b.submesh)].first;
@@ -313,7 +318,7 @@ void GlRenderer::IssueWorldBatches() {
             glUniform1i(quad_.texture, 0);
             GlMesh& gm = MeshFor(Mesh::SharedQuad().get());
             glBindVertexArray(gm.vao);
-            SetInstanceAttributes(b.first);
+            SetInstanceAttributes(worldVbo_, b.first);
             glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gm.indexCount), GL_UNSIGNED_INT, nullptr,
                                     static_cast<GLsizei>(b.count));
         }
@@ -325,7 +330,7 @@ void GlRenderer::IssueWorldBatches() {
 void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInstance>& instances,
                            const std::vector<QuadBatch>& batches, bool depthTest) {
     if (batches.empty()) return;
-    UploadInstances(instances);
+    UploadInstances(instanceVbo_, instanceCapacity_, instances);
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -345,7 +350,7 @@ void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInsta
     for (const QuadBatch& b : batches) {
         glUniform1i(quad_.shape, static_cast<int>(b.shape));
         glBindTexture(GL_TEXTURE_2D, b.texture);
-        SetInstanceAttributes(b.first);
+        SetInstanceAttributes(instanceVbo_, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gm.indexCount), GL_UNSIGNED_INT, nullptr,
                                 static_cast<GLsizei>(b.count));
         ++stats_.drawCalls;
@@ -383,7 +388,6 @@ void GlRenderer::RedrawWorld() {
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
     IssueWorldBatches();
 }
 

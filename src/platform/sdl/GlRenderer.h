@@ -83,14 +83,14 @@ private:
     };
     GlMesh& MeshFor(const Mesh* mesh);
     void Upload(GlMesh& gm, const Mesh& mesh);
-    void SetInstanceAttributes(std::uint32_t firstInstance);
+    void SetInstanceAttributes(GLuint buffer, std::uint32_t firstInstance);
     bool EnsureTargets(int width, int height);
     void DestroyTargets();
     void DrawBackground(const glm::vec4& clear);
     void DrawWorld(Scene& scene);
     void IssueWorldBatches();
     void ApplyBlend(const Material& m);
-    void UploadInstances(const std::vector<GpuInstance>& instances);
+    void UploadInstances(GLuint buffer, size_t& capacity, const std::vector<GpuInstance>& instances);
 
     bool ok_ = false;
     bool es_ = false;
@@ -98,8 +98,14 @@ private:
     int maxSamples_ = 0;
     GlProgram cube_, quad_, background_;
     GLuint emptyVao_ = 0;
+    // The interface's instances change every frame; the world's stay on the GPU while the draw
+    // list keeps its revision.
     GLuint instanceVbo_ = 0;
     size_t instanceCapacity_ = 0;
+    GLuint worldVbo_ = 0;
+    size_t worldCapacity_ = 0;
+    unsigned long worldRevision_ = 0;
+    bool worldUploaded_ = false;
     std::unordered_map<const Mesh*, GlMesh> meshes_;
 
     // Multisampled target, and the plain one it resolves into.

@@ -70,7 +70,7 @@ TEST(RenderAllocations, SteadyDrawListBuildsAllocateNothing) {
     auto draw = [&] { renderer.Render(rs.scene, *rs.camera); };
     AllocationsOver(rs, 3, draw);
     EXPECT_EQ(AllocationsOver(rs, 10, draw), 0);
-    EXPECT_EQ(renderer.stats().meshDrawCalls, 3 + 1 + 0);  // slots, then the fading cubes together
+    EXPECT_EQ(renderer.stats().meshDrawCalls, 1 + 1);  // the opaque cubes, then the fading ones together
 }
 
 TEST(RenderAllocations, SteadyGlFramesWithInterfaceAllocateNothing) {

@@ -49,7 +49,7 @@ TEST_F(OffscreenRenderTest, BoardShowsCubesOnTheGridAndBackgroundBetween) {
     RenderScene rs;
     rs.FillBoard(3, 3, 3, {"banana", "anchor", "balloon", "avocado", "airplane", "alarm_clock"});
     const ImageRgba img = Frame(rs, "board_3x3x3.png");
-    EXPECT_EQ(gl().stats().meshDrawCalls, 3);
+    EXPECT_EQ(gl().stats().meshDrawCalls, 1);
 
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
@@ -143,7 +143,7 @@ TEST_F(OffscreenRenderTest, AMissingPictureIsLoggedOnceAndDrawnPlain) {
     // The same cube with a picture material that names no texture: the plain face.
     RenderScene plainScene;
     auto plainFace = std::make_shared<Material>("Plain");
-    plainFace->color = {0.5f, 0.8f, 0.9f, 1};
+    plainFace->SetColor({0.5f, 0.8f, 0.9f, 1});
     plainScene.AddCube({0, 0, 0}, plainFace);
     plainScene.scene.FlushNewBehaviours();
     const ImageRgba plain = Frame(plainScene);
@@ -151,7 +151,7 @@ TEST_F(OffscreenRenderTest, AMissingPictureIsLoggedOnceAndDrawnPlain) {
     LogCapture log;
     RenderScene rs;
     MaterialPtr missing = RenderScene::Picture("no_such_icon");
-    missing->color = plainFace->color;
+    missing->SetColor(plainFace->color());
     rs.AddCube({0, 0, 0}, missing);
     rs.scene.FlushNewBehaviours();
     Frame(rs);
@@ -330,15 +330,15 @@ TEST_F(OffscreenRenderTest, FilledImagesShowWhatTheFillSays) {
 // are where their slots are and that the cubes still cost no more than four calls.
 TEST_F(OffscreenRenderTest, PlayScreenComposesBoardTrayEffectsAndInterface) {
     RenderScene rs;
-    rs.body->color = {1.0f, 0.96f, 0.90f, 1};
-    rs.edge->color = {0.98f, 0.80f, 0.55f, 1};
+    rs.body->SetColor({1.0f, 0.96f, 0.90f, 1});
+    rs.edge->SetColor({0.98f, 0.80f, 0.55f, 1});
     rs.board->transform()->SetLocalEulerAngles({-10, 10, 0});
     const std::vector<std::string> icons{"banana", "anchor", "balloon", "avocado", "airplane", "alarm_clock",
                                          "basket", "bird", "cactus", "car", "carrot", "cookie", "crab", "cupcake"};
     rs.FillBoard(3, 3, 3, icons);
     for (MeshRenderer* cube : rs.cubes) {
         auto face = std::make_shared<Material>(*cube->sharedMaterials()[0]);
-        face->color = {1.0f, 0.97f, 0.92f, 1};
+        face->SetColor({1.0f, 0.97f, 0.92f, 1});
         cube->SetSharedMaterial(face);
     }
     // The tray: seven slots across the bottom, three cubes in it.

@@ -409,7 +409,7 @@ TEST_F(PlayScreenRenderTest, AFadingCubeIsBlendedOverWhatIsBehind) {
     cube->MoveAway();
     MeshRenderer* renderer = cube->gameObject()->GetComponent<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);
-    auto alpha = [&] { return renderer->materials().front()->color.a; };
+    auto alpha = [&] { return renderer->materials().front()->color().a; };
     // Half-way: a blend that is far from both of its ends.
     for (int i = 0; i < 120 && alpha() > 0.65f; ++i) s->Do("frames 1");
     ASSERT_LT(alpha(), 0.7f) << "the cube never faded";
@@ -420,11 +420,11 @@ TEST_F(PlayScreenRenderTest, AFadingCubeIsBlendedOverWhatIsBehind) {
     // The same pose drawn whole, for the colour it is blending.
     std::vector<float> kept;
     for (const MaterialPtr& m : renderer->materials()) {
-        kept.push_back(m->color.a);
-        m->color.a = 1;
+        kept.push_back(m->color().a);
+        m->SetAlpha(1);
     }
     const ImageRgba whole = Draw(*s);
-    for (size_t i = 0; i < kept.size(); ++i) renderer->materials()[i]->color.a = kept[i];
+    for (size_t i = 0; i < kept.size(); ++i) renderer->materials()[i]->SetAlpha(kept[i]);
 
     // The point near the cube's centre where it hides the most (its picture may match the face
     // behind it at the very centre).
