@@ -8,8 +8,14 @@
 #include "platform/render/Camera.h"
 #include "platform/render/Renderer.h"
 #include "platform/sequence/Sequence.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
 #include "progress/PopupLevel.h"
 
 #include <gtest/gtest.h>
@@ -88,6 +94,45 @@ TEST(SteadyFrame, CounterSeesAnAllocation) {
     const long before = g_allocations.load();
     scene.CreateObject("x");
     EXPECT_GT(g_allocations.load(), before);
+}
+
+// A list of 141 buttons with captions, as long as the level pages: at rest it costs nothing, and
+// neither does a drag and the coast after it.
+TEST(SteadyFrame, AScrollListAtRestOrScrollingAllocatesNothing) {
+    mw::Scene scene;
+    scene.screen().SetSize(540, 960);
+    mw::SceneObject* root = scene.CreateObject("Canvas");
+    root->AddComponent<mw::Canvas>()->renderMode = mw::Canvas::RenderMode::ScreenSpaceOverlay;
+    root->AddComponent<mw::CanvasScaler>();
+    mw::ScrollView* list = mw::ui::ScrollList(scene, "List", root->transform(), {0, 0}, {900, 1300}, 141 * 120.0f);
+    for (int i = 0; i < 141; ++i) {
+        mw::RectTransform* item = mw::ui::Element(scene, "Item", list->content->transform(), {0, -60.0f - 120.0f * i}, {800, 100});
+        item->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        auto* image = item->gameObject()->AddComponent<mw::Image>();
+        item->gameObject()->AddComponent<mw::Button>()->targetGraphic = image;
+        mw::ui::Label(scene, "Caption", item->transform(), {0, 0}, {600, 80}, "LEVEL " + std::to_string(i + 1), 40, {1, 1, 1, 1});
+    }
+    scene.FlushNewBehaviours();
+    for (int i = 0; i < 5; ++i) scene.Frame(1.0f / 60);
+
+    EXPECT_EQ(AllocationsOver(scene, 120), 0) << "at rest";
+
+    // The pointer's first press sizes the event system's canvas list once.
+    scene.input().PointerDown({10, 10});
+    scene.input().PointerUp({10, 10});
+    scene.Frame(1.0f / 60);
+    const long before = g_allocations.load();
+    scene.input().PointerDown({270, 300});
+    scene.Frame(1.0f / 60);
+    for (int f = 1; f <= 6; ++f) {
+        scene.input().PointerMove({270, 300.0f + 50.0f * f});
+        scene.Frame(1.0f / 60);
+    }
+    scene.input().PointerUp({270, 600});
+    for (int i = 0; i < 300 && !list->atRest(); ++i) scene.Frame(1.0f / 60);
+    EXPECT_EQ(g_allocations.load() - before, 0) << "dragging and coasting";
+    EXPECT_TRUE(list->atRest());
+    EXPECT_GT(list->offset().y, 300.0f);
 }
 
 // --- the play scene ---------------------------------------------------------------------------

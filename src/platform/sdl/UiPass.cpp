@@ -8,6 +8,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace mw {
@@ -194,16 +196,71 @@ void UiPass::AddText(Scene& scene, const Text& text) {
     }
 }
 
-void UiPass::Walk(Scene& scene, const Transform* t) {
+void UiPass::Walk(Scene& scene, const Transform* t, const ClipWindow& window) {
     const SceneObject* o = t->gameObject();
     if (!o->activeInHierarchy()) return;
+    const RectTransform* rt = o->GetComponent<RectTransform>();
+    ClipWindow shown = window;
+    const Scissor outer = scissor_;
+    const bool masks = rt && rt->parts().mask;
+    if (masks) {
+        shown = window.ClippedBy(rt->rect());
+        if (shown.rect.width <= 0 || shown.rect.height <= 0) return;
+        // The window's screen rectangle, within the scissor already set.
+        const Camera* cam = canvas_->eventCamera();
+        glm::vec2 lo(1e9f), hi(-1e9f);
+        const Rect& r = shown.rect;
+        for (const glm::vec2 corner : {r.min(), r.max(), glm::vec2(r.x, r.y + r.height), glm::vec2(r.x + r.width, r.y)}) {
+            const glm::vec3 world = t->TransformPoint(glm::vec3(corner, 0.0f));
+            const glm::vec2 p = cam ? glm::vec2(cam->WorldToScreenPoint(world)) : glm::vec2(world);
+            lo = glm::min(lo, p);
+            hi = glm::max(hi, p);
+        }
+        int x0 = std::max(0, static_cast<int>(std::floor(lo.x))), y0 = std::max(0, static_cast<int>(std::floor(lo.y)));
+        int x1 = std::min(width_, static_cast<int>(std::ceil(hi.x))), y1 = std::min(height_, static_cast<int>(std::ceil(hi.y)));
+        if (outer.on) {
+            x0 = std::max(x0, outer.x);
+            y0 = std::max(y0, outer.y);
+            x1 = std::min(x1, outer.x + outer.w);
+            y1 = std::min(y1, outer.y + outer.h);
+        }
+        if (x1 <= x0 || y1 <= y0) return;
+        FlushPending();
+        scissor_ = {true, x0, y0, x1 - x0, y1 - y0};
+        ApplyScissor();
+    }
     for (const auto& c : o->components()) {
         const auto* g = dynamic_cast<const Graphic*>(c.get());
         if (!g || !g->IsVisible()) continue;
         if (const auto* image = dynamic_cast<const Image*>(g)) AddImage(scene, *image);
         else if (const auto* text = dynamic_cast<const Text*>(g)) AddText(scene, *text);
     }
-    for (const Transform* child : t->children()) Walk(scene, child);
+    for (const Transform* child : t->children()) {
+        // Wholly outside the mask: nothing of it or below it would show.
+        if (const RectTransform* crt = child->gameObject()->GetComponent<RectTransform>(); crt && shown.Excludes(child, crt->rect()))
+            continue;
+        Walk(scene, child, shown.Into(child));
+    }
+    if (masks) {
+        FlushPending();
+        scissor_ = outer;
+        ApplyScissor();
+    }
+}
+
+void UiPass::ApplyScissor() {
+    if (!scissor_.on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor_.x, scissor_.y, scissor_.w, scissor_.h);
+}
+
+void UiPass::FlushPending() {
+    for (auto& [name, font] : fonts_)
+        if (font->ok()) font->Flush();
+    FlushCanvas(viewProj_, depthTest_);
 }
 
 void UiPass::FlushCanvas(const glm::mat4& viewProj, bool depthTest) {
@@ -215,6 +272,8 @@ void UiPass::FlushCanvas(const glm::mat4& viewProj, bool depthTest) {
 void UiPass::Draw(Scene& scene, int width, int height) {
     const CanvasSystem* system = scene.FindSystem<CanvasSystem>();
     if (!system) return;
+    width_ = width;
+    height_ = height;
     roots_.clear();
     for (Canvas* c : system->canvases())
         if (c->isActiveAndEnabled() && c->isRootCanvas()) roots_.push_back(c);
@@ -224,18 +283,20 @@ void UiPass::Draw(Scene& scene, int width, int height) {
         for (size_t j = i; j > 0 && roots_[j]->renderOrder() < roots_[j - 1]->renderOrder(); --j)
             std::swap(roots_[j], roots_[j - 1]);
     for (Canvas* canvas : roots_) {
-        Walk(scene, canvas->transform());
-        for (auto& [name, font] : fonts_)
-            if (font->ok()) font->Flush();
+        canvas_ = canvas;
         // A camera's canvas is a plane in its world: what stands in front of the plane (cubes in the
         // tray) stays in front of the interface. An overlay covers everything.
         if (const Camera* cam = canvas->eventCamera()) {
-            FlushCanvas(cam->projectionMatrix() * cam->worldToCameraMatrix(), true);
+            viewProj_ = cam->projectionMatrix() * cam->worldToCameraMatrix();
+            depthTest_ = true;
         } else {
-            FlushCanvas(glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f),
-                        false);
+            viewProj_ = glm::ortho(0.0f, static_cast<float>(width), 0.0f, static_cast<float>(height), -1000.0f, 1000.0f);
+            depthTest_ = false;
         }
+        Walk(scene, canvas->transform(), ClipWindow{});
+        FlushPending();
     }
+    canvas_ = nullptr;
 }
 
 }  // namespace mw

@@ -18,6 +18,7 @@ class Image;
 class Scene;
 class Text;
 class Transform;
+struct ClipWindow;
 
 class UiPass {
 public:
@@ -32,11 +33,15 @@ public:
     GlFont* FontFor(Scene& scene, const std::string& name);
 
 private:
-    void Walk(Scene& scene, const Transform* t);
+    // `window`: what shows of t's rectangle below a mask, in t's space.
+    void Walk(Scene& scene, const Transform* t, const ClipWindow& window);
     void AddImage(Scene& scene, const Image& image);
     void AddText(Scene& scene, const Text& text);
     void Push(QuadShape shape, GLuint texture, const GpuInstance& instance);
     void FlushCanvas(const glm::mat4& viewProj, bool depthTest);
+    // Draws what is batched so far, so that a mask's scissor can change between batches.
+    void FlushPending();
+    void ApplyScissor();
 
     GlRenderer& renderer_;
     std::vector<GpuInstance> instances_;
@@ -50,6 +55,17 @@ private:
     std::vector<Line> lines_;
     std::string defaultFontName_;
     std::vector<Canvas*> roots_;
+
+    // The canvas being drawn and the screen pixels a mask lets through (off: all of them).
+    const Canvas* canvas_ = nullptr;
+    glm::mat4 viewProj_{1.0f};
+    bool depthTest_ = false;
+    int width_ = 0, height_ = 0;
+    struct Scissor {
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;
+    };
+    Scissor scissor_;
 };
 
 }  // namespace mw

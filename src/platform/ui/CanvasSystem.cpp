@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 
 #include <algorithm>
@@ -44,16 +45,17 @@ void CanvasSystem::CollectDrawList(std::vector<UIDrawItem>& out) {
         root->LayoutSubtree();
         const Transform* above = c->transform()->parent();
         const CanvasGroup::State groups = above ? CanvasGroup::StateOf(above->gameObject()) : CanvasGroup::State{};
-        Collect(c->transform(), root, root->rect(), c, groups, out);
+        Collect(c->transform(), root, root->rect(), c, groups, ClipWindow{}, out);
     }
 }
 
 void CanvasSystem::Collect(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas,
-                           CanvasGroup::State groups, std::vector<UIDrawItem>& out) {
+                           CanvasGroup::State groups, const ClipWindow& window, std::vector<UIDrawItem>& out) {
     if (!t->gameObject()->activeInHierarchy()) return;
     const CanvasGroup* group = rt ? rt->parts().group : t->gameObject()->GetComponent<CanvasGroup>();
     if (group) groups = groups.Under(*group);
     const float alpha = groups.alpha;
+    const ClipWindow shown = rt && rt->parts().mask ? window.ClippedBy(rect) : window;
     if (rt) {
         const RectTransform::Parts& parts = rt->parts();
         Graphic* g = parts.graphic;
@@ -73,7 +75,9 @@ void CanvasSystem::Collect(Transform* t, RectTransform* rt, const Rect& rect, Ca
     for (Transform* child : t->children()) {
         RectTransform* childRect = child->gameObject()->GetComponent<RectTransform>();
         if (childRect && childRect->parts().canvas && childRect->parts().canvas->overrideSorting) continue;
-        Collect(child, childRect, childRect ? childRect->RectIn(rt ? rect : Rect{}) : Rect{}, canvas, groups, out);
+        const Rect r = childRect ? childRect->RectIn(rt ? rect : Rect{}) : Rect{};
+        if (childRect && shown.Excludes(child, r)) continue;
+        Collect(child, childRect, r, canvas, groups, shown.Into(child), out);
     }
 }
 

@@ -18,6 +18,7 @@ class Canvas;
 class Graphic;
 class RectTransform;
 class Transform;
+struct ClipWindow;
 struct Rect;
 
 // One graphic as the renderer draws it.
@@ -46,7 +47,7 @@ public:
 
     // Every graphic that shows, in drawing order: canvases by rising order (the one made first
     // first among equals), within a canvas in hierarchy order. Fully faded, switched-off and
-    // inactive graphics are left out. `out` is cleared first; keeping it between frames keeps
+    // inactive graphics are left out, and so are elements wholly outside a mask's rectangle. `out` is cleared first; keeping it between frames keeps
     // the pass free of allocations.
     void CollectDrawList(std::vector<UIDrawItem>& out);
 
@@ -54,7 +55,7 @@ public:
 
 private:
     void Collect(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas, CanvasGroup::State groups,
-                 std::vector<UIDrawItem>& out);
+                 const ClipWindow& window, std::vector<UIDrawItem>& out);
 
     Scene& scene_;
     std::vector<Canvas*> canvases_;

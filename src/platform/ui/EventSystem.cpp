@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 
@@ -52,18 +53,21 @@ void EventSystem::CollectCanvases() {
 }
 
 void EventSystem::Search(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas, const Ray& ray,
-                         const CanvasGroup::State& groups, Hit& best) {
+                         const CanvasGroup::State& groups, const ClipWindow& window, Hit& best) {
     if (!t->gameObject()->activeInHierarchy()) return;
     CanvasGroup::State state = groups;
+    ClipWindow shown = window;
     if (rt) {
         const RectTransform::Parts& parts = rt->parts();
         if (parts.group) state = state.Under(*parts.group);
+        if (parts.mask) shown = shown.ClippedBy(rect);
         const bool skipped = !state.blocksRaycasts || (state.alpha <= 0.0f && !state.interactable);
         Graphic* graphic = parts.graphic;
         glm::vec2 local;
         // Hierarchy order is drawing order: a later hit lies on top of an earlier one.
         if (!skipped && graphic && graphic->raycastTarget && graphic->enabled() &&
-            RectTransformUtility::RayToPlanePoint(t->localToWorldMatrix(), ray, local) && rect.Contains(local))
+            RectTransformUtility::RayToPlanePoint(t->localToWorldMatrix(), ray, local) && rect.Contains(local) &&
+            (!shown.active || shown.rect.Contains(local)))
             best = {graphic, canvas, nullptr};
     } else if (const CanvasGroup* g = t->gameObject()->GetComponent<CanvasGroup>()) {
         state = state.Under(*g);
@@ -73,7 +77,9 @@ void EventSystem::Search(Transform* t, RectTransform* rt, const Rect& rect, Canv
         if (childRect && childRect->parts().canvas && childRect->parts().canvas->overrideSorting)
             continue;  // searched as a canvas of its own
         // A plain object in between gives the elements below it an empty rectangle at its origin.
-        Search(child, childRect, childRect ? childRect->RectIn(rt ? rect : Rect{}) : Rect{}, canvas, ray, state, best);
+        const Rect r = childRect ? childRect->RectIn(rt ? rect : Rect{}) : Rect{};
+        if (childRect && shown.Excludes(child, r)) continue;  // scrolled out of its mask's sight
+        Search(child, childRect, r, canvas, ray, state, shown.Into(child), best);
     }
 }
 
@@ -89,7 +95,7 @@ EventSystem::Hit EventSystem::Raycast(glm::vec2 screen) {
         const CanvasGroup::State groups =
             above ? CanvasGroup::StateOf(above->gameObject()) : CanvasGroup::State{};
         Hit best;
-        Search(c->transform(), root, root->rect(), c, ray, groups, best);
+        Search(c->transform(), root, root->rect(), c, ray, groups, ClipWindow{}, best);
         if (best) {
             best.button = HandlerOf(best.graphic->gameObject());
             return best;
@@ -108,6 +114,7 @@ void EventSystem::Process() {
         pressedButton_ = hit.button;
         if (pressedButton_) pressedButton_->pressed_ = true;
         selected_ = hit.button ? hit.button->gameObject() : hit ? hit.graphic->gameObject() : nullptr;
+        held_ = selected_;
     }
     if (in.GetMouseButtonUp(0) && pressedButton_) {
         Button* pressed = pressedButton_;
@@ -115,6 +122,21 @@ void EventSystem::Process() {
         pressed->pressed_ = false;
         if (Raycast(in.mousePosition()).button == pressed && pressed->IsLive()) pendingClick_ = pressed;
     }
+    if (!in.GetMouseButtonDown(0) && !in.GetMouseButton(0)) held_ = nullptr;
+}
+
+SceneObject* EventSystem::pressedObject() {
+    Process();
+    return held_;
+}
+
+void EventSystem::CancelPress() {
+    Process();
+    if (pressedButton_) pressedButton_->pressed_ = false;
+    pressedButton_ = nullptr;
+    // A click is only ever pending between this frame's release and its delivery after the
+    // behaviours: it belongs to the press being taken over.
+    pendingClick_ = nullptr;
 }
 
 SceneObject* EventSystem::currentSelectedGameObject() {
@@ -139,6 +161,7 @@ void EventSystem::LateStep() {
 
 void EventSystem::ObjectDestroyed(SceneObject* object) {
     if (selected_ == object) selected_ = nullptr;
+    if (held_ == object) held_ = nullptr;
     if (pressedButton_ && pressedButton_->gameObject() == object) pressedButton_ = nullptr;
     if (pendingClick_ && pendingClick_->gameObject() == object) pendingClick_ = nullptr;
 }

@@ -28,6 +28,7 @@ class RectTransform;
 struct Rect;
 class SceneObject;
 class Transform;
+struct ClipWindow;
 struct Ray;
 
 class EventSystem : public SceneSystem {
@@ -49,6 +50,13 @@ public:
     void SetSelectedGameObject(SceneObject* object);
     // Whether the pointer is over a raycast target now.
     bool IsPointerOverGameObject();
+    // What the pointer went down on and still holds: the button it pressed, else the graphic it
+    // hit; null while the pointer is up or when the press hit nothing. A press released in its own
+    // frame (a scripted tap) shows for that frame.
+    SceneObject* pressedObject();
+    // A drag took the press over (a scroll view): its button is let go without a click, even when
+    // the pointer comes up over it in this very frame.
+    void CancelPress();
 
     // --- for the automation driver ----------------------------------------------------------
     // A live button (switched on, its object active) whose click handlers include `name`, or whose
@@ -75,12 +83,13 @@ private:
     void Process();
     void CollectCanvases();
     void Search(Transform* t, RectTransform* rt, const Rect& rect, Canvas* canvas, const Ray& ray,
-                const CanvasGroup::State& groups, Hit& best);
+                const CanvasGroup::State& groups, const ClipWindow& window, Hit& best);
 
     Scene& scene_;
     long processedFrame_ = -1;
     Button* pressedButton_ = nullptr;
     SceneObject* selected_ = nullptr;
+    SceneObject* held_ = nullptr;
     Button* pendingClick_ = nullptr;
     struct Ordered {
         Canvas* canvas;

@@ -5,6 +5,7 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Graphic.h"
+#include "platform/ui/RectMask.h"
 
 namespace mw {
 
@@ -29,6 +30,7 @@ const RectTransform::Parts& RectTransform::parts() const {
         if (!parts_.group) parts_.group = dynamic_cast<CanvasGroup*>(raw);
         if (!parts_.canvas) parts_.canvas = dynamic_cast<Canvas*>(raw);
         if (!parts_.button) parts_.button = dynamic_cast<Button*>(raw);
+        if (!parts_.mask) parts_.mask = dynamic_cast<RectMask*>(raw);
     }
     return parts_;
 }
@@ -106,16 +108,21 @@ void RectTransform::Place(const Rect& parent) {
     writtenParent_ = t->parent();
 }
 
-void RectTransform::PlaceChildren(const Transform* t, const Rect& mine) {
+void RectTransform::PlaceChildren(const Transform* t, const Rect& mine, const ClipWindow& window) {
     for (Transform* child : t->children()) {
         // A switched-off branch (a hidden popup) is neither drawn nor hit; it is placed again by
         // the first layout pass after it is switched on, before it is drawn.
         if (!child->gameObject()->activeSelf()) continue;
         if (RectTransform* rt = child->gameObject()->GetComponent<RectTransform>()) {
             rt->Place(mine);
-            rt->PlaceChildren(child, rt->RectIn(mine));
+            const Rect childRect = rt->RectIn(mine);
+            // Out of a mask's sight: laid out again once it scrolls into view, before it is drawn.
+            if (window.Excludes(child, childRect)) continue;
+            ClipWindow inner = window.Into(child);
+            if (rt->parts().mask) inner = inner.ClippedBy(childRect);
+            rt->PlaceChildren(child, childRect, inner);
         } else {
-            PlaceChildren(child, Rect{});
+            PlaceChildren(child, Rect{}, window.Into(child));
         }
     }
 }
@@ -123,12 +130,13 @@ void RectTransform::PlaceChildren(const Transform* t, const Rect& mine) {
 void RectTransform::LayoutSubtree() {
     if (Canvas* c = RootCanvasOn(this)) {
         c->PlaceRoot();
-        PlaceChildren(transform(), rect());
+        PlaceChildren(transform(), rect(), ClipWindow{});
         return;
     }
     const Rect parent = ParentRect();
     Place(parent);
-    PlaceChildren(transform(), RectIn(parent));
+    const Rect mine = RectIn(parent);
+    PlaceChildren(transform(), mine, parts().mask ? ClipWindow{}.ClippedBy(mine) : ClipWindow{});
 }
 
 void RectTransform::LayoutChain() {

@@ -19,6 +19,8 @@ class Button;
 class Canvas;
 class CanvasGroup;
 class Graphic;
+class RectMask;
+struct ClipWindow;
 
 class RectTransform : public Component {
 public:
@@ -69,6 +71,7 @@ public:
         CanvasGroup* group = nullptr;
         Canvas* canvas = nullptr;
         Button* button = nullptr;
+        RectMask* mask = nullptr;
     };
     const Parts& parts() const;
     // The rectangle this element gets inside a parent rectangle (its own space, pivot at origin).
@@ -84,7 +87,9 @@ private:
     Rect ParentRect() const;
     // Adopts a move made on the Transform since the last layout, then writes the Transform.
     void Place(const Rect& parent);
-    void PlaceChildren(const Transform* t, const Rect& mine);
+    // `window` is what shows of `t`'s rectangle below a mask, in t's space: children wholly outside
+    // it are placed but what lies below them is not.
+    void PlaceChildren(const Transform* t, const Rect& mine, const ClipWindow& window);
     void Relayout();
     void Adopt();
     glm::vec2 CurrentAnchoredPosition(const Rect& parent) const;

@@ -14,6 +14,7 @@ namespace mw {
 class Scene;
 class Transform;
 class RectTransform;
+class ScrollView;
 
 namespace ui {
 
@@ -25,6 +26,12 @@ RectTransform* FullScreen(Scene& scene, const std::string& name, Transform* pare
 // A caption takes no presses: a press on it belongs to the button or panel under it.
 Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
             const std::string& text, int fontSize, glm::vec4 color, TextAnchor alignment = TextAnchor::MiddleCenter);
+
+// A vertical list: a viewport (clipping, taking presses in its gaps) at `position` and `size`, its
+// content a child as wide as the viewport and `contentHeight` tall, its top at the viewport's top.
+// Put the list's items under scroll->content.
+ScrollView* ScrollList(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+                       float contentHeight);
 
 }  // namespace ui
 }  // namespace mw
