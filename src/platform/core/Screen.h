@@ -19,4 +19,24 @@ struct Screen {
     }
 };
 
+// The part of a window that the game is drawn in. The game is laid out for a portrait phone: a
+// window wider than 9:16 shows it in a centred 9:16 column with bands at the sides (a taller one
+// uses all of it). Both backends give the scene this column as its screen, so pointer positions and
+// a script's taps are the column's pixels, whatever the window.
+struct PlayArea {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+inline constexpr int kPlayAspectWidth = 9, kPlayAspectHeight = 16;
+inline PlayArea PlayAreaIn(int windowWidth, int windowHeight) {
+    PlayArea a{0, 0, windowWidth, windowHeight};
+    if (windowHeight <= 0) return a;
+    // Integer arithmetic: a 9:16 window keeps every pixel.
+    const long widest = static_cast<long>(windowHeight) * kPlayAspectWidth / kPlayAspectHeight;
+    if (windowWidth > widest && widest > 0) {
+        a.width = static_cast<int>(widest);
+        a.x = (windowWidth - a.width) / 2;
+    }
+    return a;
+}
+
 }  // namespace mw

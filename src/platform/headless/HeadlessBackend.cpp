@@ -19,7 +19,9 @@ void HeadlessBackend::SetScreenSize(int width, int height) {
 }
 
 void HeadlessBackend::ReadScreen(Screen& screen) {
-    if (screen.width != width_ || screen.height != height_) screen.SetSize(width_, height_);
+    // The same column of the window as the window backend draws in.
+    const PlayArea area = PlayAreaIn(width_, height_);
+    if (screen.width != area.width || screen.height != area.height) screen.SetSize(area.width, area.height);
 }
 
 void HeadlessBackend::PollEvents(Scene& scene) {

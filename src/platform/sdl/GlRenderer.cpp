@@ -392,9 +392,11 @@ void GlRenderer::RedrawWorld() {
 }
 
 void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height) {
-    if (camera && scene.screen().width == width && scene.screen().height == height) {
+    // The game fills its play area (a centred portrait column in a wide window); bands beside it.
+    const PlayArea area = PlayAreaIn(width, height);
+    if (camera && scene.screen().width == area.width && scene.screen().height == area.height) {
         Render(scene, *camera);
-    } else if (EnsureTargets(width, height)) {
+    } else if (EnsureTargets(area.width, area.height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glViewport(0, 0, width_, height_);
         glClearColor(0, 0, 0, 1);
@@ -403,9 +405,17 @@ void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height)
         haveFrame_ = true;
     }
     if (!fbo_) return;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (area.width != width || area.height != height) {
+        const glm::vec4 band = camera ? camera->backgroundColor * 0.55f : glm::vec4(0.0f);
+        glViewport(0, 0, width, height);
+        glClearColor(band.r, band.g, band.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    }
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBlitFramebuffer(0, 0, width_, height_, area.x, area.y, area.x + area.width, area.y + area.height,
+                      GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 

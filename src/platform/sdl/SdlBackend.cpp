@@ -121,7 +121,21 @@ float SdlBackend::PixelScaleY() const {
 glm::vec2 SdlBackend::PointerPixels(int x, int y) const {
     int dw = 0, dh = 0;
     DrawableSize(dw, dh);
-    return {static_cast<float>(x) * PixelScaleX(), static_cast<float>(dh) - static_cast<float>(y) * PixelScaleY()};
+    return ToPlayArea({static_cast<float>(x) * PixelScaleX(), static_cast<float>(dh) - static_cast<float>(y) * PixelScaleY()});
+}
+
+glm::vec2 SdlBackend::ToPlayArea(glm::vec2 drawable) const {
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    const PlayArea area = PlayAreaIn(dw, dh);
+    return drawable - glm::vec2(static_cast<float>(area.x), static_cast<float>(area.y));
+}
+
+bool SdlBackend::InPlayArea(glm::vec2 p) const {
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    const PlayArea area = PlayAreaIn(dw, dh);
+    return p.x >= 0 && p.y >= 0 && p.x <= static_cast<float>(area.width) && p.y <= static_cast<float>(area.height);
 }
 
 // A request to end the program: the only window event a scripted run takes from the window.
@@ -184,6 +198,8 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+            // A press on a band beside the game is nobody's.
+            if (!InPlayArea(PointerPixels(e.button.x, e.button.y))) break;
             pointerHeld_ = true;
             input.PointerDown(PointerPixels(e.button.x, e.button.y));
             break;
@@ -202,10 +218,11 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
             // The first finger down is the pointer until it lifts; others are ignored.
             int dw = 0, dh = 0;
             DrawableSize(dw, dh);
-            const glm::vec2 p{e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh)};
+            const glm::vec2 p =
+                ToPlayArea({e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh)});
             const long long finger = static_cast<long long>(e.tfinger.fingerId);
             if (e.type == SDL_FINGERDOWN) {
-                if (touchFinger_ >= 0 || pointerHeld_) break;
+                if (touchFinger_ >= 0 || pointerHeld_ || !InPlayArea(p)) break;
                 touchFinger_ = finger;
                 input.PointerDown(p);
             } else if (finger == touchFinger_) {
@@ -230,8 +247,10 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
 }
 
 void SdlBackend::ReadScreen(Screen& screen) {
-    int w = 0, h = 0;
-    DrawableSize(w, h);
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    const PlayArea area = PlayAreaIn(dw, dh);
+    const int w = area.width, h = area.height;
     screen.SetSize(w, h);
     screen.safeArea = SafeAreaOf(w, h, options_.safeAreaInset);
     float ddpi = 0;

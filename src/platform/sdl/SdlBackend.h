@@ -73,7 +73,10 @@ public:
 
 private:
     SdlBackend() = default;
+    // Window points to the play area's pixels (origin at its bottom left).
     glm::vec2 PointerPixels(int x, int y) const;
+    glm::vec2 ToPlayArea(glm::vec2 drawable) const;
+    bool InPlayArea(glm::vec2 p) const;
     void DrawableSize(int& w, int& h) const;
 
     SdlBackendOptions options_;

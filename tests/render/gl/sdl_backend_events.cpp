@@ -4,6 +4,7 @@
 #include "GlFixture.h"
 
 #include "platform/core/Scene.h"
+#include "platform/render/Camera.h"
 #include "platform/core/SceneObject.h"
 
 #include <cstdio>
@@ -181,6 +182,42 @@ TEST_F(SdlBackendEventsTest, ScreenIsTheDrawableWithTheSafeAreaInset) {
     // A notch: left, top, right, bottom kept free; too large an inset leaves an empty area.
     EXPECT_EQ(SdlBackend::SafeAreaOf(540, 960, {10, 60, 20, 30}), glm::vec4(10, 30, 510, 870));
     EXPECT_EQ(SdlBackend::SafeAreaOf(540, 960, {600, 0, 50, 1000}), glm::vec4(540, 960, 0, 0));
+}
+
+// A window wider than 9:16 shows the game in a centred portrait column: the scene's screen is the
+// column, pointer positions are the column's pixels, a press on a band reaches nothing, and the
+// bands are drawn in a darker shade of the background.
+TEST_F(SdlBackendEventsTest, AWideWindowShowsTheGameInAPortraitColumnWithBands) {
+    SDL_SetWindowSize(backend().window(), 800, 600);
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(backend().window(), &w, &h);
+    if (w != 800 || h != 600) GTEST_SKIP() << "this video driver does not resize its window";
+    backend().ReadScreen(scene.screen());
+    EXPECT_EQ(scene.screen().width, 337);
+    EXPECT_EQ(scene.screen().height, 600);
+    EXPECT_EQ(PlayAreaIn(540, 960).width, 540) << "a 9:16 window keeps every pixel";
+    EXPECT_EQ(PlayAreaIn(540, 1170).width, 540) << "a taller one too";
+
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 40, 300));  // on the left band
+    EXPECT_FALSE(scene.input().GetMouseButtonDown(0));
+    Send(Mouse(SDL_MOUSEBUTTONUP, 40, 300));
+    EXPECT_FALSE(scene.input().GetMouseButtonUp(0));
+    Send(Mouse(SDL_MOUSEBUTTONDOWN, 400, 100));
+    EXPECT_TRUE(scene.input().GetMouseButtonDown(0));
+    EXPECT_EQ(scene.input().mousePosition(), glm::vec2(400 - 231, 500));
+
+    SceneObject* cam = scene.CreateObject("Main Camera");
+    cam->tag = "MainCamera";
+    auto* camera = cam->AddComponent<Camera>();
+    camera->backgroundColor = {0.8f, 0.8f, 1.0f, 1.0f};
+    scene.FlushNewBehaviours();
+    backend().Present(scene);
+    std::uint8_t band[4] = {}, inside[4] = {};
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+    glReadPixels(40, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, band);
+    glReadPixels(400, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, inside);
+    EXPECT_NEAR(band[2], 0.55 * 255, 3) << "the band's shade";
+    EXPECT_GT(inside[2], band[2] + 60) << "the game's background inside the column";
 }
 
 }  // namespace
