@@ -2,6 +2,7 @@
 // and decides what follows a win.
 #include "scene/PopupScene.h"
 
+#include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -17,6 +18,7 @@
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
+#include "screens/OpenScreens.h"
 #include "screens/RotateObject.h"
 #include "screens/ScaleInOut.h"
 
@@ -86,6 +88,15 @@ Frame PopupFrame(Scene& scene, const std::string& name, Transform* canvas, glm::
     return f;
 }
 
+// Joins the open screens while it shows. No close handler: an outcome the player must choose, so
+// Escape does nothing while it is on top (and opens nothing over it).
+OpenScreen* Listed(SceneObject* root, std::function<void()> close = {}) {
+    auto* entry = root->AddComponent<OpenScreen>();
+    entry->name = root->name();
+    entry->close = std::move(close);
+    return entry;
+}
+
 // The last child, so that it lies over the buttons: clear, but it takes every press while it is on.
 SceneObject* Blocker(Scene& scene, Transform* root) {
     RectTransform* che = FullScreen(scene, "Che", root);
@@ -107,6 +118,7 @@ PopupContinue* ContinuePopup(Scene& scene, Transform* canvas) {
     MakeButton(scene, "ButtonCancel", f.panel, {0.0f, -340.0f}, "Give up", kGrey, "OnButtonCancel",
                [popup] { popup->OnButtonCancel(); });
     popup->Che = Blocker(scene, f.root->transform());
+    Listed(f.root);
     f.root->SetActive(false);
     return popup;
 }
@@ -131,6 +143,7 @@ PopupVictory* VictoryPopup(Scene& scene, Transform* canvas) {
     MakeButton(scene, "ButtonRestart", f.panel, {0.0f, -320.0f}, "Replay", kBlue, "OnButtonRestart",
                [popup] { popup->OnButtonRestart(); });
     popup->Che = Blocker(scene, f.root->transform());
+    Listed(f.root);
     f.root->SetActive(false);
     return popup;
 }
@@ -141,6 +154,7 @@ PopupConfirm* ConfirmPopup(Scene& scene, Transform* canvas) {
     Label(scene, "Title", f.panel, {0.0f, 150.0f}, {820.0f, 220.0f}, "Restart is off in endless mode", 60, kInk);
     MakeButton(scene, "ButtonYes", f.panel, {0.0f, -150.0f}, "OK", kGreen, "OnButtonYes",
                [popup] { popup->OnButtonYes(); });
+    Listed(f.root, [popup] { popup->OnButtonYes(); });
     f.root->SetActive(false);
     return popup;
 }
@@ -235,6 +249,7 @@ PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
                                  [popup] { popup->OnButtonRetry(); })
                           ->gameObject();
     Hidden(popup->btnRetry, 0.0f);
+    Listed(f.root);
     f.root->SetActive(false);
     return popup;
 }
@@ -266,6 +281,13 @@ PopupSceneObjects AddPopupObjects(Scene& scene, Camera* camera) {
 void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
     game.popupComplete = popups.popupComplete;
     game.popupConfirm = popups.popupConfirm;
+    // Escape with no screen open opens the settings over running play, never over a screen that
+    // holds play without being listed (an advertisement).
+    GameController* owner = &game;
+    game.scene().System<OpenScreens>().whenNoneOpen = [owner] {
+        if (owner->levelController == nullptr || owner->levelController->PlayHeld()) return;
+        owner->ShowPopupSetting();
+    };
     if (popups.popupVictory == nullptr || popups.popupComplete == nullptr) return;
     // A win's next pays the level's coins (and offers an interstitial), then the card shows what was
     // paid; the card's continue goes on to the next level. A replay pays nothing.

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "scene/Settings.h"
+#include "screens/OpenScreens.h"
 #include "screens/SettingController.h"
 
 #include <functional>
@@ -213,6 +214,10 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     che->gameObject()->AddComponent<Image>()->color = kClear;
     che->gameObject()->SetActive(false);
     popup->Che = che->gameObject();
+    // Escape closes it as its back button does (WirePopupFlow makes Escape open it over play).
+    auto* entry = root->AddComponent<OpenScreen>();
+    entry->name = "PopupSetting";
+    entry->close = [popup] { popup->OnButtonBack(); };
     // The popup hides itself when it wakes, after reading the switches into its faces.
     return out;
 }

@@ -19,6 +19,8 @@ namespace {
 // Lower-case key names as the input expects them ("a", "space", "escape", "left", "f1", ...). SDL's
 // own names are these words capitalised, so lower-casing them gives the names for every key.
 std::string KeyName(SDL_Keycode key) {
+    // A phone's back button is the game's Escape.
+    if (key == SDLK_AC_BACK) return "escape";
     std::string name = SDL_GetKeyName(key);
     for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     return name;
