@@ -18,6 +18,7 @@
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
+#include "screens/Notice.h"
 #include "screens/OpenScreens.h"
 #include "screens/RotateObject.h"
 #include "screens/ScaleInOut.h"
@@ -88,6 +89,23 @@ Frame PopupFrame(Scene& scene, const std::string& name, Transform* canvas, glm::
     return f;
 }
 
+// Says, each time the continue offer opens, why the level was lost and what continuing gives.
+class LossReason : public Behaviour {
+public:
+    Text* title = nullptr;
+    Text* message = nullptr;
+    void OnEnable() override {
+        const GameController* game = GameController::Instance;
+        if (game == nullptr || title == nullptr || message == nullptr) return;
+        // A timed level shows its clock; an untimed one has none.
+        const bool timed = game->TextTime != nullptr && !game->TextTime->text.empty();
+        const bool timeUp = timed && game->TimePush >= static_cast<float>(game->MaxTime);
+        title->text = timeUp ? "Time's Up!" : "Tray Full!";
+        message->text = timed ? "Continue: the tray is cleared and the clock gets a minute more"
+                              : "Continue: the tray is cleared";
+    }
+};
+
 // Joins the open screens while it shows. No close handler: an outcome the player must choose, so
 // Escape does nothing while it is on top (and opens nothing over it).
 OpenScreen* Listed(SceneObject* root, std::function<void()> close = {}) {
@@ -109,10 +127,23 @@ PopupContinue* ContinuePopup(Scene& scene, Transform* canvas) {
     const Frame f = PopupFrame(scene, "PopupContinue", canvas, {900.0f, 1000.0f});
     auto* popup = f.root->AddComponent<PopupContinue>();
     popup->Group = f.group;
-    Label(scene, "Title", f.panel, {0.0f, 370.0f}, {820.0f, 140.0f}, "Continue?", 96, kInk);
-    Label(scene, "Message", f.panel, {0.0f, 220.0f}, {820.0f, 120.0f}, "Keep playing this level", 56, kInk);
-    MakeButton(scene, "ButtonContinue", f.panel, {0.0f, 40.0f}, "500 stars", kGreen, "OnButtonContinue",
-               [popup] { popup->OnButtonContinue(); });
+    auto* reason = f.root->AddComponent<LossReason>();
+    reason->title = Label(scene, "Title", f.panel, {0.0f, 370.0f}, {820.0f, 140.0f}, "Continue?", 96, kInk);
+    reason->message =
+        Label(scene, "Message", f.panel, {0.0f, 220.0f}, {820.0f, 130.0f}, "Keep playing this level", 44, kInk);
+    // With too few stars the press says so instead of doing nothing.
+    auto* notice = Label(scene, "Notice", f.panel, {0.0f, -455.0f}, {820.0f, 60.0f}, "", 38, kInk)
+                       ->gameObject()->AddComponent<Notice>();
+    notice->label = notice->gameObject()->GetComponent<Text>();
+    MakeButton(scene, "ButtonContinue", f.panel, {0.0f, 40.0f}, "500 stars", kGreen, "OnButtonContinue", [popup, notice] {
+        const GameController* game = GameController::Instance;
+        if (game != nullptr && game->TotalStar < PopupContinue::kContinuePrice) {
+            notice->Show("Not enough stars: " + std::to_string(game->TotalStar) + " of " +
+                         std::to_string(PopupContinue::kContinuePrice));
+            return;
+        }
+        popup->OnButtonContinue();
+    });
     MakeButton(scene, "ButtonWatch", f.panel, {0.0f, -150.0f}, "Watch a video", kBlue, "OnButtonWatch",
                [popup] { popup->OnButtonWatch(); });
     MakeButton(scene, "ButtonCancel", f.panel, {0.0f, -340.0f}, "Give up", kGrey, "OnButtonCancel",

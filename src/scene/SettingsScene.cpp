@@ -13,6 +13,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "scene/Settings.h"
+#include "platform/services/LinkOpener.h"
+#include "screens/Notice.h"
 #include "screens/OpenScreens.h"
 #include "screens/SettingController.h"
 
@@ -203,8 +205,16 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     Label(scene, "Text", restart->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Restart", 60, kWhite);
 
     // A text link: a clear button the size of its caption, underlined.
+    // When no browser takes the link, the address is shown to be typed in by hand.
+    auto* notice = Label(scene, "LinkNotice", panel, {0.0f, -515.0f}, {880.0f, 50.0f}, "", 28, kLink)
+                       ->gameObject()->AddComponent<Notice>();
+    notice->label = notice->gameObject()->GetComponent<Text>();
+    notice->seconds = 8.0f;
     Button* privacy = MakeButton(scene, "ButtonPrivacy", panel, {0.0f, -440.0f}, {520.0f, 110.0f}, "ui/white", kClear,
-                                 "OnButtonChinhSach", [popup] { popup->OnButtonChinhSach(); });
+                                 "OnButtonChinhSach", [&scene, popup, notice] {
+                                     if (!scene.System<LinkSystem>().OpenLink(popup->privacyLink) && IsSafeWebLink(popup->privacyLink))
+                                         notice->Show("No browser opened it: " + popup->privacyLink);
+                                 });
     Transform* privacyT = privacy->gameObject()->transform();
     Label(scene, "Text", privacyT, {0.0f, 4.0f}, {500.0f, 90.0f}, "Privacy Policy", 50, kLink);
     Shape(scene, "Underline", privacyT, {0.0f, -32.0f}, {360.0f, 5.0f}, "ui/pill", kLink);
