@@ -23,6 +23,7 @@
 #include "screens/RotateObject.h"
 #include "screens/ScaleInOut.h"
 
+#include <algorithm>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -106,6 +107,30 @@ public:
     }
 };
 
+// The stars a level earned, shown on the victory popup: the counter when the popup opens less the
+// counter when the board was built (a restored board counts from its restore).
+class LevelStars : public Behaviour {
+public:
+    const GameController* game = nullptr;
+    const SceneObject* popup = nullptr;
+    Text* label = nullptr;
+    void Update() override {
+        if (game == nullptr || game->levelController == nullptr || popup == nullptr || label == nullptr) return;
+        if (game->levelController->setLevelCalls != builds_) {
+            builds_ = game->levelController->setLevelCalls;
+            base_ = game->TotalStar;
+        }
+        const bool shown = popup->activeSelf();
+        if (shown && !shown_) label->text = "+" + std::to_string(std::max(0, game->TotalStar - base_)) + " stars";
+        shown_ = shown;
+    }
+
+private:
+    int builds_ = -1;
+    int base_ = 0;
+    bool shown_ = false;
+};
+
 // Joins the open screens while it shows. No close handler: an outcome the player must choose, so
 // Escape does nothing while it is on top (and opens nothing over it).
 OpenScreen* Listed(SceneObject* root, std::function<void()> close = {}) {
@@ -169,6 +194,7 @@ PopupVictory* VictoryPopup(Scene& scene, Transform* canvas) {
     Label(scene, "Caption", win2->gameObject()->transform(), {0.0f, 0.0f}, {820.0f, 120.0f}, "Well done!", 72, kInk);
     popup->Win2 = win2->gameObject();
     win2->gameObject()->SetActive(false);
+    Label(scene, "StarsEarned", f.panel, {0.0f, 20.0f}, {820.0f, 90.0f}, "", 64, kInk);
     MakeButton(scene, "ButtonNext", f.panel, {0.0f, -130.0f}, "Next level", kGreen, "OnButtonNext",
                [popup] { popup->OnButtonNext(); });
     MakeButton(scene, "ButtonRestart", f.panel, {0.0f, -320.0f}, "Replay", kBlue, "OnButtonRestart",
@@ -315,6 +341,14 @@ void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
     // Escape with no screen open opens the settings over running play, never over a screen that
     // holds play without being listed (an advertisement).
     GameController* owner = &game;
+    if (popups.popupVictory != nullptr && popups.canvas != nullptr) {
+        auto* stars = popups.canvas->gameObject()->AddComponent<LevelStars>();
+        stars->game = owner;
+        stars->popup = popups.popupVictory->gameObject();
+        for (Transform* t : popups.popupVictory->gameObject()->transform()->children())
+            for (Transform* c : t->children())
+                if (c->gameObject()->name() == "StarsEarned") stars->label = c->gameObject()->GetComponent<Text>();
+    }
     game.scene().System<OpenScreens>().whenNoneOpen = [owner] {
         if (owner->levelController == nullptr || owner->levelController->PlayHeld()) return;
         owner->ShowPopupSetting();

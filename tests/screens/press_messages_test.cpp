@@ -84,5 +84,15 @@ TEST_F(PressMessages, APrivacyLinkNoBrowserOpensShowsItsAddress) {
     EXPECT_EQ(TextOf("PopupSetting", "LinkNotice"), "No browser opened it: " + link);
 }
 
+TEST_F(PressMessages, TheVictoryPopupShowsTheStarsTheLevelEarned) {
+    GameController& game = *GameController::Instance;
+    game.TotalStar += 30;  // three crushes' worth, as the counter takes them
+    game.RecordWin();      // and the win's 150
+    game.ShowVictory();
+    ASSERT_EQ(s->Do("wait 2"), "");
+    ASSERT_TRUE(s->PopupShown("PopupVictory"));
+    EXPECT_EQ(TextOf("PopupVictory", "StarsEarned"), "+180 stars");
+}
+
 }  // namespace
 }  // namespace mw
