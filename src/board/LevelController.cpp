@@ -182,6 +182,7 @@ Sequence LevelController::GetLevelFromString2() {
 }
 
 void LevelController::LoadLevelNumber(int number) {
+    levelToOpenBeforeWin_ = 0;
     if (!sceneStarted_) {
         requestedLevel_ = number;
         currentLevel = number;

@@ -194,6 +194,9 @@ private:
     // A level asked for before Start, which would otherwise build the stored one over it.
     bool sceneStarted_ = false;
     int requestedLevel_ = 0;
+    // The stored level to open as it was before the last win wrote the next one; 0 once the game
+    // has moved on. A replay of the won level puts it back.
+    int levelToOpenBeforeWin_ = 0;
 };
 
 }  // namespace mw

@@ -183,7 +183,10 @@ void LevelController::Update() {
                                                        currentLevel + 1) == data->unlockedLevels.end())
                 data->AddUnlockedLevel(currentLevel + 1);
             if (GameController::Instance != nullptr) GameController::Instance->RecordWin();
-            if (prefs != nullptr) prefs->SetInt("CurrentLevel", NextLevelAfter(currentLevel));
+            if (prefs != nullptr) {
+                levelToOpenBeforeWin_ = prefs->GetInt("CurrentLevel", 1);
+                prefs->SetInt("CurrentLevel", NextLevelAfter(currentLevel));
+            }
             if (transaction && !transaction->Commit()) Log::Error("the won level could not be stored");
         }
         SetStartGate(false);
@@ -207,6 +210,7 @@ int LevelController::NextLevelAfter(int level) const {
 }
 
 void LevelController::GetNextLevel() {
+    levelToOpenBeforeWin_ = 0;
     currentLevel = NextLevelAfter(currentLevel);
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CurrentLevel", currentLevel);
     if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
@@ -217,9 +221,11 @@ void LevelController::GetNextLevel() {
 }
 
 void LevelController::RestartLevel() {
-    // A replay from the victory popup plays the won level again: it is the level to open once more.
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr && prefs->GetInt("CurrentLevel", 1) != currentLevel)
-        prefs->SetInt("CurrentLevel", currentLevel);
+    // A replay of the level just won: the level to open goes back to what it was before the win. Any
+    // other restart (a level chosen from the selection included) leaves it alone.
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr && levelToOpenBeforeWin_ > 0)
+        prefs->SetInt("CurrentLevel", levelToOpenBeforeWin_);
+    levelToOpenBeforeWin_ = 0;
     ClearAllBlock();
     if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
     StartLoad();

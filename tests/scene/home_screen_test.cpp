@@ -172,6 +172,29 @@ TEST_F(LevelSelection, BackSlidesOutToTheHomeScreen) {
     EXPECT_EQ(s->Dump()["level"]["holds"], nlohmann::json::array({"home"}));
 }
 
+// The level to open next changes only by going on from a win: a level chosen from the selection
+// and restarted leaves it alone, and a replay from the victory popup puts back what the win wrote.
+TEST_F(LevelSelection, OnlyGoingOnChangesTheLevelToOpen) {
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(s->Do("button LEVEL 2"), "");
+    ASSERT_TRUE(s->WaitForPlay());
+    ASSERT_EQ(s->Do("frames 30"), "");
+    ASSERT_EQ(s->Do("button OnButtonRestart"), "");
+    ASSERT_TRUE(s->WaitForPlay());
+    EXPECT_EQ(s->Dump()["level"]["number"], 2);
+    EXPECT_EQ(test::StoredInt(s->Dump(), "CurrentLevel", -1), 12) << "a restart";
+
+    ASSERT_EQ(test::WinByTaps(*s), "");
+    ASSERT_EQ(s->Do("frames 60"), "");
+    ASSERT_TRUE(s->PopupShown("PopupVictory"));
+    EXPECT_EQ(test::StoredInt(s->Dump(), "CurrentLevel", -1), 3) << "the win is stored when the board is cleared";
+    ASSERT_EQ(s->Do("button OnButtonRestart"), "");
+    ASSERT_TRUE(s->WaitForPlay());
+    EXPECT_EQ(s->Dump()["level"]["number"], 2);
+    EXPECT_EQ(test::StoredInt(s->Dump(), "CurrentLevel", -1), 12) << "the replay undoes the win's";
+}
+
 TEST(LevelSelectionViews, PageViewsAreTallerOnNarrowScreens) {
     struct Case {
         float width, height, share;

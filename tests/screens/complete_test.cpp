@@ -239,7 +239,7 @@ TEST(PopupVictory, NextRunsTheSceneStepInsteadOfTheNextLevelAndReplayStaysARepla
     EXPECT_EQ(nextSteps, 1);
     EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());
     EXPECT_EQ(s.level->currentLevel, 7) << "the step decides when the next level comes";
-    EXPECT_EQ(s.prefs->GetInt("CurrentLevel", 0), 7) << "written by the replay, not by the next";
+    EXPECT_FALSE(s.prefs->HasKey("CurrentLevel")) << "neither the replay nor the next writes it here";
 }
 
 TEST(PopupConfirm, EndlessRestartShowsTheConfirmationAndYesHidesIt) {

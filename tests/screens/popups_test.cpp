@@ -156,7 +156,7 @@ TEST(PopupVictory, FadesWithoutTouchingPlayAndItsButtonsChooseNextOrReplay) {
     EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());
     EXPECT_EQ(s.level->currentLevel, 7) << "a replay";
     EXPECT_TRUE(s.level->blocks.empty());
-    EXPECT_EQ(s.prefs->GetInt("CurrentLevel", 0), 7) << "the replayed level is the one to open";
+    EXPECT_FALSE(s.prefs->HasKey("CurrentLevel")) << "a replay writes no level to open (it only undoes a win's)";
 
     s.popupVictory->Show();
     s.Frames(19);

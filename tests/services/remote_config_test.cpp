@@ -8,8 +8,13 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 
@@ -236,6 +241,21 @@ pid_t Spawn(const std::vector<std::string>& args) {
     return rc == 0 ? pid : -1;
 }
 
+bool WaitUntilListening(int port) {
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_port = htons(static_cast<std::uint16_t>(port));
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        ::close(fd);
+        if (connected) return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return false;
+}
+
 int RunToEnd(const std::vector<std::string>& args) {
     const pid_t pid = Spawn(args);
     int status = 0;
@@ -257,9 +277,11 @@ TEST_F(RemoteConfigTest, AnHttpsServerWhoseCertificateIsNotTrustedIsRefused) {
         port = probe.port();
     }
     const pid_t tls = Spawn({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port), "-cert", cert,
-                             "-key", key, "-www", "-naccept", "4"});
+                             "-key", key, "-www", "-naccept", "8"});
     ASSERT_GT(tls, 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    // Until the server listens (a loaded machine may take a while to start it); the probe's own
+    // connection is one of the server's accepts.
+    ASSERT_TRUE(WaitUntilListening(port)) << "the TLS server did not start";
     LaunchAndSettle(Settings("https://127.0.0.1:" + std::to_string(port) + "/"), kUnknown);
     ::kill(tls, SIGTERM);
     ::waitpid(tls, nullptr, 0);
