@@ -91,6 +91,30 @@ inline std::string NextLevelAfterWin(PlaySession& s, int maxSteps = 300) {
     return "the next level never started";
 }
 
+// FinishWithHints through whatever comes over the board on the way: an advertisement is closed, the
+// continue popup of a clock that ran out is paid for (the store needs the stars).
+inline std::string FinishThroughInterruptions(PlaySession& s, int framesBetween = 1) {
+    std::string last;
+    for (int round = 0; round < 40 && s.CubesOnBoard() > 0; ++round) {
+        const nlohmann::json d = s.Dump();
+        if (d.contains("ads") && d["ads"].is_object() && !d["ads"]["showing"].get<std::string>().empty()) {
+            s.Do("wait 0.5");
+            s.Do("button OnButtonCloseAd");
+            continue;
+        }
+        if (s.PopupShown("PopupContinue")) {
+            s.Do("frames 20");
+            s.Do("button OnButtonContinue");
+            s.Do("frames 30");
+            continue;
+        }
+        last = FinishWithHints(s, framesBetween);
+        if (last.empty()) return {};
+        if (std::string e = s.Do("frames 5"); !e.empty()) return e;
+    }
+    return s.CubesOnBoard() == 0 ? std::string() : "not finished: " + last;
+}
+
 // Prefs that give the player `hints` hint boosters (the store is read at scene start).
 inline std::function<void(PrefStore&)> WithHints(std::function<void(PrefStore&)> base, int hints = 900) {
     return [base, hints](PrefStore& store) {
