@@ -1,6 +1,8 @@
 // The program: from the command line to the end of the run.
 #include "app/Program.h"
 
+#include "board/LevelController.h"
+
 #include "app/Driver.h"
 #include "app/FrameLoop.h"
 #include "app/Options.h"
@@ -70,6 +72,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::error_code ec;
     if (!std::filesystem::is_directory(options.contentDir, ec))
         return Fail(err, kExitFailure, "the content folder " + options.contentDir + " does not exist or is not a folder");
+    if (const std::string problem = LevelController::CatalogueProblem(options.contentDir); !problem.empty())
+        return Fail(err, kExitFailure, "the level catalogue cannot be loaded: " + problem);
 
     std::filesystem::path dataDir = options.dataDir;
     if (dataDir.empty()) {

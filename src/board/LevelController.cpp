@@ -91,6 +91,29 @@ void LevelController::InitDataCubeItemSet() {
 
 bool LevelController::CatalogueLoaded() const { return load[0] && load[1] && load[2] && load[3]; }
 
+std::string LevelController::CatalogueProblem(const std::string& contentDir) {
+    const LevelController defaults;
+    const Assets assets(contentDir);
+    auto text = [&](size_t i) {
+        AssetData data = assets.LoadText(defaults.levelsFile[i]);
+        if (!data) throw CatalogueError(defaults.levelsFile[i] + ": " + AssetStatusName(data.status));
+        return std::move(data.bytes);
+    };
+    try {
+        std::vector<Level> levels;
+        std::vector<Shape> shapes;
+        std::vector<CubeItem> items;
+        std::vector<CubeItemSet> sets;
+        ParseLevels(text(1), levels, defaults.levelsFile[1]);
+        ParseShapes(text(2), shapes, defaults.levelsFile[2]);
+        ParseCubeItems(text(3), items, defaults.levelsFile[3]);
+        ParseCubeItemSets(text(4), sets, defaults.levelsFile[4]);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    return {};
+}
+
 Level LevelController::GetLevelById(int id) const {
     if (id >= 51) return Level(id, {21 + (id - 51) % 668}, -1, {});
     if (id < 1 || static_cast<size_t>(id) > listLevels.size())
@@ -130,6 +153,7 @@ Sequence LevelController::GetLevelFromString2() {
     }
     if (!level) {
         Log::Info("Level fail");
+        FallBackFrom(currentLevel, "it is not in the catalogue");
         co_return;
     }
 
@@ -143,11 +167,14 @@ Sequence LevelController::GetLevelFromString2() {
     }
     SetGameLabel("Level " + std::to_string(currentLevel));
 
-    if (level->shape_ids.empty()) co_return;
+    if (level->shape_ids.empty()) {
+        FallBackFrom(currentLevel, "it names no shape");
+        co_return;
+    }
     const Shape* shape = GetShapeById(
         level->shape_ids[static_cast<size_t>(random().Range(static_cast<int>(level->shape_ids.size())))]);
     if (shape == nullptr) {
-        co_await NextFrame();
+        FallBackFrom(currentLevel, "its shape is not in the catalogue");
         co_return;
     }
 
@@ -172,13 +199,26 @@ Sequence LevelController::GetLevelFromString2() {
         const std::vector<int> cells = WriteBoardGrid(listCubeData, box);
         blocks.insert(blocks.end(), cells.begin(), cells.end());
     } catch (const std::exception& e) {
-        Log::Warning("level " + std::to_string(currentLevel) + " not built: " + e.what());
+        FallBackFrom(currentLevel, e.what());
         co_return;
     }
 
     if (AnalyticsController::Instance != nullptr)
         AnalyticsController::Instance->LogEvent("Start_level_" + std::to_string(currentLevel));
     SetLevel(false);
+}
+
+void LevelController::FallBackFrom(int level, const std::string& why) {
+    // Never a dead screen: level 1, then the first level of the shape cycle (it needs no level
+    // list); when neither builds, the board stays empty and the log says why.
+    const int next = level != 1 && level != kFirstCycleLevel ? 1 : level == 1 ? kFirstCycleLevel : 0;
+    Log::Warning("level " + std::to_string(level) + " cannot be built (" + why + ")" +
+                 (next != 0 ? "; playing level " + std::to_string(next) + " instead" : "; no level to play"));
+    if (next == 0) return;
+    currentLevel = next;
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CurrentLevel", currentLevel);
+    // Called from the load sequence itself, which ends right after: a new one, without stopping it.
+    loadSequence_ = StartCoroutine(GetLevelFromString2());
 }
 
 void LevelController::LoadLevelNumber(int number) {

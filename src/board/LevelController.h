@@ -106,6 +106,9 @@ public:
     void InitDataCubeItemSet();
     // True once all four catalogue files are loaded.
     bool CatalogueLoaded() const;
+    // What keeps the catalogue under `contentDir` from loading (a missing file, a bad line), or empty.
+    // The program checks it before the game starts: a broken catalogue cannot be played.
+    static std::string CatalogueProblem(const std::string& contentDir);
 
     // The level-load sequence: waits for the catalogue, then writes the board grid of currentLevel.
     Sequence GetLevelFromString2();
@@ -180,6 +183,9 @@ private:
     std::vector<PendingTrayCube> pendingTray_;
     bool CheckStart() const;
     void StartLoad();
+    // The level cannot be built: logged, and another one is loaded in its place.
+    void FallBackFrom(int level, const std::string& why);
+    static constexpr int kFirstCycleLevel = 51;
     static constexpr std::uint32_t Bit(PlayHold why) { return 1u << static_cast<unsigned>(why); }
     void RefreshStarted() { started = startGate_ && holds_ == 0; }
     bool startGate_ = false;

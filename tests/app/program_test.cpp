@@ -76,6 +76,18 @@ TEST_F(ProgramTest, MissingContentFolderIsAnError) {
     EXPECT_NE(err.str().find((folder / "none").string()), std::string::npos) << err.str();
 }
 
+// A catalogue that cannot be loaded makes the content unusable: exit 1 with the error, as for a
+// missing content folder, instead of a game showing the error as its level label.
+TEST_F(ProgramTest, BrokenCatalogueIsAnErrorNamingTheLine) {
+    const auto content = folder / "content";
+    std::filesystem::copy(MARLOWIN_SOURCE_DIR "/content", content, std::filesystem::copy_options::recursive);
+    std::ofstream(content / "Catalogue" / "Levels.txt", std::ios::app) << "51,1,,0\n";
+    const int code = RunProgram({"--headless", "--content", content.string(), "--data-dir", (folder / "d").string(),
+                                 "--frames", "3"}, out, err);
+    EXPECT_EQ(code, kExitFailure);
+    EXPECT_NE(err.str().find("Catalogue/Levels"), std::string::npos) << err.str();
+}
+
 TEST_F(ProgramTest, ScriptErrorsExitTwoWithFileAndLine) {
     const std::string script = Write("bad.script", "frames 2\n\nframes two\n");
     EXPECT_EQ(Run({"--data-dir", folder.path().string(), "--script", script}), kExitUsage);

@@ -152,5 +152,23 @@ TEST(PlayableLevels, AfterTheLastLevelTheLevelsStartAgain) {
     EXPECT_EQ(test::StoredInt(d, "CurrentLevel", -1), 1);
 }
 
+// A stored level that cannot be built falls back to level 1 (and says so in the log) instead of a
+// blank board with no way forward.
+TEST(PlayableLevels, ALevelThatCannotBeBuiltFallsBackToLevelOne) {
+    for (int stored : {0, -7}) {
+        SCOPED_TRACE("CurrentLevel " + std::to_string(stored));
+        test::SceneDataFolder data;
+        PlaySession s(data.path(), [stored](PrefStore& store) {
+            StartOn(4)(store);
+            store.SetInt("CurrentLevel", stored);
+        });
+        ASSERT_TRUE(s.WaitForPlay());
+        const nlohmann::json d = s.Dump();
+        EXPECT_EQ(d["level"]["number"], 1);
+        EXPECT_EQ(d["level"]["label"], "Level 1");
+        EXPECT_GT(s.CubesOnBoard(), 0);
+    }
+}
+
 }  // namespace
 }  // namespace mw
