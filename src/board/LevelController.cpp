@@ -211,7 +211,11 @@ Sequence LevelController::GetLevelFromString2() {
 void LevelController::FallBackFrom(int level, const std::string& why) {
     // Never a dead screen: level 1, then the first level of the shape cycle (it needs no level
     // list); when neither builds, the board stays empty and the log says why.
-    const int next = level != 1 && level != kFirstCycleLevel ? 1 : level == 1 ? kFirstCycleLevel : 0;
+    failedLevels_.push_back(level);
+    int next = 0;
+    for (int candidate : {1, kFirstCycleLevel})
+        if (next == 0 && std::find(failedLevels_.begin(), failedLevels_.end(), candidate) == failedLevels_.end())
+            next = candidate;
     Log::Warning("level " + std::to_string(level) + " cannot be built (" + why + ")" +
                  (next != 0 ? "; playing level " + std::to_string(next) + " instead" : "; no level to play"));
     if (next == 0) return;

@@ -186,6 +186,8 @@ private:
     // The level cannot be built: logged, and another one is loaded in its place.
     void FallBackFrom(int level, const std::string& why);
     static constexpr int kFirstCycleLevel = 51;
+    // The levels that could not be built since the last board was: the fall-back never repeats one.
+    std::vector<int> failedLevels_;
     static constexpr std::uint32_t Bit(PlayHold why) { return 1u << static_cast<unsigned>(why); }
     void RefreshStarted() { started = startGate_ && holds_ == 0; }
     bool startGate_ = false;

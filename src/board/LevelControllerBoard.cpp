@@ -36,6 +36,7 @@ glm::vec3 LevelController::GridPosition(int id) const {
 
 void LevelController::SetLevel(bool isRestore) {
     ++setLevelCalls;
+    failedLevels_.clear();
     lastSetLevelRestore = isRestore;
     TicTic = false;
     if (blockParent == nullptr || xSize <= 0 || ySize <= 0 || height <= 0) return;

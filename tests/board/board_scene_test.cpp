@@ -132,7 +132,8 @@ TEST_F(BoardSceneTest, LevelsAboveFiftyUseTheShapeCycleAndNoClock) {
     EXPECT_NE(Events().find("{\"event\":\"Start_level_51\"}"), std::string::npos);
 }
 
-TEST_F(BoardSceneTest, MissingLevelOrShapeBuildsNothing) {
+// A level that cannot be built is logged and level 1 is built in its place.
+TEST_F(BoardSceneTest, MissingLevelOrShapeFallsBackToLevelOne) {
     struct Case {
         int level;
         bool logsLevelFail;
@@ -150,9 +151,11 @@ TEST_F(BoardSceneTest, MissingLevelOrShapeBuildsNothing) {
         const BoardSceneObjects objects = AddBoardObjects(scene);
         for (int i = 0; i < 4; ++i) scene.Frame(1.0f / 60);
         EXPECT_EQ(log.Count("Level fail"), c.logsLevelFail ? 1 : 0);
-        EXPECT_TRUE(objects.levelController->blocks.empty());
-        EXPECT_EQ(objects.levelController->setLevelCalls, 0);
-        EXPECT_EQ(objects.levelTxt->text, c.logsLevelFail ? "" : "Level " + std::to_string(c.level));
+        EXPECT_TRUE(log.Contains("level " + std::to_string(c.level) + " cannot be built"));
+        EXPECT_EQ(objects.levelController->currentLevel, 1);
+        EXPECT_FALSE(objects.levelController->blocks.empty());
+        EXPECT_EQ(objects.levelController->setLevelCalls, 1);
+        EXPECT_EQ(objects.levelTxt->text, "Level 1");
     }
 }
 
@@ -197,7 +200,7 @@ TEST_F(BoardSceneTest, FailingLoaderShowsItsTextAndNoBoardIsBuilt) {
     EXPECT_TRUE(objects.levelController->listCubeItems.empty());
 }
 
-TEST_F(BoardSceneTest, BadGridsEndTheLoadQuietly) {
+TEST_F(BoardSceneTest, BadGridsEndTheLoadWithAFallBack) {
     const std::pair<const char*, const char*> cases[] = {
         {"missing", nullptr},
         {"bad line", "1,2\n"},
@@ -218,12 +221,13 @@ TEST_F(BoardSceneTest, BadGridsEndTheLoadQuietly) {
         const BoardSceneObjects objects = AddBoardObjects(scene);
         for (int i = 0; i < 3; ++i) scene.Frame(1.0f / 60);
         EXPECT_EQ(log.Count("Level fail"), 0);
-        EXPECT_EQ(objects.levelTxt->text, "Level 1");
         if (std::string(what) == "a value line and lines without") {
             // Written as read: value 0 for the lines without one; the board build is what refuses it.
             EXPECT_EQ(objects.levelController->blocks, (std::vector<int>{1, 0, 0}));
             EXPECT_EQ(objects.levelController->setLevelCalls, 1);
         } else {
+            // Logged; level 51 is tried next, which this small catalogue cannot build either.
+            EXPECT_TRUE(log.Contains("level 1 cannot be built"));
             EXPECT_TRUE(objects.levelController->blocks.empty());
             EXPECT_EQ(objects.levelController->setLevelCalls, 0);
         }

@@ -64,9 +64,18 @@ Rehearsal Rehearse(const fs::path& folder, int level, int actions, std::mt19937&
     Rehearsal r;
     { auto store = mw::PrefStore::Open(folder); Prepare(*store, level); }
     PlaySession s(folder);
-    const long start = s.Dump()["frame"].get<long>();
-    s.WaitForPlay(3000);
-    r.script += "frames " + std::to_string(s.Dump()["frame"].get<long>() - start) + "\n";
+    // Until play runs, every press written down too (the home screen's play button at a launch).
+    long frames = 0;
+    for (int i = 0; i < 3000 && !s.Started(); ++i) {
+        if (PlaySession::HomePlayShown(s.Dump()) && s.Do("button OnButtonContinue").empty()) {
+            r.script += "frames " + std::to_string(frames) + "\nbutton OnButtonContinue\n";
+            frames = 0;
+            continue;
+        }
+        s.Do("frames 1");
+        ++frames;
+    }
+    r.script += "frames " + std::to_string(frames) + "\n";
     auto record = [&](const std::string& line, bool levelChange) {
         r.script += line + "\nframes 20\ndump " + (dumps / ("dump-" + std::to_string(r.prefs.size()) + ".json")).string() + "\n";
         s.Do("frames 20");
@@ -122,11 +131,11 @@ Rehearsal Rehearse(const fs::path& folder, int level, int actions, std::mt19937&
     return r;
 }
 
-pid_t Spawn(const fs::path& folder, const fs::path& script) {
+pid_t Spawn(const fs::path& folder, const fs::path& script, const fs::path& errors = "/dev/null") {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
     const std::string program = MARLOWIN_GAME_PROGRAM;
     const std::string data = folder.string(), file = script.string(), content = mw::test::ShippedContent();
     const std::string seed = std::to_string(PlaySession::kSeed);
@@ -195,7 +204,7 @@ int main(int argc, char** argv) {
         // One whole run: it tells how long a run takes and must end where the rehearsal ended.
         fresh();
         auto begun = std::chrono::steady_clock::now();
-        pid_t pid = Spawn(data, script);
+        pid_t pid = Spawn(data, script, work.path() / "run.err");
         int status = 0;
         waitpid(pid, &status, 0);
         const long micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun).count();
@@ -207,7 +216,11 @@ int main(int argc, char** argv) {
             same = same && SnapshotOf(end) == SnapshotOf(r.prefs.back());
         }
         if (!same) {
-            std::printf("trial %d: the game did not play the script as the rehearsal did (status %d)\n", t, status);
+            std::ifstream errors(work.path() / "run.err");
+            std::string last, line;
+            while (std::getline(errors, line)) last = line;
+            std::printf("trial %d: the game did not play the script as the rehearsal did (status %d) %s\n", t, status,
+                        last.c_str());
             ++failed;
             continue;
         }
