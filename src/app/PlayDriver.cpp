@@ -11,6 +11,8 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "play/Block.h"
 #include "play/GameController.h"
 #include "progress/HomeUI.h"
@@ -73,10 +75,30 @@ bool NamesButton(const Button* button, const std::string& name) {
     return button->gameObject()->name() == name || button->onClick.HasListener(name);
 }
 
+// A button in a scroll list, outside its viewport: the list is scrolled to show it in the middle, as
+// a player scrolls to it, and a frame runs so that it is laid out where it now stands. False when
+// the button is in no scroll list.
+bool ScrollIntoView(Driver& d, Button* button) {
+    for (Transform* t = button->gameObject()->transform(); t->parent() != nullptr; t = t->parent()) {
+        Transform* content = t->parent();
+        if (content->parent() == nullptr) break;
+        ScrollView* list = content->parent()->gameObject()->GetComponent<ScrollView>();
+        if (list == nullptr || list->content == nullptr || list->content->transform() != content) continue;
+        const RectTransform* view = list->gameObject()->GetComponent<RectTransform>();
+        const float fromTop = -t->localPosition().y;
+        list->SetOffset({0.0f, fromTop - (view != nullptr ? view->rect().height * 0.5f : 0.0f)});
+        d.RunFrames(1);
+        return true;
+    }
+    return false;
+}
+
 std::string PressButton(Driver& d, const std::string& name) {
     Scene& scene = d.scene();
     EventSystem& events = scene.System<EventSystem>();
     Button* button = events.FindButton(name);
+    if (glm::vec2 at{0.0f}; button != nullptr && !events.IsReachable(button, at) && ScrollIntoView(d, button))
+        button = events.FindButton(name);
     if (button == nullptr) {
         for (const auto& object : scene.objects())
             if (const Button* b = object->GetComponent<Button>(); b != nullptr && NamesButton(b, name))

@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "play/GameController.h"
@@ -14,6 +15,7 @@
 #include "progress/LevelItem.h"
 #include "progress/PopupLevel.h"
 #include "scene/ScreenKit.h"
+#include "screens/OpenScreens.h"
 
 #include <string>
 
@@ -57,6 +59,10 @@ HomeUI* HomeScreen(Scene& scene, Transform* canvas) {
     Transform* rootT = root->transform();
     auto* home = root->AddComponent<HomeUI>();
     home->group = root->AddComponent<CanvasGroup>();
+    // Escape (a phone's back button) on the home screen goes on playing, as its play button does.
+    auto* entry = root->AddComponent<OpenScreen>();
+    entry->name = "HomeUI";
+    entry->close = [home] { home->OnButtonContinue(); };
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kHomeDim;
 
     // The title on a ribbon over the play screen's top bar.
@@ -113,7 +119,7 @@ LevelItem* MakeLevelItem(Scene& scene, Transform* parent) {
     auto* own = object->AddComponent<Button>();
     own->targetGraphic = tile;
     own->AddListener("OnButtonLevel", [item] { item->OnButtonLevel(); });
-    item->levelTxt = Label(scene, "Caption", object->transform(), {0.0f, 50.0f}, {270.0f, 90.0f}, "LEVEL", 52, kit::kInk);
+    item->levelTxt = Label(scene, "Caption", object->transform(), {0.0f, 50.0f}, {280.0f, 90.0f}, "LEVEL", 44, kit::kInk);
     Button* pill = FlatButton(scene, "ButtonPlay", object->transform(), {0.0f, -62.0f}, {230.0f, 90.0f}, "ui/pill",
                               kit::kGreen, "OnButtonLevel", [item] { item->OnButtonLevel(); });
     item->btnPlays.push_back(pill);
@@ -128,7 +134,7 @@ void LayOutPage(RectTransform* page) {
     const int count = t->childCount();
     const int rows = (count + kColumns - 1) / kColumns;
     const float height = static_cast<float>(rows) * (kTileHeight + kTileGap) + kTileGap;
-    page->SetSizeDelta({kPageWidth, height});
+    page->SetSizeDelta({0.0f, height});  // as wide as its view
     for (int i = 0; i < t->childCount(); ++i) {
         const int row = i / kColumns, column = i % kColumns;
         const float x = (static_cast<float>(column) - 1.0f) * (kTileWidth + kTileGap);
@@ -144,6 +150,9 @@ PopupLevel* LevelSelection(Scene& scene, Transform* canvas, RectTransform* canva
     Transform* rootT = root->transform();
     auto* popup = root->AddComponent<PopupLevel>();
     popup->canvas = canvasRect;
+    auto* entry = root->AddComponent<OpenScreen>();
+    entry->name = "PopupLevel";
+    entry->close = [popup] { popup->OnButtonBack(); };
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
     popup->onBack = [home] {
         if (home != nullptr) home->Show();
@@ -180,18 +189,15 @@ PopupLevel* LevelSelection(Scene& scene, Transform* canvas, RectTransform* canva
 
     // The three page views, one shown at a time; each holds its page of level buttons.
     for (size_t i = 0; i < 3; ++i) {
-        // Hung from its top, under the tabs: the height the popup gives it grows downwards. The page
-        // hangs from the view's top edge too.
-        RectTransform* view = Element(scene, "ScrollView" + std::to_string(i), panelT, {0.0f, 0.0f},
-                                      {kPageWidth, 1344.0f});
+        // A scroll list hung from its top, under the tabs: the height the popup gives it grows
+        // downwards. Its page hangs from the view's top edge.
+        ScrollView* list = ui::ScrollList(scene, "ScrollView" + std::to_string(i), panelT, {0.0f, 0.0f},
+                                          {kPageWidth, 1344.0f}, 100.0f);
+        RectTransform* view = list->gameObject()->GetComponent<RectTransform>();
         view->SetPivot({0.5f, 1.0f});
         view->SetAnchoredPosition({0.0f, 515.0f});
-        RectTransform* page = Element(scene, "Content", view->transform(), {0.0f, 0.0f}, {kPageWidth, 100.0f});
-        page->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-        page->SetPivot({0.5f, 1.0f});
-        page->SetAnchoredPosition({0.0f, 0.0f});
         popup->scrollView[i] = view;
-        popup->content[i] = page->transform();
+        popup->content[i] = list->content->transform();
     }
     popup->levelItem = MakeLevelItem(scene, rootT)->gameObject();
     popup->makeItem = [&scene](Transform* parent) { return MakeLevelItem(scene, parent); };

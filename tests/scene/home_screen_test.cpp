@@ -133,33 +133,51 @@ TEST_F(LevelSelection, ThreePagesOfLevelButtonsAllPlayableAfterTheFirstSetUp) {
     }
 }
 
-// A stored list without position 9 shows "LEVEL 10" locked in the locked colour, and its press
-// does nothing; "LEVEL 8" builds level 8 and leaves the stored current level as it was.
+// A stored list without position 12 shows "LEVEL 13" locked in the locked colour, and its press
+// does nothing; on page 2, "LEVEL 100" (scrolled to, as a player would) builds level 100 and leaves
+// the stored current level as it was.
 TEST_F(LevelSelection, ALockedLevelCannotBeStartedAndAPlayableOneIsBuilt) {
     std::vector<std::int32_t> unlocked;
     for (int i = 0; i <= 140; ++i)
-        if (i != 9) unlocked.push_back(i);
+        if (i != 12) unlocked.push_back(i);
     Open(unlocked);
     if (HasFatalFailure()) return;
-    EXPECT_EQ(Screens(*s)["levels"]["locked"], nlohmann::json::array({10}));
-    const LevelItem* locked = Popup().items()[9];
+    EXPECT_EQ(Screens(*s)["levels"]["locked"], nlohmann::json::array({13}));
+    const LevelItem* locked = Popup().items()[12];
     EXPECT_EQ(locked->btnTxt->text, "LOCKED");
     EXPECT_EQ(locked->btnTxt->color, Data::Instance->textStatusColors[0]);
-    EXPECT_EQ(Popup().items()[8]->btnTxt->text, "PLAY");
-    EXPECT_EQ(Popup().items()[8]->btnTxt->color, Data::Instance->textStatusColors[1]);
-    EXPECT_NE(s->Do("button LEVEL 10"), "") << "a locked button cannot be pressed";
+    EXPECT_EQ(Popup().items()[11]->btnTxt->text, "PLAY");
+    EXPECT_EQ(Popup().items()[11]->btnTxt->color, Data::Instance->textStatusColors[1]);
+    EXPECT_NE(s->Do("button LEVEL 13"), "") << "a locked button cannot be pressed";
     ASSERT_EQ(s->Do("frames 20"), "");
     EXPECT_TRUE(s->PopupShown("PopupLevel"));
     EXPECT_EQ(s->Dump()["level"]["number"], 12);
 
-    ASSERT_EQ(s->Do("button LEVEL 8"), "");
+    ASSERT_EQ(s->Do("button OnButtonSelect 2"), "");
+    ASSERT_EQ(s->Do("button LEVEL 100"), "");
     ASSERT_TRUE(s->WaitForPlay());
     ASSERT_EQ(s->Do("frames 20"), "");
     const nlohmann::json d = s->Dump();
-    EXPECT_EQ(d["level"]["number"], 8);
-    EXPECT_EQ(d["level"]["label"], "Level 8");
+    EXPECT_EQ(d["level"]["number"], 100);
+    EXPECT_EQ(d["level"]["label"], "Level 100");
     EXPECT_FALSE(s->PopupShown("PopupLevel"));
     EXPECT_EQ(test::StoredInt(d, "CurrentLevel", -1), 12);
+}
+
+// Escape, a phone's back button: from the level selection back to the home screen, and from
+// there into play.
+TEST_F(LevelSelection, EscapeGoesBackScreenByScreen) {
+    Open();
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(s->Do("key escape"), "");
+    ASSERT_EQ(s->Do("frames 30"), "");
+    EXPECT_FALSE(s->PopupShown("PopupLevel"));
+    EXPECT_TRUE(s->PopupShown("HomeUI"));
+    ASSERT_EQ(s->Do("frames 40"), "");
+    ASSERT_EQ(s->Do("key escape"), "");
+    ASSERT_EQ(s->Do("frames 40"), "");
+    EXPECT_FALSE(s->PopupShown("HomeUI"));
+    EXPECT_TRUE(s->Started());
 }
 
 TEST_F(LevelSelection, BackSlidesOutToTheHomeScreen) {
