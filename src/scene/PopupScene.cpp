@@ -267,6 +267,7 @@ void Hidden(SceneObject* object, float scale) {
 PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
     const Frame f = PopupFrame(scene, "PopupComplete", canvas, {900.0f, 760.0f});
     auto* popup = f.root->AddComponent<PopupComplete>();
+    popup->Group = f.group;
     Transform* root = f.root->transform();
     f.panel->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -90.0f});
 

@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/tween/Tween.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
 #include "play/GameController.h"
@@ -49,6 +50,7 @@ LevelController* CurrentLevelController() {
 
 void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
     StopSequences();
+    if (Group != nullptr) Group->alpha = 1.0f;  // a hide cut short left it part way
     challenging_ = challenge;
     challengeR_ = challengeResult;
     SetEmoAnimation(false);
@@ -159,16 +161,26 @@ void PopupComplete::HideFx() {
 Sequence PopupComplete::HideAnim() {
     SetEmoAnimation(false);
     ScaleTo(ObjectOf(emoIcon), 0.0f, 0.2f);
-    co_await Wait(0.05f);
-    for (size_t i = 0; i < textList.size(); ++i) {
-        ScaleTo(textList[i], 0.0f, 0.2f);
+    if (Group == nullptr) {
+        // No group to fade: the lines scale away one after the other.
+        co_await Wait(0.05f);
+        for (size_t i = 0; i < textList.size(); ++i) {
+            ScaleTo(textList[i], 0.0f, 0.2f);
+            co_await Wait(0.1f);
+        }
+        ScaleTo(ObjectOf(coinText), 0.0f, 0.1f);
+        ScaleTo(btnRetry, 0.0f, 0.1f);
         co_await Wait(0.1f);
+    } else {
+        // The card fades out whole, its lines with it.
+        for (float t = 0.0f; t < kHideSeconds; t += time().deltaTime) {
+            Group->alpha = 1.0f - t / kHideSeconds;
+            co_await NextFrame();
+        }
     }
-    ScaleTo(ObjectOf(coinText), 0.0f, 0.1f);
-    ScaleTo(btnRetry, 0.0f, 0.1f);
-    co_await Wait(0.1f);
     hide_ = 0;
     SwitchOff();
+    if (Group != nullptr) Group->alpha = 1.0f;
 }
 
 void PopupComplete::ReleaseHold() {

@@ -14,6 +14,7 @@
 
 namespace mw {
 
+class CanvasGroup;
 class Image;
 class Text;
 class SceneObject;
@@ -37,6 +38,9 @@ public:
     SceneObject* continueBtn = nullptr;
     SceneObject* btnRetry = nullptr;
     SceneObject* congratFX = nullptr;
+    // The card's group: the hide fades it with everything on it, so no line vanishes before the card.
+    CanvasGroup* Group = nullptr;
+    static constexpr float kHideSeconds = 0.35f;
 
     // Fills the card for `coinAdd` coins in the form the arguments choose and shows it; the continue
     // button comes last, 0.5 s later.
