@@ -216,7 +216,9 @@ TEST_F(PlayFrames, DrawnFramesKeepTheirListAtRestAndWhileTheStackTurns) {
     renderer.Render(p.scene, *camera);
     const mw::DrawList::Counters start = renderer.drawList().counters();
     const int instances = renderer.stats().instances;
-    ASSERT_GE(instances, 1000);
+    // The cubes inside the box are not drawn.
+    ASSERT_EQ(renderer.stats().enclosed, 512);
+    ASSERT_GE(instances, 488);
 
     const long before = g_allocations.load();
     for (int i = 0; i < 120; ++i) {

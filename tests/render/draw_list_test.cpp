@@ -42,8 +42,9 @@ TEST(DrawListTest, CubeCallsDoNotGrowWithTheBoard) {
         SCOPED_TRACE(::testing::Message() << c.cubes << " cubes, " << c.fading << " fading");
         // One call for the opaque cubes (every slot), one for all the fading ones.
         EXPECT_EQ(s.meshDrawCalls, c.fading ? 2 : 1);
-        EXPECT_EQ(s.instances, c.cubes);
-        EXPECT_EQ(s.triangles, c.cubes * Mesh::SharedCube()->TriangleCount());
+        // The cubes inside the box are not drawn.
+        EXPECT_EQ(s.instances + s.enclosed, c.cubes);
+        EXPECT_EQ(s.triangles, s.instances * Mesh::SharedCube()->TriangleCount());
     }
 }
 

@@ -59,7 +59,7 @@ TEST(KeptDrawListTest, AFrameAtRestRebuildsNothing) {
     EXPECT_EQ(list.counters().patches, 0u);
     EXPECT_EQ(list.counters().unchanged, 30u);
     EXPECT_EQ(list.revision(), revision);
-    EXPECT_EQ(renderer.stats().instances, 1000);
+    EXPECT_EQ(renderer.stats().instances, 488);  // the outer cubes
 }
 
 // Each change in turn, on one kept list: what Build does with it, and the list it ends with
@@ -86,7 +86,9 @@ TEST(KeptDrawListTest, EveryChangeEndsInTheListAFreshBuildMakes) {
         {"nothing", [] {}, kNothing},
         {"the board turns a little", [&] { rs.board->transform()->SetLocalEulerAngles({-8, 12, 0}); }, kPatch},
         {"the board turns half round", [&] { rs.board->transform()->SetLocalEulerAngles({170, 200, 30}); }, kPatch},
-        {"one cube moves", [&] { rs.cubes[5]->transform()->SetLocalPosition({3, 70, -40}); }, kPatch},
+        {"one cube leaves its place in the box", [&] { rs.cubes[5]->transform()->SetLocalPosition({3, 70, -40}); },
+         kRebuild},
+        {"it flies on", [&] { rs.cubes[5]->transform()->SetLocalPosition({3, 75, -41}); }, kPatch},
         {"the camera moves", [&] { rs.camera->transform()->SetPosition({20, -10, -200}); }, kPatch},
         {"a shared colour changes", [&] { rs.body->SetColor({0.2f, 0.4f, 0.6f, 1}); }, kPatch},
         {"an own colour changes", [&] { rs.cubes[7]->materials()[2]->SetColor({1, 0, 0, 1}); }, kRebuild},
@@ -137,6 +139,78 @@ TEST(KeptDrawListTest, EveryChangeEndsInTheListAFreshBuildMakes) {
         fresh.Render(rs.scene, *rs.camera);
         ExpectSameList(kept.drawList(), fresh.drawList());
     }
+}
+
+}  // namespace
+}  // namespace mw::testing
+
+namespace mw::testing {
+namespace {
+
+// Cubes that others of their size surround on all 26 sides are left out: the full 10 x 10 x 10
+// box draws its 488 outer cubes. What uncovers them, and what does not, on one kept list.
+TEST(EnclosedCubesTest, OnlyTheCubesThatCanBeSeenAreDrawn) {
+    RenderScene rs;
+    rs.FillBoard(10, 10, 10, kIcons);
+    auto cube = [&](int x, int y, int z) { return rs.cubes[static_cast<size_t>(x + 10 * (y + 10 * z))]; };
+    NullRenderer renderer;
+    auto drawn = [&] {
+        renderer.Render(rs.scene, *rs.camera);
+        EXPECT_LE(renderer.stats().instances + renderer.stats().enclosed, 1000);
+        return renderer.stats().instances;
+    };
+    EXPECT_EQ(drawn(), 488);
+    EXPECT_EQ(renderer.stats().enclosed, 512);
+    EXPECT_EQ(renderer.stats().meshDrawCalls, 1);
+
+    // The stack turns as a whole: nothing is uncovered, the list is only patched.
+    const unsigned long rebuilds = renderer.drawList().counters().rebuilds;
+    rs.board->transform()->SetLocalEulerAngles({-15, 30, 5});
+    EXPECT_EQ(drawn(), 488);
+    EXPECT_EQ(renderer.drawList().counters().rebuilds, rebuilds);
+
+    struct Step {
+        const char* what;
+        std::function<void()> change;
+        int drawn;
+    };
+    MeshRenderer* face = cube(0, 5, 5);
+    const Step steps[] = {
+        // A face cube leaves: the nine inner cubes behind and beside it show (and it is gone).
+        {"a face cube is hidden", [&] { face->gameObject()->SetActive(false); }, 488 - 1 + 9},
+        {"it comes back", [&] { face->gameObject()->SetActive(true); }, 488},
+        {"it flies off", [&] { face->transform()->SetLocalPosition({-80, 3, 7}); }, 488 + 9},
+        {"it lands in its cell again",
+         [&] { face->transform()->SetLocalPosition(RenderScene::CellPosition(10, 10, 10, 0, 5, 5)); }, 488},
+        {"it turns a quarter", [&] { face->transform()->SetLocalEulerAngles({0, 90, 0}); }, 488},
+        {"it turns a little", [&] { face->transform()->SetLocalEulerAngles({0, 20, 0}); }, 488 + 9},
+        {"it turns back", [&] { face->transform()->SetLocalEulerAngles({0, 0, 0}); }, 488},
+        // A blended neighbour lets the cubes behind it show.
+        {"a face cube fades", [&] { RenderScene::MakeFading(face, 0.5f); }, 488 + 9},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        EXPECT_EQ(drawn(), step.drawn);
+        NullRenderer fresh;
+        fresh.Render(rs.scene, *rs.camera);
+        EXPECT_EQ(fresh.stats().instances, step.drawn);
+    }
+}
+
+// Six neighbours are not enough: between them the cracks of the missing edge cells reach the cube.
+TEST(EnclosedCubesTest, ACubeWithOnlyItsSixFaceNeighboursIsDrawn) {
+    RenderScene rs;
+    const MaterialPtr picture = RenderScene::Picture("banana");
+    rs.AddCube({0, 0, 0}, picture);
+    for (const glm::vec3 d : {glm::vec3(10, 0, 0), glm::vec3(-10, 0, 0), glm::vec3(0, 10, 0), glm::vec3(0, -10, 0),
+                              glm::vec3(0, 0, 10), glm::vec3(0, 0, -10)})
+        rs.AddCube(d, picture);
+    rs.scene.FlushNewBehaviours();
+    NullRenderer renderer;
+    renderer.Render(rs.scene, *rs.camera);
+    EXPECT_EQ(renderer.stats().instances, 7);
+    EXPECT_EQ(renderer.stats().enclosed, 0);
 }
 
 }  // namespace

@@ -75,7 +75,112 @@ int SlotsOf(const MeshRenderer& r) {
     return std::min(r.mesh()->subMeshCount(), static_cast<int>(r.sharedMaterials().size()));
 }
 
+// Whether the cube shader draws every slot of the renderer alike (all opaque in one queue, or all
+// blended), so that the cube is one instance of one call; `blended` tells which.
+bool DrawnWhole(const MeshRenderer& r, bool& blended) {
+    const auto& mats = r.sharedMaterials();
+    const int slots = SlotsOf(r);
+    const Material* first = nullptr;
+    bool allBlended = true;
+    for (int s = 0; s < slots; ++s) {
+        const Material* m = mats[static_cast<size_t>(s)].get();
+        if (!m) continue;
+        if (!first) first = m;
+        allBlended = allBlended && m->IsTransparent();
+    }
+    blended = allBlended;
+    if (!first || first->shader != shaders::kCube) return false;
+    for (int s = 0; s < slots; ++s) {
+        const Material* m = mats[static_cast<size_t>(s)].get();
+        if (m && (m->shader != shaders::kCube ||
+                  !(allBlended || (!m->IsTransparent() && m->renderQueue == first->renderQueue))))
+            return false;
+    }
+    return true;
+}
+
+// A rotation by quarter turns only: every entry of its matrix is 0 or ±1.
+bool QuarterTurns(const glm::quat& q) {
+    const glm::mat3 m = glm::mat3_cast(q);
+    for (int c = 0; c < 3; ++c)
+        for (int r = 0; r < 3; ++r) {
+            const float a = std::abs(m[c][r]);
+            if (a > 1e-3f && std::abs(a - 1.0f) > 1e-3f) return false;
+        }
+    return true;
+}
+
+// The lattice cell of a cube: twice its position in its own size, when that is whole, its scale
+// even and its rotation by quarter turns.
+bool LatticeCellOf(const Transform& t, glm::ivec3& out) {
+    const glm::vec3 s = t.localScale();
+    if (s.x <= 0 || std::abs(s.y - s.x) > 1e-4f * s.x || std::abs(s.z - s.x) > 1e-4f * s.x) return false;
+    if (!QuarterTurns(t.localRotation())) return false;
+    const glm::vec3 twice = t.localPosition() / s.x * 2.0f;
+    const glm::vec3 cell = glm::round(twice);
+    if (glm::any(glm::greaterThan(glm::abs(twice - cell), glm::vec3(1e-3f)))) return false;
+    out = glm::ivec3(cell);
+    return true;
+}
+
 }  // namespace
+
+void DrawList::FindEnclosed(const RenderList* list, int cullingMask) {
+    lattice_.clear();
+    enclosed_.assign(list ? list->renderers().size() : 0, false);
+    if (!list) return;
+    const auto& renderers = list->renderers();
+    for (std::uint32_t i = 0; i < renderers.size(); ++i) {
+        const RenderComponent* r = renderers[i];
+        if (r->kind() != RenderComponent::Kind::Mesh || !Visible(*r, cullingMask)) continue;
+        const auto& mr = static_cast<const MeshRenderer&>(*r);
+        bool blended = false;
+        if (!DrawnWhole(mr, blended) || blended) continue;
+        const Transform* t = r->gameObject()->transform();
+        glm::ivec3 cell;
+        if (!LatticeCellOf(*t, cell)) continue;
+        lattice_.push_back({t->parent(), mr.mesh().get(), t->localScale().x, cell, i});
+    }
+    auto group = [](const LatticeCell& a, const LatticeCell& b) {
+        return a.parent == b.parent && a.mesh == b.mesh && a.size == b.size;
+    };
+    std::sort(lattice_.begin(), lattice_.end(), [](const LatticeCell& a, const LatticeCell& b) {
+        if (a.parent != b.parent) return a.parent < b.parent;
+        if (a.mesh != b.mesh) return a.mesh < b.mesh;
+        return a.size < b.size;
+    });
+    // Each group of equal cubes under one parent on a grid of its cells, one cell of room round
+    // it. A cube is hidden when all 26 cells round it hold one: no line of sight passes between
+    // its neighbours to it.
+    for (size_t begin = 0; begin < lattice_.size();) {
+        size_t end = begin + 1;
+        while (end < lattice_.size() && group(lattice_[begin], lattice_[end])) ++end;
+        glm::ivec3 lo = lattice_[begin].cell, hi = lo;
+        for (size_t k = begin; k < end; ++k) {
+            lo = glm::min(lo, lattice_[k].cell);
+            hi = glm::max(hi, lattice_[k].cell);
+        }
+        lo -= glm::ivec3(2);
+        hi += glm::ivec3(2);
+        const glm::ivec3 dim = hi - lo + glm::ivec3(1);
+        const auto at = [&](const glm::ivec3& c) {
+            return (static_cast<size_t>(c.z - lo.z) * static_cast<size_t>(dim.y) + static_cast<size_t>(c.y - lo.y)) *
+                       static_cast<size_t>(dim.x) +
+                   static_cast<size_t>(c.x - lo.x);
+        };
+        occupied_.assign(static_cast<size_t>(dim.x) * static_cast<size_t>(dim.y) * static_cast<size_t>(dim.z), 0);
+        for (size_t k = begin; k < end; ++k) occupied_[at(lattice_[k].cell)] = 1;
+        for (size_t k = begin; k < end; ++k) {
+            bool all = true;
+            for (int dz = -2; dz <= 2 && all; dz += 2)
+                for (int dy = -2; dy <= 2 && all; dy += 2)
+                    for (int dx = -2; dx <= 2 && all; dx += 2)
+                        all = occupied_[at(lattice_[k].cell + glm::ivec3(dx, dy, dz))] != 0;
+            enclosed_[lattice_[k].source] = all;
+        }
+        begin = end;
+    }
+}
 
 void DrawList::AddMesh(const MeshRenderer& r, const glm::mat4& model, std::uint32_t source) {
     const Mesh* mesh = r.mesh().get();
@@ -86,24 +191,13 @@ void DrawList::AddMesh(const MeshRenderer& r, const glm::mat4& model, std::uint3
     DrawInstance inst;
     inst.model = model;
     const Material* first = nullptr;
-    bool allBlended = true;
-    for (int s = 0; s < slots; ++s) {
-        const Material* m = mats[static_cast<size_t>(s)].get();
-        if (!m) continue;
-        if (!first) first = m;
-        allBlended = allBlended && m->IsTransparent();
-    }
+    for (int s = 0; s < slots && !first; ++s) first = mats[static_cast<size_t>(s)].get();
     if (!first) return;
     FillColors(inst, mats, slots);
-    // Every slot drawn by the cube shader alike (all opaque in one queue, or all blended): the
-    // cube is one instance of one call, the shader picks each slot's colour.
-    bool whole = first->shader == shaders::kCube;
-    for (int s = 0; s < slots && whole; ++s) {
-        const Material* m = mats[static_cast<size_t>(s)].get();
-        if (!m) continue;
-        whole = m->shader == shaders::kCube &&
-                (allBlended || (!m->IsTransparent() && m->renderQueue == first->renderQueue));
-    }
+    // Every slot drawn by the cube shader alike: the cube is one instance of one call, the shader
+    // picks each slot's colour.
+    bool allBlended = false;
+    const bool whole = DrawnWhole(r, allBlended);
     if (mats[0] && !mats[0]->mainTexture.empty()) inst.texture = &mats[0]->mainTexture;
 
     const float depth = DepthOf(glm::vec3(model[3]));
@@ -245,6 +339,14 @@ DrawList::Change DrawList::Compare(const Scene& scene, const RenderList* list, c
                 case RenderComponent::Kind::Mesh:
                     if (transformMoved) {
                         if (w.blended) return Change::Rebuild;
+                        // A cube that left its place in a box may uncover others; one that came
+                        // to a place may cover them.
+                        const Transform* t = w.transform;
+                        const bool localMoved = t->localPosition() != w.localPosition ||
+                                                t->localRotation() != w.localRotation || t->localScale() != w.localScale;
+                        glm::ivec3 cell;
+                        if (localMoved && (w.onLattice || (w.opaqueCube && LatticeCellOf(*t, cell))))
+                            return Change::Rebuild;
                         w.moved = moved = true;
                     }
                     break;
@@ -297,6 +399,9 @@ void DrawList::KeepWatches(const RenderList* list, const Camera& camera) {
         if (!w.visible) continue;
         w.transform = r->gameObject()->transform();
         w.transformVersion = w.transform->version();
+        w.localPosition = w.transform->localPosition();
+        w.localRotation = w.transform->localRotation();
+        w.localScale = w.transform->localScale();
         w.version = r->version();
         if (r->kind() == RenderComponent::Kind::Mesh) {
             const Mesh* mesh = static_cast<const MeshRenderer*>(r)->mesh().get();
@@ -308,6 +413,9 @@ void DrawList::KeepWatches(const RenderList* list, const Camera& camera) {
         for (const MaterialPtr& m : r->sharedMaterials())
             if (m) materials_.push_back({m.get(), m->color(), m->renderQueue, m->version()});
     }
+    for (const LatticeCell& c : lattice_) watches_[c.source].onLattice = true;
+    for (const Item& it : items_)
+        if (it.kind == DrawBatch::Kind::Mesh && it.submesh < 0 && !it.transparent) watches_[it.source].opaqueCube = true;
     for (const Item& it : items_) {
         if (it.transparent) {
             watches_[it.source].blended = true;
@@ -337,11 +445,16 @@ void DrawList::Rebuild(const RenderList* list, const Camera& camera) {
     depths_.clear();
     stats_ = {};
 
+    FindEnclosed(list, camera.cullingMask);
     if (list) {
         const auto& renderers = list->renderers();
         for (std::uint32_t i = 0; i < renderers.size(); ++i) {
             const RenderComponent* r = renderers[i];
             if (!Visible(*r, camera.cullingMask)) continue;
+            if (enclosed_[i]) {
+                ++stats_.enclosed;
+                continue;
+            }
             const SceneObject* obj = r->gameObject();
             switch (r->kind()) {
                 case RenderComponent::Kind::Mesh:

@@ -11,7 +11,9 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderComponents.h"
 
+#include <glm/gtc/quaternion.hpp>
 #include <glm/mat4x4.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
@@ -32,6 +34,8 @@ struct RenderStats {
     int triangles = 0;
     // The part of the above that drew meshes (cubes), for budgets of the board.
     int meshDrawCalls = 0;
+    // Cubes left out because others of their size surround them on every side.
+    int enclosed = 0;
 };
 
 struct DrawInstance {
@@ -132,6 +136,19 @@ private:
         bool visible = false;
         bool blended = false;  // some of its instances are blended
         bool moved = false;    // this frame: its transform moved since the list was made
+        bool onLattice = false;  // a cube in a box of its equals: its place decides who is hidden
+        bool opaqueCube = false;  // drawn whole and opaque: it may come to such a place
+        glm::vec3 localPosition{0};
+        glm::quat localRotation{1, 0, 0, 0};
+        glm::vec3 localScale{1};
+    };
+    // A cube on the lattice of its parent: the cell is twice its position in its own size.
+    struct LatticeCell {
+        const Transform* parent;
+        const Mesh* mesh;
+        float size;
+        glm::ivec3 cell;
+        std::uint32_t source;
     };
     // What a material looked like when the list was built.
     struct MaterialWatch {
@@ -161,6 +178,7 @@ private:
     void Rebuild(const class RenderList* list, const Camera& camera);
     void Patch(const class RenderList* list, bool recolor);
     void KeepWatches(const class RenderList* list, const Camera& camera);
+    void FindEnclosed(const class RenderList* list, int cullingMask);
     void SetCamera(const Camera& camera, const glm::mat4& view, const glm::mat4& projection);
 
     std::vector<Item> items_;
@@ -175,6 +193,9 @@ private:
     std::vector<Watch> watches_;
     std::vector<MaterialWatch> materials_;
     std::vector<MeshWatch> meshes_;
+    std::vector<LatticeCell> lattice_;
+    std::vector<std::uint8_t> occupied_;
+    std::vector<bool> enclosed_;  // by render list index
     // The renderers that are not meshes, by their index in the render list.
     std::vector<std::uint32_t> others_;
     unsigned long sceneChanges_ = 0;
