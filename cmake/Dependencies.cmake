@@ -1,4 +1,8 @@
 # Every outside library comes from Debian's packages (scripts/bootstrap); nothing is vendored or downloaded.
+if(EMSCRIPTEN)
+  include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  return()
+endif()
 find_package(PkgConfig REQUIRED)
 find_package(Threads REQUIRED)
 find_package(SQLite3 REQUIRED)

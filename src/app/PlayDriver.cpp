@@ -128,19 +128,8 @@ std::string TapCube(Driver& d, const std::string& word) {
     std::string error;
     const auto cell = ParseCount(word, std::numeric_limits<int>::max(), error);
     if (!cell) return "tap-cube: " + error;
-    Scene& scene = d.scene();
-    const LevelController* level = FindLevelController(scene);
-    if (level == nullptr) return "tap-cube: the scene has no level controller";
-    const std::string name = "cell " + word;
-    if (*cell >= static_cast<long>(level->blocks.size()) || level->blocks[static_cast<size_t>(*cell)] < 1)
-        return "tap-cube: " + name + " holds no cube on the board";
-    Block* block = BoardCube(*level, static_cast<int>(*cell));
-    if (block == nullptr) return "tap-cube: " + name + " holds no cube on the board";
-    const Camera* camera = Camera::main(scene);
-    if (camera == nullptr) return "tap-cube: the scene has no main camera";
-    std::string why;
-    const auto point = TapPointOf(scene, *camera, block->gameObject(), why);
-    if (!point) return "tap-cube: the cube in " + name + " cannot be tapped: " + why;
+    const auto point = CubeTapPoint(d.scene(), static_cast<int>(*cell), error);
+    if (!point) return "tap-cube: " + error;
     TapAt(d, *point);
     return {};
 }
@@ -223,6 +212,32 @@ std::optional<glm::vec2> TapPointOf(Scene& scene, const Camera& camera, SceneObj
     }
     why = underInterface ? "it is covered by the interface" : "it is not visible from the camera";
     return std::nullopt;
+}
+
+std::optional<glm::vec2> CubeTapPoint(Scene& scene, int cell, std::string& error) {
+    const LevelController* level = FindLevelController(scene);
+    if (level == nullptr) {
+        error = "the scene has no level controller";
+        return std::nullopt;
+    }
+    const std::string name = "cell " + std::to_string(cell);
+    Block* block = cell >= 0 && static_cast<size_t>(cell) < level->blocks.size() &&
+                           level->blocks[static_cast<size_t>(cell)] >= 1
+                       ? BoardCube(*level, cell)
+                       : nullptr;
+    if (block == nullptr) {
+        error = name + " holds no cube on the board";
+        return std::nullopt;
+    }
+    const Camera* camera = Camera::main(scene);
+    if (camera == nullptr) {
+        error = "the scene has no main camera";
+        return std::nullopt;
+    }
+    std::string why;
+    const auto point = TapPointOf(scene, *camera, block->gameObject(), why);
+    if (!point) error = "the cube in " + name + " cannot be tapped: " + why;
+    return point;
 }
 
 void AddPlayCommands(Driver& driver) {

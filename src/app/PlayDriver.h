@@ -29,4 +29,8 @@ glm::vec2 InputToScript(Scene& scene, glm::vec2 input);
 // camera. Null with the reason in `why` when there is none.
 std::optional<glm::vec2> TapPointOf(Scene& scene, const Camera& camera, SceneObject* cube, std::string& why);
 
+// Where to tap to take the board cube of `cell` (input origin); null, with the reason in `error`,
+// when that cell holds no cube or its cube cannot be tapped.
+std::optional<glm::vec2> CubeTapPoint(Scene& scene, int cell, std::string& error);
+
 }  // namespace mw

@@ -51,7 +51,7 @@ void RunRealTime(FrameLoop& loop, Backend& backend) {
 }  // namespace
 
 int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const WindowBackendFactory& makeWindow) {
+               const WindowBackendFactory& makeWindow, const RealTimeRunner& runRealTime) {
     if (!args.empty() && args.front() == "prefs")
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     if (!args.empty() && args.front() == "reminders")
@@ -143,6 +143,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     } else if (options.frames) {
         for (long i = 0; i < *options.frames; ++i)
             if (!loop.Step(Driver::kFrameSeconds)) break;
+    } else if (runRealTime) {
+        runRealTime(loop, backend);
     } else {
         RunRealTime(loop, backend);
     }

@@ -93,7 +93,7 @@ private:
     void UploadInstances(GLuint buffer, size_t& capacity, const std::vector<GpuInstance>& instances);
 
     bool ok_ = false;
-    bool es_ = false;
+    [[maybe_unused]] bool es_ = false;
     int samples_ = 0;
     int maxSamples_ = 0;
     GlProgram cube_, quad_, background_;

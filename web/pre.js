@@ -1,0 +1,67 @@
+// The page's side of the game (linked into marlowin.js before the program).
+// - The data folder /data lives in IndexedDB: it is loaded before the program starts, and saved
+//   again whenever the program asks (after each committed write, and when the tab is hidden).
+// - Audio may only start after the player's first gesture: the first touch, click or key resumes
+//   the audio context.
+// - Module.marlowin is the game's automation surface for the page: the driver's dump and commands,
+//   where a touch takes a cube, the figures of the data folder's saves.
+/* global Module, FS, IDBFS, addRunDependency, removeRunDependency */
+Module.preRun = Module.preRun || [];
+Module.preRun.push(function () {
+  FS.mkdir('/data');
+  FS.mount(IDBFS, {}, '/data');
+  addRunDependency('data-folder');
+  FS.syncfs(true, function (err) {
+    if (err) console.error('marlowin: cannot load the saved data (' + err + '); starting afresh');
+    removeRunDependency('data-folder');
+  });
+});
+
+// One save at a time; a request during a save runs one more save after it.
+Module.dataSaves = { count: 0, failed: 0, lastMs: 0, maxMs: 0, totalMs: 0, busy: false, again: false };
+Module.marlowinSave = function () {
+  var s = Module.dataSaves;
+  if (s.busy) { s.again = true; return; }
+  s.busy = true;
+  var begun = performance.now();
+  FS.syncfs(false, function (err) {
+    var ms = performance.now() - begun;
+    s.busy = false;
+    s.count++;
+    s.lastMs = ms;
+    s.totalMs += ms;
+    if (ms > s.maxMs) s.maxMs = ms;
+    if (err) { s.failed++; console.error('marlowin: saving the data folder failed: ' + err); }
+    if (s.again) { s.again = false; Module.marlowinSave(); }
+  });
+};
+
+(function resumeAudioOnFirstGesture() {
+  var events = ['touchend', 'mouseup', 'keydown', 'click'];
+  function resume() {
+    var ctx = Module.SDL2 && Module.SDL2.audioContext;
+    if (!ctx) return;  // not opened yet: the next gesture tries again
+    if (ctx.state === 'suspended') ctx.resume();
+    if (ctx.state !== 'closed') events.forEach(function (e) { document.removeEventListener(e, resume, true); });
+  }
+  events.forEach(function (e) { document.addEventListener(e, resume, true); });
+})();
+
+Module.firstFrameMs = null;
+Module.onFirstFrame = function () {
+  Module.firstFrameMs = performance.now();
+  var loading = document.getElementById('loading');
+  if (loading) loading.remove();
+};
+
+Module.marlowin = {
+  dump: function () { return JSON.parse(Module.ccall('marlowin_dump', 'string', [], [])); },
+  command: function (line) { return Module.ccall('marlowin_command', 'string', ['string'], [line]); },
+  cubePoint: function (cell) {
+    return JSON.parse(Module.ccall('marlowin_cube_point', 'string', ['number'], [cell]));
+  },
+  saves: function () { return Object.assign({}, Module.dataSaves); },
+};
+
+// The tab going away: a last save (the program's own pause handler has written by then).
+window.addEventListener('pagehide', function () { Module.marlowinSave(); });
