@@ -47,6 +47,9 @@ _web_target(PkgConfig::SDL2_MIXER INCLUDES "${MARLOWIN_WEB_DEPS}/include/SDL2"
             LIBS "${MARLOWIN_WEB_DEPS}/lib/libSDL2_mixer.a;PkgConfig::SDL2")
 # WebGL 2 needs no function loader: the GL code's loader header maps to emscripten's GLES 3 one.
 _web_target(PkgConfig::EPOXY INCLUDES "${CMAKE_SOURCE_DIR}/src/platform/web/gles")
+# The browser's own request and no desktop notifications stand in for these (src/platform/web).
+_web_target(PkgConfig::CURL)
+_web_target(PkgConfig::LIBNOTIFY)
 _web_target(Threads::Threads)
 add_library(stb_headers INTERFACE)
 target_include_directories(stb_headers SYSTEM INTERFACE "${_web_headers}/stb")

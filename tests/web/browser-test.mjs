@@ -339,7 +339,8 @@ try {
 } catch (e) {
   check(false, 'the browser test ran to its end', e.message);
 }
-const errors = consoleLines.filter((l) => /exception|abort|error/i.test(l));
+// The game's own error lines, uncaught exceptions and aborts (its info lines may mention errors it handled).
+const errors = consoleLines.filter((l) => /^exception:|Aborted|\[(error|critical)\]/.test(l));
 check(errors.length === 0, 'the page logged no error', errors.slice(0, 5).join(' | '));
 fs.writeFileSync(path.join(outDir, 'console.log'), consoleLines.join('\n') + '\n');
 fs.writeFileSync(path.join(outDir, 'figures.json'), JSON.stringify(figures, null, 2) + '\n');
