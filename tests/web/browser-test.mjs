@@ -89,7 +89,7 @@ chrome.stdio[4].on('data', (chunk) => {
   }
 });
 chrome.stdio[3].on('error', () => {});
-function send(method, params = {}, sessionId = undefined, timeoutMs = 30000) {
+function send(method, params = {}, sessionId = undefined, timeoutMs = 60000) {
   const id = nextId++;
   chrome.stdio[3].write(JSON.stringify({ id, method, params, sessionId }) + '\0');
   return new Promise((resolve, reject) => {
@@ -198,7 +198,8 @@ async function tappableCubes(timeoutMs) {
 // Waits until the game has run at least `count` more frames.
 async function frames(count) {
   const start = (await dump()).web.frames;
-  await waitFor(`${count} frames`, `Module.marlowin.dump().web.frames >= ${start + count}`, 30000);
+  // Software-rendered frames on a busy machine may take a second or more each.
+  await waitFor(`${count} frames`, `Module.marlowin.dump().web.frames >= ${start + count}`, 20000 + count * 3000);
 }
 // A quick tap: a finger down on the point and lifted at once, both sent together so that they
 // reach the same frame. (The game takes a press as a tap only when it lasts under half a second of
@@ -299,12 +300,13 @@ try {
   // The privacy link from the settings panel opens in a new tab (window.open is watched, not run).
   await evaluate("window.__opened = []; window.open = (...a) => { window.__opened.push(a); return null; }; 1");
   const settingsError = await evaluate("Module.marlowin.command('button ButtonSetting')");
-  await evaluate("Module.marlowin.command('frames 60')");
+  await frames(10);
   const privacyError = await evaluate("Module.marlowin.command('button ButtonPrivacy')");
   const opened = await evaluate('window.__opened');
   check(settingsError === '' && privacyError === '' && opened.length === 1 && /^https?:\/\//.test(opened[0][0]) && opened[0][1] === '_blank',
     'the privacy link opens in a new tab', JSON.stringify({ settingsError, privacyError, opened }));
-  await evaluate("Module.marlowin.command('key escape'); Module.marlowin.command('frames 60')");
+  await evaluate("Module.marlowin.command('key escape')");
+  await frames(10);
 
   // The frame time of the largest level (the most cubes in the difficulty table).
   const rows = fs.readFileSync(path.join(contentDir, 'difficulty.csv'), 'utf8').trim().split('\n').slice(1).map((l) => l.split(','));
