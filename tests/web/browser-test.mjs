@@ -103,11 +103,20 @@ function send(method, params = {}, sessionId = undefined, timeoutMs = 60000) {
 async function finish(code) {
   if (chrome && chrome.exitCode === null) {
     const exited = new Promise((r) => chrome.once('exit', r));
-    try { chrome.kill('SIGKILL'); } catch {}
+    // A closed browser ends its helper processes itself; a killed one may leave them writing a moment.
+    try { await send('Browser.close', {}, undefined, 5000); } catch {}
     await Promise.race([exited, sleep(5000)]);
+    if (chrome.exitCode === null) {
+      try { chrome.kill('SIGKILL'); } catch {}
+      await Promise.race([exited, sleep(5000)]);
+    }
   }
   server.close();
-  fs.rmSync(profile, { recursive: true, force: true, maxRetries: 5 });
+  try {
+    fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+  } catch (e) {
+    console.log(`note: the browser profile ${profile} could not be removed (${e.code})`);
+  }
   process.exit(code);
 }
 function skip(why) {
