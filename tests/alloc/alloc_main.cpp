@@ -17,6 +17,10 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "progress/PopupLevel.h"
+#include "services/RemoteConfigLoader.h"
+
+#include <chrono>
+#include <thread>
 
 #include <gtest/gtest.h>
 
@@ -171,6 +175,17 @@ protected:
         }
         play = std::make_unique<mw::test::PlayScene>(data.path());
         play->Frames(3);
+        // The remote configuration is read on a worker thread in real time: its completion (which
+        // allocates) must not fall into the counted frames, so the test waits for it here.
+        mw::RemoteConfigLoader* loader = nullptr;
+        for (const auto& object : play->scene.objects())
+            if (auto* l = object->GetComponent<mw::RemoteConfigLoader>()) loader = l;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (loader != nullptr && !loader->finished() && std::chrono::steady_clock::now() < deadline) {
+            play->Frames(1);
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        play->Frames(2);
     }
 };
 
