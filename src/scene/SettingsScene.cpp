@@ -12,6 +12,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
+#include "scene/ScreenKit.h"
 #include "scene/Settings.h"
 #include "platform/services/LinkOpener.h"
 #include "screens/Notice.h"
@@ -25,66 +26,34 @@ namespace mw {
 
 namespace {
 
+using kit::Darker;
+using kit::FlatButton;
+using kit::RaisedButton;
+using kit::Shape;
 using ui::Element;
-using ui::Label;
 using ui::FullScreen;
+using ui::Label;
+using kit::kDim;
+using kit::kPanel;
+using kit::kRow;
+using kit::kInk;
+using kit::kBlue;
+using kit::kOrange;
+using kit::kWhite;
+using kit::kClear;
 
 // Just above the result popups (10 at 90 units), so that settings opened over one stay on top;
 // far below the ads gateway's blocker and the ads themselves.
 constexpr int kSettingsSortingOrder = 11;
 constexpr float kSettingsPlaneDistance = 85.0f;
 
-const glm::vec4 kDim{0.05f, 0.04f, 0.12f, 0.6f};
-const glm::vec4 kPanel{0.98f, 0.96f, 1.0f, 1.0f};
-const glm::vec4 kRow{0.92f, 0.90f, 1.0f, 1.0f};
-const glm::vec4 kInk{0.22f, 0.18f, 0.36f, 1.0f};
-const glm::vec4 kTitleBand{0.52f, 0.40f, 0.92f, 1.0f};
-const glm::vec4 kClose{0.95f, 0.40f, 0.45f, 1.0f};
-const glm::vec4 kSwitchOn{0.30f, 0.74f, 0.42f, 1.0f};
 const glm::vec4 kSwitchOff{0.78f, 0.77f, 0.84f, 1.0f};
-const glm::vec4 kBlue{0.32f, 0.56f, 0.94f, 1.0f};
-const glm::vec4 kOrange{1.0f, 0.62f, 0.25f, 1.0f};
 const glm::vec4 kPink{0.93f, 0.42f, 0.70f, 1.0f};
 const glm::vec4 kTeal{0.20f, 0.70f, 0.74f, 1.0f};
 const glm::vec4 kLink{0.40f, 0.36f, 0.78f, 1.0f};
-const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
 const glm::vec2 kSwitchSize{220.0f, 110.0f};
 constexpr float kKnob = 88.0f;
-
-// A picture that takes no presses: a press on it belongs to the button or panel under it.
-Image* Shape(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-             const std::string& sprite, glm::vec4 color, float degrees = 0.0f) {
-    RectTransform* rt = Element(scene, name, parent, position, size);
-    if (degrees != 0.0f) rt->transform()->SetLocalEulerAngles({0.0f, 0.0f, degrees});
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
-glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
-
-Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-                   const std::string& sprite, glm::vec4 color, std::string handler, std::function<void()> call) {
-    RectTransform* rt = Element(scene, name, parent, position, size);
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = image;
-    button->AddListener(std::move(handler), std::move(call));
-    return button;
-}
-
-// A big pill button standing on a darker lip, as a pressable key does.
-Button* RaisedButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-                     const std::string& sprite, glm::vec4 color, std::string handler, std::function<void()> call) {
-    Shape(scene, name + "Lip", parent, position + glm::vec2(0.0f, -10.0f), size, sprite, Darker(color, 0.75f));
-    return MakeButton(scene, name, parent, position, size, sprite, color, std::move(handler), std::move(call));
-}
 
 // The icons in the row badges, white on the badge's colour, drawn in a 110-unit circle.
 void SoundIcon(Scene& scene, Transform* badge) {
@@ -116,12 +85,12 @@ void VibrationIcon(Scene& scene, Transform* badge, glm::vec4 badgeColor) {
 // in colour with the knob at the right, and is the face the controller shows and hides.
 SceneObject* Switch(Scene& scene, const std::string& name, Transform* row, glm::vec2 position,
                     const std::string& handler, std::function<void()> call) {
-    Button* button = MakeButton(scene, name, row, position, kSwitchSize, "ui/pill", kSwitchOff, handler, std::move(call));
+    Button* button = FlatButton(scene, name, row, position, kSwitchSize, "ui/pill", kSwitchOff, handler, std::move(call));
     Transform* t = button->gameObject()->transform();
     const float knobX = (kSwitchSize.x - kSwitchSize.y) * 0.5f;
     Label(scene, "Off", t, {knobX - 12.0f, 0.0f}, {100.0f, 80.0f}, "OFF", 34, kWhite);
     Shape(scene, "Knob", t, {-knobX, 0.0f}, {kKnob, kKnob}, "ui/circle", kWhite);
-    Image* on = Shape(scene, "On", t, {0.0f, 0.0f}, kSwitchSize, "ui/pill", kSwitchOn);
+    Image* on = Shape(scene, "On", t, {0.0f, 0.0f}, kSwitchSize, "ui/pill", kit::kGreen);
     Transform* onT = on->gameObject()->transform();
     Label(scene, "Text", onT, {-knobX + 10.0f, 0.0f}, {100.0f, 80.0f}, "ON", 34, kWhite);
     Shape(scene, "Knob", onT, {knobX, 0.0f}, {kKnob, kKnob}, "ui/circle", kWhite);
@@ -146,17 +115,8 @@ RowParts Row(Scene& scene, const std::string& name, Transform* panel, float y, c
 
 SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     SettingsSceneObjects out;
-    SceneObject* canvasObject = scene.CreateObject("SettingCanvas");
-    out.canvas = canvasObject->AddComponent<Canvas>();
-    if (camera != nullptr) {
-        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
-        out.canvas->worldCamera = camera;
-        out.canvas->planeDistance = kSettingsPlaneDistance;
-    } else {
-        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
-    }
-    out.canvas->sortingOrder = kSettingsSortingOrder;
-    canvasObject->AddComponent<CanvasScaler>();
+    out.canvas = kit::ScreenCanvas(scene, "SettingCanvas", camera, kSettingsSortingOrder, kSettingsPlaneDistance);
+    SceneObject* canvasObject = out.canvas->gameObject();
 
     // The root fills the screen: the backdrop keeps presses off the board while the popup is up.
     RectTransform* rootRt = FullScreen(scene, "PopupSetting", canvasObject->transform());
@@ -176,10 +136,10 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     Transform* panel = panelRt->gameObject()->transform();
 
     // The title on a band over the panel's top edge, the close button on its corner.
-    Shape(scene, "TitleBandLip", panel, {0.0f, 570.0f}, {620.0f, 150.0f}, "ui/pill", Darker(kTitleBand, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panel, {0.0f, 580.0f}, {620.0f, 150.0f}, "ui/pill", kTitleBand);
+    Shape(scene, "TitleBandLip", panel, {0.0f, 570.0f}, {620.0f, 150.0f}, "ui/pill", Darker(kit::kPurple, 0.75f));
+    Image* band = Shape(scene, "TitleBand", panel, {0.0f, 580.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
     Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Settings", 84, kWhite);
-    Button* back = RaisedButton(scene, "ButtonBack", panel, {400.0f, 520.0f}, {130.0f, 130.0f}, "ui/circle", kClose,
+    Button* back = RaisedButton(scene, "ButtonBack", panel, {400.0f, 520.0f}, {130.0f, 130.0f}, "ui/circle", kit::kRed,
                               "OnButtonBack", [popup] { popup->OnButtonBack(); });
     for (const float degrees : {45.0f, -45.0f})
         Shape(scene, "Cross", back->gameObject()->transform(), {0.0f, 0.0f}, {70.0f, 16.0f}, "ui/pill", kWhite, degrees);
@@ -201,7 +161,7 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
                               "OnButtonHome", [popup] { popup->OnButtonHome(); });
     Label(scene, "Text", home->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Home", 60, kWhite);
     Button* restart = RaisedButton(scene, "ButtonRestart", panel, {205.0f, -270.0f}, {370.0f, 150.0f}, "ui/pill",
-                                 kSwitchOn, "OnButtonRestart", [popup] { popup->OnButtonRestart(); });
+                                 kit::kGreen, "OnButtonRestart", [popup] { popup->OnButtonRestart(); });
     Label(scene, "Text", restart->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Restart", 60, kWhite);
 
     // A text link: a clear button the size of its caption, underlined.
@@ -210,7 +170,7 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
                        ->gameObject()->AddComponent<Notice>();
     notice->label = notice->gameObject()->GetComponent<Text>();
     notice->seconds = 8.0f;
-    Button* privacy = MakeButton(scene, "ButtonPrivacy", panel, {0.0f, -440.0f}, {520.0f, 110.0f}, "ui/white", kClear,
+    Button* privacy = FlatButton(scene, "ButtonPrivacy", panel, {0.0f, -440.0f}, {520.0f, 110.0f}, "ui/white", kClear,
                                  "OnButtonChinhSach", [&scene, popup, notice] {
                                      if (!scene.System<LinkSystem>().OpenLink(popup->privacyLink) && IsSafeWebLink(popup->privacyLink))
                                          notice->Show("No browser opened it: " + popup->privacyLink);
