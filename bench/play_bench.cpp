@@ -182,7 +182,7 @@ void BM_TapOnThousandCubes(benchmark::State& state) {
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         state.PauseTiming();
         // Send the cube home, as an undo does, so that every round taps a full board.
-        game.ListSelect.clear();
+        game.tray.ResetSelect();
         game.levelController->blocks[static_cast<size_t>(block->id)] = block->Value;
         block->MoveTo3();
         block->PositionSelect = -1;

@@ -51,7 +51,7 @@ nlohmann::json DumpAds(Scene& scene) {
     j["HaveShowInter"] = plugin->HaveShowInter;
     j["TimePush"] = plugin->TimePush;
     j["time_watchads"] = plugin->time_watchads.load();
-    j["video"] = plugin->video;
+    j["video"] = plugin->video ? static_cast<int>(*plugin->video) : -1;
     j["che"] = plugin->Che != nullptr && plugin->Che->activeSelf();
     j["retryAttempt"] = plugin->retryAttempt;
     j["retryAttemptReward"] = plugin->retryAttemptReward;

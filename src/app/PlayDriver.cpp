@@ -310,8 +310,8 @@ void AddPlayCommands(Driver& driver) {
         const GameController* game = GameController::Instance;
         if (game == nullptr) return nullptr;
         nlohmann::json tray = nlohmann::json::array();
-        for (size_t i = 0; i < game->ListSelect.size(); ++i) {
-            const Block* b = game->ListSelect[i];
+        for (size_t i = 0; i < game->tray.size(); ++i) {
+            const Block* b = game->tray.ListSelect()[i];
             if (b == nullptr) continue;
             tray.push_back({{"id", b->id}, {"value", b->Value}, {"slot", static_cast<int>(i)}});
         }
@@ -325,7 +325,7 @@ void AddPlayCommands(Driver& driver) {
                 {"TimeCombo", game->TimeCombo}, {"TimeComboMax", game->TimeComboMax},
                 {"TimePush", game->TimePush},   {"MaxTime", game->MaxTime},
                 {"CountHint", game->CountHint}, {"CountUndo", game->CountUndo},
-                {"coin", game->coin},           {"TurnGame", game->TurnGame}};
+                {"coin", game->coin},           {"TurnGame", game->tray.TurnGame()}};
     });
 
     driver.AddDumpKey("tutorial", [](Scene& scene) -> nlohmann::json {

@@ -8,7 +8,6 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
-#include "play/GameController.h"
 #include "services/AnalyticsController.h"
 #include "progress/StoredLimits.h"
 
@@ -139,8 +138,7 @@ Sequence LevelController::DelayShowTut() {
 }
 
 void LevelController::SetGameLabel(const std::string& text) const {
-    if (GameController::Instance != nullptr && GameController::Instance->levelTxt != nullptr)
-        GameController::Instance->levelTxt->text = text;
+    if (events != nullptr) events->OnLevelLabel(text);
 }
 
 Sequence LevelController::GetLevelFromString2() {
@@ -159,12 +157,7 @@ Sequence LevelController::GetLevelFromString2() {
 
     // Every level sets the clock: an untimed one has none (MaxTime 0), whatever the level before it
     // left behind.
-    if (GameController* game = GameController::Instance; game != nullptr) {
-        game->TimePush = 0;
-        game->MaxTime = std::max(0, level->time);
-        if (game->TextTime != nullptr)
-            game->TextTime->text = level->time >= 1 ? FormatClockText(level->time) : std::string();
-    }
+    if (events != nullptr) events->OnLevelClock(std::max(0, level->time));
     SetGameLabel("Level " + std::to_string(currentLevel));
 
     if (level->shape_ids.empty()) {
@@ -234,7 +227,7 @@ void LevelController::LoadLevelNumber(int number) {
     }
     if (loadSequence_ != 0) StopCoroutine(loadSequence_);
     currentLevel = number;
-    if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
+    if (events != nullptr) events->OnBoardCleared();
     ClearAllBlock();
     loadSequence_ = StartCoroutine(GetLevelFromString2());
 }

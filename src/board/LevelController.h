@@ -4,6 +4,8 @@
 #pragma once
 
 #include "board/Catalogue.h"
+#include "board/LevelEvents.h"
+#include "board/PlayHold.h"
 #include "platform/core/Behaviour.h"
 
 #include <glm/vec3.hpp>
@@ -20,25 +22,11 @@ namespace mw {
 class Text;
 class Transform;
 class SceneObject;
-class Mesh;
 class LevelGenerator;
 class Block;
 
 // Arrow directions of the stack generator's rules.
 enum class BlockType { NONE = 0, DOWN = 1, UP = 2, LEFT = 3, RIGHT = 4, BACK = 5, FRONT = 6, PUZZLE = 7 };
-
-// Why play is held paused. Whatever covers play holds its own reason while it is up and releases
-// only that one, so a screen closing under another never restarts play beneath it.
-enum class PlayHold : std::uint8_t {
-    ContinuePopup,
-    VictoryPopup,
-    CompleteCard,
-    Settings,
-    Advert,
-    Home,
-    LevelSelect,
-    Screen,  // any other full screen over play
-};
 
 class LevelController : public Behaviour {
 public:
@@ -58,15 +46,12 @@ public:
     std::vector<SceneObject*> blockList;
     std::vector<SceneObject*> PoolBlockObject;
     Transform* blockParent = nullptr;
-    SceneObject* nullObject = nullptr;
     SceneObject* baseBlock = nullptr;
-    SceneObject* basePuzzleBlock = nullptr;
     float moveTime = 0.5f;
     int currentLevel = 0;
     int maxLevel = 142;
     // Play runs: the start gate is open and nothing holds play. Written only by RefreshStarted.
     bool started = false;
-    std::vector<const Mesh*> meshTypes;
     std::vector<BlockMaterial> matList;
     bool havePuzzle = false;
     int puzzleFragId = 0;
@@ -78,7 +63,6 @@ public:
     std::vector<CubeItemSet> listCubeItemSets;
     std::vector<CubeData> listCubeData;
     std::vector<int> ListItemCube;
-    SceneObject* BlockTest = nullptr;
     bool TicTic = false;
     LevelGenerator* generator = nullptr;
     std::vector<int> startIds;
@@ -90,6 +74,8 @@ public:
 
     // Makes one more cube like baseBlock under the given parent, inactive (set by the scene).
     std::function<SceneObject*(Transform*)> makeBlock;
+    // The game above the board, told of wins and new boards (set by the gameplay controller).
+    LevelEvents* events = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -160,9 +146,10 @@ public:
     void SetStartGate(bool open);
     bool StartGateOpen() const { return startGate_; }
 
-    // Every SetLevel call so far, with its argument; the board build reads the grid from here.
-    int setLevelCalls = 0;
-    bool lastSetLevelRestore = false;
+    // The boards built so far (SetLevel calls), and whether the last one came from a snapshot: the
+    // screens that follow a new board watch the count.
+    int boardsBuilt() const { return boardsBuilt_; }
+    bool lastBoardRestored() const { return lastBoardRestored_; }
 
     // Lookups. GetLevelById throws std::out_of_range for a number below 1, or above the catalogue
     // and below 51; the others give null when nothing matches. Levels from 51 on cycle through
@@ -205,6 +192,8 @@ private:
     // The stored level to open as it was before the last win wrote the next one; 0 once the game
     // has moved on. A replay of the won level puts it back.
     int levelToOpenBeforeWin_ = 0;
+    int boardsBuilt_ = 0;
+    bool lastBoardRestored_ = false;
 };
 
 }  // namespace mw

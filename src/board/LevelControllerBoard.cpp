@@ -10,7 +10,6 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Text.h"
 #include "play/Block.h"
-#include "play/GameController.h"
 #include "progress/Data.h"
 #include "services/AnalyticsController.h"
 #include "services/PluginController.h"
@@ -35,9 +34,9 @@ glm::vec3 LevelController::GridPosition(int id) const {
 }
 
 void LevelController::SetLevel(bool isRestore) {
-    ++setLevelCalls;
+    ++boardsBuilt_;
     failedLevels_.clear();
-    lastSetLevelRestore = isRestore;
+    lastBoardRestored_ = isRestore;
     TicTic = false;
     if (blockParent == nullptr || xSize <= 0 || ySize <= 0 || height <= 0) return;
 
@@ -88,9 +87,9 @@ void LevelController::SetLevel(bool isRestore) {
 }
 
 void LevelController::ChangeColor() {
-    const GameController* game = GameController::Instance;
     const Data* data = Data::Instance;
-    if (game == nullptr) return;
+    if (events == nullptr) return;
+    const SkinChoice choice = events->SelectedSkin();
     for (SceneObject* obj : blockList) {
         const Block* b = obj->GetComponent<Block>();
         if (b == nullptr || b->id < 0 || static_cast<size_t>(b->id) >= blocks.size() ||
@@ -99,12 +98,10 @@ void LevelController::ChangeColor() {
         MeshRenderer* mesh = obj->GetComponentInChildren<MeshRenderer>(true);
         if (mesh == nullptr) continue;
         glm::vec4 colour{1, 1, 1, 1};
-        const int skin = game->selectedId;
+        const int skin = choice.skin;
         if (skin >= 0 && skin <= 11 && data != nullptr && static_cast<size_t>(skin) < data->skinColorCollections.size()) {
             const std::vector<glm::vec4>& colours = data->skinColorCollections[static_cast<size_t>(skin)].colors;
-            const int k = static_cast<size_t>(skin) < game->skinCustomColorIds.size()
-                              ? game->skinCustomColorIds[static_cast<size_t>(skin)]
-                              : 0;
+            const int k = choice.colour;
             const int pick = k >= 0 && k <= 3 ? k : scene().random().Range(4);
             if (static_cast<size_t>(pick) < colours.size()) colour = colours[static_cast<size_t>(pick)];
         }
@@ -183,7 +180,7 @@ void LevelController::Update() {
                                              std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(),
                                                        currentLevel + 1) == data->unlockedLevels.end())
                 data->AddUnlockedLevel(currentLevel + 1);
-            if (GameController::Instance != nullptr) GameController::Instance->RecordWin();
+            if (events != nullptr) events->OnLevelWon();
             if (prefs != nullptr) {
                 levelToOpenBeforeWin_ = prefs->GetInt("CurrentLevel", 1);
                 prefs->SetInt("CurrentLevel", NextLevelAfter(currentLevel));
@@ -191,8 +188,7 @@ void LevelController::Update() {
             if (transaction && !transaction->Commit()) Log::Error("the won level could not be stored");
         }
         SetStartGate(false);
-        if (GameController::Instance != nullptr) GameController::Instance->ShowVictory();
-        Log::Info("end");
+        if (events != nullptr) events->OnVictory();
     }
 }
 
@@ -214,7 +210,7 @@ void LevelController::GetNextLevel() {
     levelToOpenBeforeWin_ = 0;
     currentLevel = NextLevelAfter(currentLevel);
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CurrentLevel", currentLevel);
-    if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
+    if (events != nullptr) events->OnBoardCleared();
     ClearAllBlock();
     StartLoad();
     // An interstitial opportunity.
@@ -228,7 +224,7 @@ void LevelController::RestartLevel() {
         prefs->SetInt("CurrentLevel", levelToOpenBeforeWin_);
     levelToOpenBeforeWin_ = 0;
     ClearAllBlock();
-    if (GameController::Instance != nullptr) GameController::Instance->ResetSelect();
+    if (events != nullptr) events->OnBoardCleared();
     StartLoad();
     // An interstitial opportunity.
     if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();

@@ -11,7 +11,6 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Text.h"
 #include "play/Block.h"
-#include "play/GameController.h"
 #include "progress/StoredLimits.h"
 
 #include <algorithm>
@@ -25,12 +24,12 @@ namespace mw {
 void LevelController::SaveCurrentLevel() {
     if (currentLevel < 2) return;
     PrefStore* prefs = scene().prefs();
-    GameController* game = GameController::Instance;
-    if (prefs == nullptr || game == nullptr) return;
+    if (prefs == nullptr || events == nullptr) return;
 
     std::string tray;
-    for (size_t i = 0; i < game->ListSelect.size(); ++i) {
-        const Block* b = game->ListSelect[i];
+    const std::vector<Block*>& trayCubes = events->TrayCubes();
+    for (size_t i = 0; i < trayCubes.size(); ++i) {
+        const Block* b = trayCubes[i];
         if (!tray.empty()) tray += ';';
         tray += std::to_string(b->id) + '|' + std::to_string(b->Value) + '|' + std::to_string(i);
     }
@@ -38,17 +37,17 @@ void LevelController::SaveCurrentLevel() {
     for (int v : blocks) grid += '|' + std::to_string(v == 0 ? -1 : v);
 
     // One transaction: a kill between two keys must not leave a grid and a tray of different moments.
+    const LevelCounters counters = events->Counters();
     PrefStore::Transaction transaction(*prefs);
     prefs->SetInt("CachedLevel", currentLevel);
     prefs->SetString("CachedLevelSelect", tray);
-    prefs->SetInt("MaxTime", game->MaxTime);
-    prefs->SetFloat("TimeGame", game->TimePush);
-    prefs->SetInt("Combo", game->Combo);
-    prefs->SetFloat("TimeCombo", game->TimeCombo);
-    prefs->SetFloat("TimeComboMax", game->TimeComboMax);
+    prefs->SetInt("MaxTime", counters.MaxTime);
+    prefs->SetFloat("TimeGame", counters.TimePush);
+    prefs->SetInt("Combo", counters.Combo);
+    prefs->SetFloat("TimeCombo", counters.TimeCombo);
+    prefs->SetFloat("TimeComboMax", counters.TimeComboMax);
     prefs->SetString("CachedLevelData", grid);
     if (!transaction.Commit()) Log::Error("level snapshot not written");
-    Log::Info("dataSelect = " + tray);
 }
 
 void LevelController::OnApplicationPause(bool /*paused*/) { SaveCurrentLevel(); }
@@ -84,21 +83,18 @@ void LevelController::LoadCachedLevel() {
 }
 
 void LevelController::RestoreTray() {
-    GameController* game = GameController::Instance;
     const PrefStore* prefs = scene().prefs();
-    if (game == nullptr) return;
+    if (events == nullptr) return;
     MaterialLibrary& library = scene().System<MaterialLibrary>();
     // Slots arrive in order from 0 (LoadCachedLevel); the tray never holds a gap or a null.
     for (const auto& [id, value, slot] : pendingTray_) {
-        if (static_cast<size_t>(slot) >= game->PositionSelect.size() || static_cast<size_t>(slot) != game->ListSelect.size())
-            break;
+        if (static_cast<size_t>(slot) != events->TrayCubes().size()) break;
         SceneObject* obj = GetABlockObject();
         if (obj == nullptr) {
             Log::Error("tray cube " + std::to_string(id) + " cannot be made; the tray is restored up to it");
             break;
         }
         Block* b = obj->GetComponent<Block>();
-        game->ListSelect.push_back(b);
         if (b->Mesh != nullptr) {
             std::vector<MaterialPtr> materials = b->Mesh->sharedMaterials();
             if (materials.empty()) materials.resize(1);
@@ -107,32 +103,28 @@ void LevelController::RestoreTray() {
             b->Mesh->SetSharedMaterials(std::move(materials));
         }
         b->ResetBlock();
-        b->PositionSelect = slot;
         b->id = id;
         b->Value = value;
         b->targetPos = GridPosition(id);
         b->targetRot = glm::vec3(0);
-        Transform* t = obj->transform();
-        t->SetParent(game->PositionSelect[static_cast<size_t>(slot)], false);
-        t->SetLocalPosition(glm::vec3(0));
-        t->SetLocalEulerAngles(glm::vec3(0));
-        t->SetLocalScale(glm::vec3(1));
+        if (!events->PlaceInTray(b, static_cast<size_t>(slot))) break;
         obj->SetActive(true);
     }
     pendingTray_.clear();
+    LevelCounters counters = events->Counters();
     if (prefs != nullptr) {
-        game->MaxTime = prefs->GetInt("MaxTime", 0);
+        counters.MaxTime = prefs->GetInt("MaxTime", 0);
         // A snapshot written while an untimed level still carried the clock of the level before it.
         try {
-            if (GetLevelById(currentLevel).time < 1) game->MaxTime = 0;
+            if (GetLevelById(currentLevel).time < 1) counters.MaxTime = 0;
         } catch (const std::out_of_range&) {
         }
-        game->TimePush = prefs->GetFloat("TimeGame", 0);
-        game->Combo = ClampStored(prefs->GetInt("Combo", 0), 0, kMaxCount);
-        game->TimeCombo = prefs->GetFloat("TimeCombo", 0);
-        game->TimeComboMax = prefs->GetFloat("TimeComboMax", 0);
+        counters.TimePush = prefs->GetFloat("TimeGame", 0);
+        counters.Combo = ClampStored(prefs->GetInt("Combo", 0), 0, kMaxCount);
+        counters.TimeCombo = prefs->GetFloat("TimeCombo", 0);
+        counters.TimeComboMax = prefs->GetFloat("TimeComboMax", 0);
     }
-    game->SetTextCombo();
+    events->RestoreCounters(counters);
 }
 
 }  // namespace mw

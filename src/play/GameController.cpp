@@ -21,10 +21,14 @@ namespace mw {
 GameController* GameController::Instance = nullptr;
 
 void GameController::Awake() {
-    if (Instance == nullptr) Instance = this;
+    if (Instance != nullptr) return;
+    Instance = this;
+    PlayRequests::current = this;
+    ListenToLevel();
 }
 
 void GameController::Start() {
+    if (Instance == this) ListenToLevel();
     if (const PrefStore* prefs = scene().prefs(); prefs != nullptr) {
         CountHint = ClampStored(prefs->GetInt("CountHint", 5), 0, kMaxCount);
         CountUndo = ClampStored(prefs->GetInt("CountUndo", 5), 0, kMaxCount);
@@ -54,7 +58,9 @@ void GameController::Update() {
 }
 
 void GameController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    if (Instance != this) return;
+    Instance = nullptr;
+    if (PlayRequests::current == this) PlayRequests::current = nullptr;
 }
 
 }  // namespace mw

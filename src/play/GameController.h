@@ -1,14 +1,21 @@
 // GameController: the central gameplay object of the play scene, reached through its static
-// Instance. It owns the tray of seven slots, the matching of triples, the star and combo counters
-// and the references to the play screen's labels and effect objects.
+// Instance. It keeps the flow of play: the tray (its own class) and what a triple or a full tray
+// means, the star and combo counters, the clock, the boosters, the way from one level to the next,
+// and the references to the play screen's labels and effect objects. It listens to its level
+// (LevelEvents) and answers the screens over play (PlayRequests).
 #pragma once
 
+#include "board/LevelEvents.h"
 #include "platform/core/Behaviour.h"
+#include "play/Tray.h"
+#include "screens/PlayRequests.h"
+#include "services/PluginController.h"
 
 #include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace mw {
@@ -29,7 +36,12 @@ class SettingController;
 class HomeUI;
 class PopupLevel;
 
-class GameController : public Behaviour {
+// How a drag turns the stack: by torque on its rigid body, damped at once (Torque) or with a
+// damping that grows while the press is held (TorqueDamped), or turned directly along the pointer's
+// path and slowed down by the controller itself (Direct). Stored in the settings as 0, 1 and 2.
+enum class RotateStyle { Torque = 0, TorqueDamped = 1, Direct = 2 };
+
+class GameController : public Behaviour, public LevelEvents, public PlayRequests, public AdRewards {
 public:
     // The first controller created; a second one never replaces it. Cleared when it is destroyed.
     static GameController* Instance;
@@ -70,7 +82,7 @@ public:
     SceneObject* WatchUndo = nullptr;
 
     // View control: the stack's pivot and its rigid body, the camera, the tap ray's layers.
-    int rotateStyle = 0;
+    RotateStyle rotateStyle = RotateStyle::Torque;
     SceneObject* cubeRotate = nullptr;
     RigidBody* stackBody = nullptr;
     Camera* camz = nullptr;
@@ -100,10 +112,8 @@ public:
     int MaxTime = 0;           // seconds allowed
     Text* TextTime = nullptr;  // the clock
 
-    // The tray: seven slot nodes, leftmost first, and the cubes in them in slot order.
-    std::vector<Transform*> PositionSelect;
-    std::vector<Block*> ListSelect;
-    int TurnGame = 0;
+    // The seven slots and the cubes waiting in them.
+    Tray tray;
 
     SceneObject* EffectExplore = nullptr;  // template of the explosion (inactive)
     // Makes one more explosion like EffectExplore under the given parent (set by the scene).
@@ -134,21 +144,39 @@ public:
     // claimed (a level's were paid by RecordWin).
     void ShowPopupNext(bool challenge, int challengeId, bool challengeR = true);
     void AddCoin(int coinAdd);
-    void AddCoinFromAds(int coinAdd) { AddCoin(coinAdd); }
-    void OnButtonNextLevel();
+    void OnButtonNextLevel() override;
     // Opens the settings popup.
-    void ShowPopupSetting();
+    void ShowPopupSetting() override;
     // The screens around play: the home screen, the level selection and the loading cover.
     void ShowHome();
-    void ShowPopupLevel();
-    void HidePopupLevel();
+    void ShowPopupLevel() override;
+    void HidePopupLevel() override;
     void ShowPopupLoading();
     void HidePopupLoading();
     // The store-rating step; the desktop has no store to rate in.
-    void ShowRate();
-    void RestartLevel();
+    void ShowRate() override;
+    void RestartLevel() override;
     void OnButtonRestart();
-    void LoadLevel(int Id);
+    void LoadLevel(int Id) override;
+    LevelController* Level() override { return levelController; }
+    bool BuyContinue(int price) override;
+
+    // What the level tells the game (see LevelEvents).
+    void OnLevelWon() override { RecordWin(); }
+    void OnVictory() override { ShowVictory(); }
+    void OnBoardCleared() override { ResetSelect(); }
+    void OnLevelClock(int seconds) override;
+    void OnLevelLabel(const std::string& text) override;
+    const std::vector<Block*>& TrayCubes() const override { return tray.ListSelect(); }
+    bool PlaceInTray(Block* cube, size_t slot) override { return tray.PlaceRestored(cube, slot); }
+    LevelCounters Counters() const override;
+    void RestoreCounters(const LevelCounters& counters) override;
+    SkinChoice SelectedSkin() const override;
+
+    // What the ads gateway tells the game: a refill or the continue earned, or the continue's
+    // advertisement not shown (the popup then closes as a give-up).
+    void GrantReward(VideoReward reward) override;
+    void RewardNotShown(VideoReward reward) override;
     // A free explosion effect from the pool, made from EffectExplore when all are busy.
     SceneObject* GetAEffectExplore();
     // Shows the combo from its second match on: the flash, the pop and the colour of its band.
@@ -195,6 +223,9 @@ private:
     void HandleHold();
     void HandleKeys();
     glm::vec3 PointerWorld() const;
+
+    // Hands this controller to its level as the listener of its announcements.
+    void ListenToLevel();
 
     std::vector<SceneObject*> PoolEffectExplore;
     float timeCount = 0;

@@ -32,31 +32,25 @@ void GameController::SetTextUndo() { SetCountLabel(CountUndo, TextUndo, WatchUnd
 void GameController::OnButtonUndo() {
     if (CountUndo <= 0) {
         // A rewarded advertisement refills the undos.
-        if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(2);
+        if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::UndoRefill);
         return;
     }
-    if (ListSelect.empty()) return;
+    if (tray.empty()) return;
     --CountUndo;
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CountUndo", CountUndo);
     SetTextUndo();
 
-    size_t found = 0;
-    for (size_t i = 1; i < ListSelect.size(); ++i)
-        if (ListSelect[i]->Turn > ListSelect[found]->Turn) found = i;
-    Block* cube = ListSelect[found];
+    Block* cube = tray.TakeLastSelected();
     if (levelController != nullptr && cube->id >= 0 && static_cast<size_t>(cube->id) < levelController->blocks.size())
         levelController->blocks[static_cast<size_t>(cube->id)] = cube->Value;
     cube->MoveTo3();
-    cube->PositionSelect = -1;
-    for (size_t j = found; j + 1 < ListSelect.size(); ++j) ListSelect[j + 1]->MoveTo(PositionSelect[j], 0.1f);
-    ListSelect.erase(ListSelect.begin() + static_cast<std::ptrdiff_t>(found));
     if (levelController != nullptr) levelController->SaveCurrentLevel();
 }
 
 void GameController::OnButtonHint() {
     if (CountHint <= 0) {
         // A rewarded advertisement refills the hints.
-        if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(0);
+        if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::HintRefill);
         return;
     }
     if (!Hint()) return;
@@ -67,17 +61,12 @@ void GameController::OnButtonHint() {
 
 bool GameController::Hint() {
     if (levelController == nullptr) return false;
-    std::vector<Block*> group;
-    if (!ListSelect.empty()) {
-        group.push_back(ListSelect.front());
-        for (size_t i = ListSelect.size() - 1; i >= 1; --i)
-            if (ListSelect[i]->Value == group.front()->Value) group.push_back(ListSelect[i]);
-    }
+    const std::vector<Block*> group = tray.FirstGroup();
     const std::vector<Block*> triple = levelController->GetAHint(group);
     // Too few cubes of the value are left: nothing is crushed and the booster is kept.
     if (triple.size() < 3) return false;
-    for (Block* b : group) std::erase(ListSelect, b);
-    ResetPositionSelect(0.35f);
+    tray.Remove(group);
+    tray.ResetPositionSelect(Tray::kSelectFlight);
     CrushHintGroup(triple);
     return true;
 }
@@ -123,15 +112,13 @@ void GameController::ContinueLevel() {
     std::optional<PrefStore::Transaction> transaction;
     if (prefs != nullptr) transaction.emplace(*prefs);
     TimePush -= 60;
-    while (!ListSelect.empty()) {
+    while (!tray.empty()) {
         if (Hint()) continue;
         // The board has no partners left for the first group: it goes anyway, so that the tray
         // empties and the continue is worth its price.
-        std::vector<Block*> group{ListSelect.front()};
-        for (size_t i = ListSelect.size() - 1; i >= 1; --i)
-            if (ListSelect[i]->Value == group.front()->Value) group.push_back(ListSelect[i]);
-        for (Block* b : group) std::erase(ListSelect, b);
-        ResetPositionSelect(0.35f);
+        const std::vector<Block*> group = tray.FirstGroup();
+        tray.Remove(group);
+        tray.ResetPositionSelect(Tray::kSelectFlight);
         CrushHintGroup(group);
     }
     // The clock's minute is stored even when the tray was empty (the time ran out).

@@ -46,7 +46,7 @@ void GameController::CheckMouse() {
         hold = true;
         if (stackBody != nullptr) {
             stackBody->angularVelocity = glm::vec3(0);
-            stackBody->angularDrag = rotateStyle == 0 ? 3.0f : 0.0f;
+            stackBody->angularDrag = rotateStyle == RotateStyle::Torque ? 3.0f : 0.0f;
         }
     }
     // The one place the press timer runs: once per frame, so that maxClickTime is real seconds.
@@ -93,13 +93,13 @@ void GameController::HandleKeys() {
 void GameController::HandleHold() {
     const bool tutorial = levelController != nullptr && levelController->playTut;
     if (tutorial && levelController->StepTut < 3) return;
-    if ((rotateStyle != 0 && rotateStyle != 1) || !hold) return;
+    if (rotateStyle == RotateStyle::Direct || !hold) return;
     const float dt = time().deltaTime;
     if (timeCount > 0.5f && tutorial) {
         ++levelController->StepTut;
         levelController->SetTutorial();
     }
-    if (rotateStyle == 1 && stackBody != nullptr && stackBody->angularDrag < 3) stackBody->angularDrag += dragAcc * dt;
+    if (rotateStyle == RotateStyle::TorqueDamped && stackBody != nullptr && stackBody->angularDrag < 3) stackBody->angularDrag += dragAcc * dt;
     if (tutorial) return;
     if (levelController != nullptr && levelController->currentLevel == 3 && levelController->tutRotate != nullptr &&
         levelController->tutRotate->activeSelf())
@@ -111,7 +111,7 @@ void GameController::HandleHold() {
 }
 
 void GameController::FixedUpdate() {
-    if (rotateStyle != 2 || cubeRotate == nullptr) return;
+    if (rotateStyle != RotateStyle::Direct || cubeRotate == nullptr) return;
     if (levelController != nullptr && levelController->playTut) return;
     const float dt = time().deltaTime;
     const float size = camz != nullptr ? camz->orthographicSize : 80.0f;

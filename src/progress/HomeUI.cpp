@@ -6,7 +6,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
-#include "play/GameController.h"
+#include "screens/PlayRequests.h"
 #include "screens/SoundController.h"
 
 #include <string>
@@ -16,7 +16,7 @@ namespace mw {
 namespace {
 
 LevelController* CurrentLevel() {
-    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+    return PlayRequests::CurrentLevel();
 }
 
 void Click() {
@@ -101,13 +101,13 @@ void HomeUI::OnButtonChallenge() {
 void HomeUI::OnButtonLevels() {
     Click();
     HideFx();
-    if (GameController* game = GameController::Instance) game->ShowPopupLevel();
+    if (PlayRequests* game = PlayRequests::current) game->ShowPopupLevel();
 }
 
 void HomeUI::OnButtonSetting() {
     Click();
     HideFx();
-    if (GameController* game = GameController::Instance) game->ShowPopupSetting();
+    if (PlayRequests* game = PlayRequests::current) game->ShowPopupSetting();
 }
 
 bool HomeUI::showing() const { return gameObject()->activeSelf() && hide_ == 0; }

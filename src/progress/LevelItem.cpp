@@ -3,7 +3,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
-#include "play/GameController.h"
+#include "screens/PlayRequests.h"
 #include "progress/Data.h"
 #include "screens/SoundController.h"
 
@@ -33,7 +33,7 @@ void LevelItem::OnButtonLevel() {
     // A locked item's buttons cannot be pressed; a call from elsewhere is refused the same way.
     if (!playable_) return;
     if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
-    GameController* game = GameController::Instance;
+    PlayRequests* game = PlayRequests::current;
     if (game == nullptr) return;
     game->HidePopupLevel();
     game->LoadLevel(Id + 1);

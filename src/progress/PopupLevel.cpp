@@ -5,7 +5,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
-#include "play/GameController.h"
+#include "screens/PlayRequests.h"
 #include "progress/LevelItem.h"
 #include "screens/SoundController.h"
 
@@ -17,7 +17,7 @@ namespace mw {
 namespace {
 
 LevelController* CurrentLevel() {
-    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+    return PlayRequests::CurrentLevel();
 }
 
 void SetActive(SceneObject* object, bool on) {

@@ -98,7 +98,7 @@ PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& 
         slot->transform()->SetLocalScale(glm::vec3(kTraySlotScale));
         out.slots.push_back(slot->transform());
     }
-    game.PositionSelect = out.slots;
+    game.tray.PositionSelect = out.slots;
 
     SceneObject* counter = scene.CreateObject("PositionStar");
     counter->transform()->SetLocalPosition({30.0f, 70.0f, kStarZ});

@@ -45,7 +45,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     WirePopupFlow(*board.gameController, popups);
     // 5. The ads gateway with its local network and blocker, and attribution.
     ServicesSceneObjects ads = AddServicesObjects(scene, board.levelController);
-    ads.plugin->popupContinue = popups.popupContinue;
+    ads.plugin->rewards = board.gameController;
     // 6. The play screen's canvas: the labels above laid out, the booster and restart buttons.
     AddPlayScreen(scene, *board.gameController, *board.levelController);
     // 7. The settings popup on its own canvas just above the result popups, hidden.

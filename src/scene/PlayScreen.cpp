@@ -364,9 +364,9 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     // The bottom: a soft panel where the tray's slots show, the boosters above it.
     Image* tray = Panel(scene, "TrayPanel", root, kBottom, {0.0f, 190.0f}, {1040.0f, 190.0f}, "ui/rounded/40", kTrayPanel);
     layout->trayPanel = tray->gameObject()->GetComponent<RectTransform>();
-    layout->slots = game.PositionSelect;
+    layout->slots = game.tray.PositionSelect;
     // The seven places of the tray, sunk into the panel, each under its slot.
-    for (size_t i = 0; i < game.PositionSelect.size(); ++i)
+    for (size_t i = 0; i < game.tray.PositionSelect.size(); ++i)
         layout->wells.push_back(Panel(scene, "TrayWell" + std::to_string(i), root, kCentre, {0.0f, 0.0f},
                                       {80.0f, 80.0f}, "ui/rounded/40", kTrayWell)
                                     ->gameObject()

@@ -116,8 +116,8 @@ public:
     Text* label = nullptr;
     void Update() override {
         if (game == nullptr || game->levelController == nullptr || popup == nullptr || label == nullptr) return;
-        if (game->levelController->setLevelCalls != builds_) {
-            builds_ = game->levelController->setLevelCalls;
+        if (game->levelController->boardsBuilt() != builds_) {
+            builds_ = game->levelController->boardsBuilt();
             base_ = game->TotalStar;
         }
         const bool shown = popup->activeSelf();

@@ -136,7 +136,13 @@ PlaySettings ReadPlaySettings(const std::string& contentDir) {
 void ApplyPlaySettings(const PlaySettings& s, GameController& game, LevelController& level) {
     level.moveTime = s.moveTime;
     level.maxLevel = s.maxLevel;
-    game.rotateStyle = s.rotateStyle;
+    // Only the three styles exist; any other number would leave the stack unable to turn.
+    if (s.rotateStyle >= 0 && s.rotateStyle <= 2) {
+        game.rotateStyle = static_cast<RotateStyle>(s.rotateStyle);
+    } else {
+        Log::Warning("settings: play.rotateStyle " + std::to_string(s.rotateStyle) + " is no turning style, using 0");
+        game.rotateStyle = RotateStyle::Torque;
+    }
     game.rotateSpeed = s.rotateSpeed;
     game.dragAcc = s.dragAcc;
     game.maxClickTime = s.maxClickTime;

@@ -10,7 +10,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
-#include "play/GameController.h"
+#include "screens/PlayRequests.h"
 #include "screens/StringFormat.h"
 
 #include <cctype>
@@ -43,7 +43,7 @@ SceneObject* ObjectOf(const Text* label) { return label != nullptr ? label->game
 SceneObject* ObjectOf(const Image* image) { return image != nullptr ? image->gameObject() : nullptr; }
 
 LevelController* CurrentLevelController() {
-    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
+    return PlayRequests::CurrentLevel();
 }
 
 }  // namespace
@@ -131,7 +131,7 @@ void PopupComplete::OnButtonContinue() {
     HideFx();
     PrefStore* prefs = scene().prefs();
     const LevelController* level = CurrentLevelController();
-    GameController* game = GameController::Instance;
+    PlayRequests* game = PlayRequests::current;
     if (prefs != nullptr && level != nullptr && prefs->GetInt("Review", 0) == 0 &&
         level->currentLevel >= kFirstLevelToRate) {
         prefs->SetInt("Review", 1);
@@ -142,7 +142,7 @@ void PopupComplete::OnButtonContinue() {
 
 void PopupComplete::OnButtonRetry() {
     HideFx();
-    if (GameController* game = GameController::Instance) game->RestartLevel();
+    if (PlayRequests* game = PlayRequests::current) game->RestartLevel();
 }
 
 void PopupComplete::HideFx() {

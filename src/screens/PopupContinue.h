@@ -1,48 +1,39 @@
 // The continue popup: the attempt is lost (a full tray or the clock ran out). The player continues
-// for 500 stars or a rewarded video, or gives up and replays the level. It fades its canvas group in
-// and out; during the fade-out the blocker `Che` takes every press, and the end of the fade carries
-// out what the hide chose.
+// for 500 stars or a rewarded video, or gives up and replays the level. It fades in and out as every
+// fade popup does (FadePopup).
 #pragma once
 
-#include "platform/core/Behaviour.h"
-#include "platform/tween/Tween.h"
-#include "screens/PopupFade.h"
+#include "screens/FadePopup.h"
 
 namespace mw {
 
-class SceneObject;
 class CanvasGroup;
 
-class PopupContinue : public Behaviour {
+// What follows the continue popup's fade-out.
+enum class ContinueOutcome {
+    GiveUp = 0,    // the level starts again
+    Continue = 1,  // play goes on; what the continue bought was stored when it was paid for or earned
+};
+
+class PopupContinue : public FadePopup<ContinueOutcome> {
 public:
     static constexpr int kContinuePrice = 500;
-    static constexpr float kFadeSeconds = PopupFade::kSeconds;
 
-    SceneObject* Che = nullptr;
+    PopupContinue() : FadePopup(PlayHold::ContinuePopup) {}
+
     CanvasGroup* Group = nullptr;
-    // What follows the fade-out: 1 continue, 0 give up, anything else nothing.
-    int TypeHide = 0;
 
-    // Stops play and fades in. Called on a full tray, when the clock runs out, and by ShowContinue.
-    void Show();
+    // Shown (Show) on a full tray and when the clock runs out, through ShowContinue.
     // A rewarded video that continues the level.
     void OnButtonWatch();
     // Continue for 500 stars, stored at once; with fewer, nothing happens.
     void OnButtonContinue();
-    void OnButtonCancel() { Hide(0); }
+    void OnButtonCancel() { Hide(ContinueOutcome::GiveUp); }
 
-    void Hide(int TypeHide);
-    void HideToHome();
-    void ChangeAlpha(float value);
-    void DoneHide();
-    void DoneHideToHome();
-    // Switched off or destroyed in any way, the popup no longer holds play.
-    void OnDisable() override;
+    void ChangeAlpha(float value) override;
 
-private:
-    void Fade(float from, float to, void (PopupContinue::*done)());
-
-    PopupFade fade_;
+protected:
+    void CarryOut(ContinueOutcome outcome) override;
 };
 
 }  // namespace mw

@@ -2,6 +2,7 @@
 #include "screens/SettingController.h"
 
 #include "board/LevelController.h"
+#include "screens/PlayRequests.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -9,7 +10,6 @@
 #include "platform/services/Haptics.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/ui/CanvasGroup.h"
-#include "play/GameController.h"
 #include "screens/SoundController.h"
 
 namespace mw {
@@ -22,10 +22,6 @@ void ShowIf(SceneObject* face, int value) {
 
 // A stored value the game never writes (say 5) counts as "not on": the press turns it on.
 int Flipped(int value) { return value == 1 ? 0 : 1; }
-
-LevelController* CurrentLevel() {
-    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
-}
 
 void SetVolume(AudioSource* source, int value) {
     if (source != nullptr) source->volume = static_cast<float>(value);
@@ -48,41 +44,20 @@ void SettingController::Awake() {
     gameObject()->SetActive(false);
 }
 
-void SettingController::OnDisable() {
-    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::Settings);
-}
-
 void SettingController::OnDestroy() {
     if (Instance == this) Instance = nullptr;
-}
-
-void SettingController::ShowSetting() {
-    // Held while the popup is up: a level that settles or an ad that closes under it stays paused.
-    if (LevelController* level = CurrentLevel()) level->HoldPlay(PlayHold::Settings);
-    gameObject()->SetActive(true);
-    // A show that interrupts a fade-out takes over from it: its blocker goes and its outcome is dropped.
-    if (Che != nullptr) Che->SetActive(false);
-    Fade(0.0f, 1.0f, nullptr);
-}
-
-void SettingController::HideSetting(int typeHide) {
-    TypeHide = typeHide;
-    if (Che != nullptr) Che->SetActive(true);
-    Fade(1.0f, 0.0f, &SettingController::DoneHide);
 }
 
 void SettingController::ChangeAlpha(float value) {
     if (CanvasGroup != nullptr) CanvasGroup->alpha = value;
 }
 
-void SettingController::DoneHide() {
-    // Switching off releases the popup's hold (OnDisable); play runs again only if nothing else
-    // holds it and the level's start gate is open (not during a level load or after a victory).
-    if (Che != nullptr) Che->SetActive(false);
-    gameObject()->SetActive(false);
-    if (TypeHide == 2) {
-        if (GameController::Instance != nullptr) GameController::Instance->RestartLevel();
-    } else if (TypeHide == 1) {
+void SettingController::CarryOut(SettingsOutcome outcome) {
+    // The popup's hold went when it switched off; play runs again only if nothing else holds it and
+    // the level's start gate is open (not during a level load or after a victory).
+    if (outcome == SettingsOutcome::Restart) {
+        if (PlayRequests::current != nullptr) PlayRequests::current->RestartLevel();
+    } else if (outcome == SettingsOutcome::Home) {
         if (showHome) showHome();
     }
 }
@@ -113,17 +88,17 @@ void SettingController::OnButtonVibration() {
 
 void SettingController::OnButtonBack() {
     Click();
-    HideSetting(0);
+    HideSetting(SettingsOutcome::Back);
 }
 
 void SettingController::OnButtonHome() {
     Click();
-    HideSetting(1);
+    HideSetting(SettingsOutcome::Home);
 }
 
 void SettingController::OnButtonRestart() {
     Click();
-    HideSetting(2);
+    HideSetting(SettingsOutcome::Restart);
 }
 
 void SettingController::OnButtonChinhSach() { scene().System<LinkSystem>().OpenLink(privacyLink); }
@@ -134,11 +109,6 @@ void SettingController::HapticMedium() { Vibrate(20); }
 void SettingController::Vibrate(int milliseconds) {
     if (Vibration == 0) return;
     scene().System<HapticsSystem>().Vibrate(milliseconds);
-}
-
-void SettingController::Fade(float from, float to, void (SettingController::*done)()) {
-    fade_.Start(*this, from, to, [this](float value) { ChangeAlpha(value); },
-                done != nullptr ? std::function<void()>([this, done] { (this->*done)(); }) : std::function<void()>());
 }
 
 void SettingController::Click() {

@@ -4,21 +4,25 @@
 // off, used directly as the volumes of the sounds they govern.
 #pragma once
 
-#include "platform/core/Behaviour.h"
-#include "platform/tween/Tween.h"
-#include "screens/PopupFade.h"
+#include "screens/FadePopup.h"
 
 #include <functional>
 #include <string>
 
 namespace mw {
 
-class SceneObject;
 class CanvasGroup;
 
-class SettingController : public Behaviour {
+// What follows the settings popup's fade-out.
+enum class SettingsOutcome {
+    Back = 0,     // play goes on
+    Home = 1,     // the home screen, when the game has one
+    Restart = 2,  // the level starts again
+};
+
+class SettingController : public FadePopup<SettingsOutcome> {
 public:
-    static constexpr float kFadeSeconds = PopupFade::kSeconds;
+    SettingController() : FadePopup(PlayHold::Settings) {}
 
     static inline int Sound = 1;
     static inline int Music = 1;
@@ -32,10 +36,7 @@ public:
     SceneObject* ObjectVibrationOn = nullptr;
     // The popup's group, whose alpha the fades drive.
     ::mw::CanvasGroup* CanvasGroup = nullptr;
-    // Takes every press while the popup fades out.
-    SceneObject* Che = nullptr;
-    // What follows the fade-out: 0 back, 1 home, 2 restart.
-    int TypeHide = 0;
+    // `Che` takes every press while the popup fades out; `TypeHide` is what follows it.
 
     // The privacy-policy document (a setting); only a plain https address is ever opened.
     std::string privacyLink;
@@ -47,15 +48,12 @@ public:
     // hides the popup.
     void Awake() override;
     void OnDestroy() override;
-    // Closed or destroyed, the popup releases its hold on play.
-    void OnDisable() override;
 
     // Pauses play and fades the popup in.
-    void ShowSetting();
-    // Fades it out behind the blocker; DoneHide then carries out `typeHide`.
-    void HideSetting(int typeHide);
-    void ChangeAlpha(float value);
-    void DoneHide();
+    void ShowSetting() { Show(); }
+    // Fades it out behind the blocker; the end of the fade carries out `typeHide`.
+    void HideSetting(SettingsOutcome typeHide) { Hide(typeHide); }
+    void ChangeAlpha(float value) override;
 
     // Each toggle plays the click first, then flips its switch (1 becomes 0, anything else 1),
     // shows or hides its face, applies the volume and stores the value at once.
@@ -73,12 +71,11 @@ public:
     void HapticMedium();
 
 private:
+    void CarryOut(SettingsOutcome outcome) override;
     void Vibrate(int milliseconds);
-    void Fade(float from, float to, void (SettingController::*done)());
     static void Click();
     void Store(const char* key, int value);
 
-    PopupFade fade_;
     // Whether play ran when the popup opened: closing resumes only a level that was being played.
 };
 

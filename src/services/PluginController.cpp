@@ -7,8 +7,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/AdNetwork.h"
-#include "play/GameController.h"
-#include "screens/PopupContinue.h"
 #include "services/AnalyticsController.h"
 #include "services/AttributionTracking.h"
 
@@ -81,11 +79,6 @@ void PluginController::Update() {
     }
 }
 
-LevelController* PluginController::level() const {
-    if (levelController != nullptr) return levelController;
-    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
-}
-
 void PluginController::PauseForAd(bool paused) {
     if (Che != nullptr) Che->SetActive(paused);
     // The ad's own hold only: a popup under the ad keeps play held after it closes.
@@ -100,7 +93,6 @@ void PluginController::PauseForAd(bool paused) {
 void PluginController::ShowAds() {
     LevelController* lc = level();
     if (lc == nullptr || lc->currentLevel < kMinLevelForInterstitial || CheckRemoveAds != 0 || !HaveShowInter) return;
-    Log::Info("Show Inter Ads");
     HaveShowInter = false;
     Log::Info("Request interstitial: ad unit <interstitial>");
     if (adNetwork == nullptr || !adNetwork->IsInterstitialReady(adUnitId)) return;
@@ -110,7 +102,7 @@ void PluginController::ShowAds() {
     if (AnalyticsController::Instance != nullptr) AnalyticsController::Instance->LogInterEvent();
 }
 
-void PluginController::XemVideo(int ID) {
+void PluginController::XemVideo(VideoReward ID) {
     video = ID;
     HaveShowInter = false;
     if (!CheckHaveRewardAds()) return;
@@ -238,10 +230,11 @@ void PluginController::OnRewardedAdRevenuePaidEvent(const std::string&, const Ad
 }
 
 void PluginController::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {
-    if (video == -1) return;
+    if (!video) return;
     PauseForAd(false);
-    GrantReward(video);
-    video = -1;
+    const VideoReward earned = *video;
+    video.reset();
+    if (rewards != nullptr) rewards->GrantReward(earned);
 }
 
 void PluginController::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&) {
@@ -252,44 +245,7 @@ void PluginController::OnRewardedAdHiddenEvent(const std::string&, const AdInfo&
 void PluginController::OnRewardedAdFailedToDisplayEvent(const std::string&, const AdError&, const AdInfo&) {
     LoadRewardedAd();
     PauseForAd(false);
-    if (video == 1) CloseContinue(0);
-}
-
-void PluginController::CloseContinue(int outcome) {
-    if (HideContinue) {
-        HideContinue(outcome);
-        return;
-    }
-    PopupContinue* popup = popupContinue;
-    if (popup == nullptr && GameController::Instance != nullptr) popup = GameController::Instance->popupContinue;
-    if (popup != nullptr) popup->Hide(outcome);
-}
-
-void PluginController::GrantReward(int id) {
-    // A refill is stored the moment it is earned: quitting before the booster is next used keeps it.
-    GameController* game = GameController::Instance;
-    PrefStore* prefs = scene().prefs();
-    switch (id) {
-    case 0:
-        if (game == nullptr) break;
-        game->CountHint = kBoosterRefill;
-        game->SetTextHint();
-        if (prefs != nullptr) prefs->SetInt("CountHint", game->CountHint);
-        break;
-    case 1:
-        // The continue's outcome now, stored, as a paid continue has it; the popup then only closes.
-        if (game != nullptr) game->ContinueLevel();
-        CloseContinue(1);
-        break;
-    case 2:
-        if (game == nullptr) break;
-        game->CountUndo = kBoosterRefill;
-        game->SetTextUndo();
-        if (prefs != nullptr) prefs->SetInt("CountUndo", game->CountUndo);
-        break;
-    default:
-        break;
-    }
+    if (video && rewards != nullptr) rewards->RewardNotShown(*video);
 }
 
 }  // namespace mw

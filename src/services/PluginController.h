@@ -8,7 +8,6 @@
 #include "platform/core/Behaviour.h"
 
 #include <atomic>
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -19,8 +18,22 @@ struct AdInfo;
 struct AdError;
 struct AdReward;
 class LevelController;
-class PopupContinue;
 class SceneObject;
+
+// The rewards a rewarded advertisement is requested for (its reward id, as the network's reports
+// carry it).
+enum class VideoReward { HintRefill = 0, Continue = 1, UndoRefill = 2 };
+
+// What the gateway announces to the game: a reward earned, or a rewarded advertisement that could
+// not be shown. The gameplay controller listens (set by the scene).
+class AdRewards {
+public:
+    virtual void GrantReward(VideoReward reward) = 0;
+    virtual void RewardNotShown(VideoReward reward) = 0;
+
+protected:
+    ~AdRewards() = default;
+};
 
 class PluginController : public Behaviour {
 public:
@@ -36,7 +49,8 @@ public:
     int CheckRemoveAds = 0;
     bool HaveShowInter = true;
     float TimePush = 0;
-    int video = -1;
+    // The reward of the rewarded advertisement requested last, until it is earned.
+    std::optional<VideoReward> video;
     SceneObject* Che = nullptr;
     // Settings, filled in by the scene; never written to the log.
     std::string sdkKey;
@@ -51,11 +65,9 @@ public:
 
     // Set by the scene.
     AdNetwork* adNetwork = nullptr;
-    // When not set, the gameplay controller's references are used.
+    // The level whose play an advertisement holds, and who is told of the rewards.
     LevelController* levelController = nullptr;
-    PopupContinue* popupContinue = nullptr;
-    // Closes the continue popup with an outcome; when empty, the popup's own Hide.
-    std::function<void(int)> HideContinue;
+    AdRewards* rewards = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -64,7 +76,8 @@ public:
     void OnApplicationFocus(bool focused) override;
 
     void ShowAds();
-    void XemVideo(int ID);
+    // Requests a rewarded advertisement for `ID`; nothing happens when none is ready.
+    void XemVideo(VideoReward ID);
     bool CheckHaveRewardAds() const;
     void RemoveAds();
 
@@ -98,15 +111,13 @@ public:
     // The back-off delay after `failures` consecutive failed loads: 2, 4, ... 64, then 64 s.
     static float RetryDelay(int failures);
     // The level the pacing looks at, or null.
-    LevelController* level() const;
+    LevelController* level() const { return levelController; }
 
 private:
     // Refuses an interval of 0 or less, keeping the last usable one.
     void CheckTimeWatchAds();
     // The blocker up and play paused, or the blocker down and play running.
     void PauseForAd(bool paused);
-    void CloseContinue(int outcome);
-    void GrantReward(int id);
 
     int lastUsableWatchAds_ = kDefaultTimeWatchAds;
 };

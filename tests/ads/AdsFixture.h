@@ -39,6 +39,23 @@ inline ServicesSettings QuickAds() {
     return s;
 }
 
+// Hands the gateway's announcements on to the game and keeps them for the test to read.
+struct HeardRewards : AdRewards {
+    GameController* game = nullptr;
+    std::vector<VideoReward> granted, notShown;
+    void GrantReward(VideoReward reward) override {
+        granted.push_back(reward);
+        game->GrantReward(reward);
+    }
+    void RewardNotShown(VideoReward reward) override {
+        notShown.push_back(reward);
+        game->RewardNotShown(reward);
+    }
+    int Count(const std::vector<VideoReward>& list, VideoReward reward) const {
+        return static_cast<int>(std::count(list.begin(), list.end(), reward));
+    }
+};
+
 class AdsTest : public ::testing::Test {
 protected:
     static constexpr float kFrame = 1.0f / 60.0f;
@@ -50,6 +67,7 @@ protected:
     LevelController* level = nullptr;
     GameController* game = nullptr;
     ServicesSceneObjects ads;
+    HeardRewards heard;
 
     // Builds and wakes the objects; the first frame runs their Start (the network initialises).
     void Build(const ServicesSettings& settings = QuickAds(), int currentLevel = 3) {
@@ -67,6 +85,9 @@ protected:
         game->TextHint = scene->CreateObject("TextHint")->AddComponent<Text>();
         game->TextUndo = scene->CreateObject("TextUndo")->AddComponent<Text>();
         ads = AddServicesObjects(*scene, settings, level);
+        heard = HeardRewards{};
+        heard.game = game;
+        ads.plugin->rewards = &heard;
         scene->FlushNewBehaviours();
         Frame();
     }

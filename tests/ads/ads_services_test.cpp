@@ -112,7 +112,7 @@ TEST_F(AdsTest, InterstitialClickRecordsItsRevenueAndResumesPlay) {
 TEST_F(AdsTest, RewardedRevenueIsRecordedWhenTheNetworkReportsIt) {
     Build();
     Run(1.0);
-    plugin().XemVideo(0);
+    plugin().XemVideo(VideoReward::HintRefill);
     Frame();
     const auto lines = ReadLines(data.path() / LocalAttribution::kFileName);
     ASSERT_EQ(lines.size(), 1u);
@@ -220,16 +220,15 @@ TEST_F(AdsTest, NoKeyTokenOrUnitReachesTheLog) {
     Run(1.0);
     Press("OnButtonCloseAd");
     Run(1.0);
-    plugin().XemVideo(1);
+    plugin().XemVideo(VideoReward::Continue);
     Run(2.5);
     Press("OnButtonCloseAd");
     Run(1.0);
     network().FailNextShows(1);
-    plugin().XemVideo(0);
+    plugin().XemVideo(VideoReward::HintRefill);
     plugin().time_watchads = 0;
     Run(1.0);
-    EXPECT_TRUE(log.Contains("Show Inter Ads"));
-    EXPECT_TRUE(log.Contains("ad unit <interstitial>"));
+    EXPECT_TRUE(log.Contains("Request interstitial: ad unit <interstitial>"));
     for (const std::string& secret : {s.sdkKey, s.bannerAdUnitId, s.adUnitId, s.adUnitIdReward, s.appToken})
         EXPECT_FALSE(log.Contains(secret)) << secret;
 }

@@ -118,7 +118,7 @@ TEST_F(AdsTest, InterstitialShowsOncePerIntervalOfFocusedPlay) {
     LogCapture log;
     plugin().ShowAds();
     plugin().ShowAds();  // the restart button's second call
-    EXPECT_EQ(log.Count("Show Inter Ads"), 1);
+    EXPECT_EQ(log.Count("Request interstitial"), 1);
     EXPECT_EQ(CountEvents("watch_ads_interstitial"), 1);
 
     // The ad takes the focus: the game stands still behind it.
@@ -177,7 +177,7 @@ TEST_F(AdsTest, RemoveAdsStopsInterstitialsOnly) {
     EXPECT_TRUE(plugin().HaveShowInter);
     EXPECT_TRUE(network().bannerShowing());
     game->CountHint = 0;
-    plugin().XemVideo(0);
+    plugin().XemVideo(VideoReward::HintRefill);
     EXPECT_EQ(network().showingFormat(), AdFormat::Rewarded);
     Run(2.1);
     EXPECT_EQ(game->CountHint, 5);
@@ -192,15 +192,14 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         SCOPED_TRACE(c.id);
         scene = std::make_unique<Scene>();
         Build();
-        int continued = 0, gaveUp = 0;
         game->CountHint = 0;
         game->CountUndo = 0;
         // Counts as the player would see them after a reward; 0 stays 0 when nothing was granted.
         auto hints = [&] { return game->CountHint == 5 ? 1 : 0; };
         auto undos = [&] { return game->CountUndo == 5 ? 1 : 0; };
-        plugin().HideContinue = [&](int outcome) { (outcome == 1 ? continued : gaveUp)++; };
+        auto continued = [&] { return heard.Count(heard.granted, VideoReward::Continue); };
         Run(1.0);
-        plugin().XemVideo(c.id);
+        plugin().XemVideo(static_cast<VideoReward>(c.id));
         EXPECT_TRUE(CheUp());
         EXPECT_FALSE(level->started);
         EXPECT_FALSE(plugin().HaveShowInter);
@@ -208,7 +207,7 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         EXPECT_TRUE(HasButton("OnButtonSkipAd"));
         EXPECT_FALSE(HasButton("OnButtonCloseAd"));
         Run(1.5);
-        EXPECT_EQ(hints() + undos() + continued, 0);
+        EXPECT_EQ(hints() + undos() + continued(), 0);
         Run(0.6);
         EXPECT_EQ(hints(), c.hints);
         EXPECT_EQ(undos(), c.undos);
@@ -219,11 +218,11 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         if (c.undos == 1) {
             EXPECT_EQ(game->TextUndo->text, "5");
         }
-        EXPECT_EQ(continued, c.continued);
-        EXPECT_EQ(gaveUp, 0);
+        EXPECT_EQ(continued(), c.continued);
+        EXPECT_TRUE(heard.notShown.empty());
         EXPECT_FALSE(CheUp());
         EXPECT_TRUE(level->started);
-        EXPECT_EQ(plugin().video, -1);
+        EXPECT_FALSE(plugin().video.has_value());
 
         // A second report of the same reward grants nothing.
         game->CountHint = 1;
@@ -231,7 +230,7 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         plugin().OnRewardedAdReceivedRewardEvent(plugin().adUnitIdReward, AdReward{}, AdInfo{});
         EXPECT_EQ(game->CountHint, 1);
         EXPECT_EQ(game->CountUndo, 1);
-        EXPECT_EQ(continued, c.continued);
+        EXPECT_EQ(continued(), c.continued);
         ASSERT_TRUE(Press("OnButtonCloseAd"));
         Run(0.6);
         EXPECT_TRUE(plugin().CheckHaveRewardAds());
@@ -242,7 +241,7 @@ TEST_F(AdsTest, RewardedAdClosedEarlyGrantsNothing) {
     Build();
     game->CountHint = 0;
     Run(1.0);
-    plugin().XemVideo(0);
+    plugin().XemVideo(VideoReward::HintRefill);
     Run(1.0);
     ASSERT_TRUE(Press("OnButtonSkipAd"));
     Run(3.0);
@@ -254,7 +253,7 @@ TEST_F(AdsTest, RewardedAdClosedEarlyGrantsNothing) {
 TEST_F(AdsTest, NoRewardedAdReadyDoesNothingVisibleButClosesTheOpportunity) {
     Build();
     EXPECT_TRUE(plugin().HaveShowInter);
-    plugin().XemVideo(0);  // still loading
+    plugin().XemVideo(VideoReward::HintRefill);  // still loading
     EXPECT_FALSE(network().showingFullScreen());
     EXPECT_FALSE(CheUp());
     EXPECT_TRUE(level->started);
@@ -271,17 +270,16 @@ TEST_F(AdsTest, RewardedDisplayFailureGivesUpOnlyForTheContinue) {
         Build();
         game->CountHint = 0;
         game->CountUndo = 0;
-        std::vector<int> hides;
-        plugin().HideContinue = [&](int outcome) { hides.push_back(outcome); };
         Run(1.0);
         network().FailNextShows(1);
-        plugin().XemVideo(id);
+        plugin().XemVideo(static_cast<VideoReward>(id));
         EXPECT_TRUE(CheUp());
         Frame();
         EXPECT_FALSE(CheUp());
         EXPECT_TRUE(level->started);
         EXPECT_EQ(game->CountHint + game->CountUndo, 0);
-        EXPECT_EQ(hides, id == 1 ? std::vector<int>{0} : std::vector<int>{});
+        EXPECT_EQ(heard.notShown, std::vector<VideoReward>{static_cast<VideoReward>(id)});
+        EXPECT_TRUE(heard.granted.empty());
         // The spent ad is replaced.
         Run(0.6);
         EXPECT_TRUE(plugin().CheckHaveRewardAds());

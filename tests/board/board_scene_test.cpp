@@ -73,12 +73,12 @@ TEST_F(BoardSceneTest, FirstLevelLoadsOneFrameAfterStart) {
     EXPECT_EQ(board.levelTxt->text, "Level 1");
     EXPECT_EQ(board.textTime->text, "03:00");
     EXPECT_EQ(board.gameController->MaxTime, 180);
-    EXPECT_EQ(level().setLevelCalls, 1);
-    EXPECT_FALSE(level().lastSetLevelRestore);
+    EXPECT_EQ(level().boardsBuilt(), 1);
+    EXPECT_FALSE(level().lastBoardRestored());
     EXPECT_EQ(Events(), "{\"event\":\"login\"}\n{\"event\":\"Start_level_1\"}\n");
 
     Frames(10);
-    EXPECT_EQ(level().setLevelCalls, 1) << "one load, one build";
+    EXPECT_EQ(level().boardsBuilt(), 1) << "one load, one build";
 }
 
 TEST_F(BoardSceneTest, StoredLevelAndLoadingAnotherOnPurpose) {
@@ -107,7 +107,7 @@ TEST_F(BoardSceneTest, StoredLevelAndLoadingAnotherOnPurpose) {
     EXPECT_EQ(board.textTime->text, "");
     EXPECT_EQ(board.gameController->TimePush, 0);
     EXPECT_EQ(board.gameController->MaxTime, 0);
-    EXPECT_EQ(level().setLevelCalls, 3);
+    EXPECT_EQ(level().boardsBuilt(), 3);
     EXPECT_EQ(prefs->GetInt("CurrentLevel", 0), 2) << "nothing written by the load";
     const std::string events = Events();
     EXPECT_NE(events.find("Start_level_2\"}\n{\"event\":\"Start_level_1\"}\n{\"event\":\"Start_level_2"),
@@ -154,7 +154,7 @@ TEST_F(BoardSceneTest, MissingLevelOrShapeFallsBackToLevelOne) {
         EXPECT_TRUE(log.Contains("level " + std::to_string(c.level) + " cannot be built"));
         EXPECT_EQ(objects.levelController->currentLevel, 1);
         EXPECT_FALSE(objects.levelController->blocks.empty());
-        EXPECT_EQ(objects.levelController->setLevelCalls, 1);
+        EXPECT_EQ(objects.levelController->boardsBuilt(), 1);
         EXPECT_EQ(objects.levelTxt->text, "Level 1");
     }
 }
@@ -186,7 +186,7 @@ TEST_F(BoardSceneTest, FailingLoaderShowsItsTextAndNoBoardIsBuilt) {
         EXPECT_FALSE(objects.levelController->CatalogueLoaded());
         EXPECT_FALSE(objects.levelController->playTut) << "the tutorial flag is skipped too";
         EXPECT_TRUE(objects.levelController->blocks.empty());
-        EXPECT_EQ(objects.levelController->setLevelCalls, 0);
+        EXPECT_EQ(objects.levelController->boardsBuilt(), 0);
     }
     // The loaders after the failing one never ran; the ones before kept their records.
     content.WriteSmallCatalogue();
@@ -224,12 +224,12 @@ TEST_F(BoardSceneTest, BadGridsEndTheLoadWithAFallBack) {
         if (std::string(what) == "a value line and lines without") {
             // Written as read: value 0 for the lines without one; the board build is what refuses it.
             EXPECT_EQ(objects.levelController->blocks, (std::vector<int>{1, 0, 0}));
-            EXPECT_EQ(objects.levelController->setLevelCalls, 1);
+            EXPECT_EQ(objects.levelController->boardsBuilt(), 1);
         } else {
             // Logged; level 51 is tried next, which this small catalogue cannot build either.
             EXPECT_TRUE(log.Contains("level 1 cannot be built"));
             EXPECT_TRUE(objects.levelController->blocks.empty());
-            EXPECT_EQ(objects.levelController->setLevelCalls, 0);
+            EXPECT_EQ(objects.levelController->boardsBuilt(), 0);
         }
     }
 }
@@ -239,7 +239,7 @@ TEST_F(BoardSceneTest, AnEmptyGridGivesAnEmptyBoard) {
     Build();
     Frames(2);
     EXPECT_TRUE(level().blocks.empty());
-    EXPECT_EQ(level().setLevelCalls, 1);
+    EXPECT_EQ(level().boardsBuilt(), 1);
     EXPECT_NE(Events().find("Start_level_1"), std::string::npos);
 }
 
@@ -280,10 +280,10 @@ TEST(BoardSceneContent, ShippedLevelsLoad) {
     numbers.insert(numbers.end(), {718, 719});
     for (const int n : numbers) {
         SCOPED_TRACE(n);
-        const int builds = level.setLevelCalls;
+        const int builds = level.boardsBuilt();
         level.LoadLevelNumber(n);
         scene.Frame(1.0f / 60);
-        ASSERT_EQ(level.setLevelCalls, builds + 1) << "level " << n << " was not built";
+        ASSERT_EQ(level.boardsBuilt(), builds + 1) << "level " << n << " was not built";
         std::map<int, int> counts;
         for (const int v : level.blocks)
             if (v != -1) ++counts[v];

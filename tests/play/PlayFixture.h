@@ -72,7 +72,7 @@ struct PlayScene {
     }
     std::vector<int> TrayValues() {
         std::vector<int> out;
-        for (Block* b : game().ListSelect) out.push_back(b->Value);
+        for (Block* b : game().tray.ListSelect()) out.push_back(b->Value);
         return out;
     }
 
@@ -116,12 +116,12 @@ struct PlayScene {
     }
     // Every tray cube stands on its slot.
     void ExpectTrayAtSlots() {
-        for (size_t i = 0; i < game().ListSelect.size(); ++i) {
-            const glm::vec3 at = game().ListSelect[i]->transform()->position();
-            const glm::vec3 slot = game().PositionSelect[i]->position();
+        for (size_t i = 0; i < game().tray.ListSelect().size(); ++i) {
+            const glm::vec3 at = game().tray.ListSelect()[i]->transform()->position();
+            const glm::vec3 slot = game().tray.PositionSelect[i]->position();
             EXPECT_NEAR(at.x, slot.x, 1e-3f) << "tray cube " << i;
             EXPECT_NEAR(at.y, slot.y, 1e-3f) << "tray cube " << i;
-            EXPECT_GE(game().ListSelect[i]->PositionSelect, 0);
+            EXPECT_GE(game().tray.ListSelect()[i]->PositionSelect, 0);
         }
     }
 

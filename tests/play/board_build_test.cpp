@@ -186,11 +186,11 @@ TEST_F(BoardBuildTest, LastLevelUnlocksNothingAndTheLevelsStartAgain) {
 
 TEST_F(BoardBuildTest, NextLevelStoresTheNumberAndClearsTheTray) {
     play.Play(2);
-    play.game().ListSelect.push_back(play.level().blockList[0]->GetComponent<Block>());
+    ASSERT_TRUE(play.game().SelectBlock(play.level().blockList[0]->GetComponent<Block>()));
     play.level().GetNextLevel();
     EXPECT_EQ(play.level().currentLevel, 3);
     EXPECT_EQ(play.store->GetInt("CurrentLevel", 0), 3);
-    EXPECT_TRUE(play.game().ListSelect.empty());
+    EXPECT_TRUE(play.game().tray.ListSelect().empty());
     for (SceneObject* obj : play.level().PoolBlockObject) EXPECT_FALSE(obj->activeSelf());
     EXPECT_EQ(play.level().blockParent->localEulerAngles(), QuatToEuler(EulerToQuat({-10, 10, 0})));
 }

@@ -36,7 +36,7 @@ TEST_F(BoosterTest, UndoOfTheLeftTwinClosesTheGapAndEmptyTrayCostsNothing) {
     for (int cell : {0, 1, 2}) Select(cell);  // tray: cell 2, cell 0, cell 1
     play.Seconds(0.5f);
     game().OnButtonUndo();
-    EXPECT_EQ(game().ListSelect, (std::vector<Block*>{play.Cell(0), play.Cell(1)}));
+    EXPECT_EQ(game().tray.ListSelect(), (std::vector<Block*>{play.Cell(0), play.Cell(1)}));
     play.Seconds(0.3f);
     play.ExpectTrayAtSlots();
 
@@ -54,7 +54,7 @@ TEST_F(BoosterTest, UndoCountRunsOutIntoTheBadge) {
     EXPECT_EQ(game().CountUndo, 0);
     Select(1);
     game().OnButtonUndo();
-    EXPECT_EQ(game().ListSelect.size(), 1u) << "no undo left";
+    EXPECT_EQ(game().tray.ListSelect().size(), 1u) << "no undo left";
 }
 
 TEST_F(BoosterTest, HintCompletesTheFirstTrayGroupFromTheBoard) {
@@ -105,7 +105,7 @@ TEST_F(BoosterTest, SaveLifeEmptiesTheTrayAndGivesAMinute) {
     game().ShowContinue();
     EXPECT_FALSE(play.level().started) << "the lost attempt is held";
     game().SaveLife();
-    EXPECT_TRUE(game().ListSelect.empty());
+    EXPECT_TRUE(game().tray.ListSelect().empty());
     EXPECT_TRUE(play.level().started);
     EXPECT_FLOAT_EQ(game().TimePush, -30.0f);
     EXPECT_EQ(game().Combo, 3);

@@ -68,7 +68,7 @@ TEST_F(FlowTest, NextLevelLoadsTheNextOneAndAfterTheLastTheFirst) {
     game().OnButtonNextLevel();
     EXPECT_EQ(level().currentLevel, 3);
     EXPECT_EQ(play->store->GetInt("CurrentLevel", 0), 3);
-    EXPECT_TRUE(game().ListSelect.empty());
+    EXPECT_TRUE(game().tray.ListSelect().empty());
     WaitForStart();
     EXPECT_TRUE(play->Logged("Start_level_3"));
     EXPECT_EQ(game().levelTxt->text, "Level 3");
@@ -77,13 +77,13 @@ TEST_F(FlowTest, NextLevelLoadsTheNextOneAndAfterTheLastTheFirst) {
     // The last level of the game: the levels start again from the first.
     play->Play(level().maxLevel - 1);
     TakeDistinct(1);
-    const int builds = level().setLevelCalls;
+    const int builds = level().boardsBuilt();
     game().OnButtonNextLevel();
     play->Seconds(1);
     EXPECT_EQ(level().currentLevel, 1);
     EXPECT_EQ(play->store->GetInt("CurrentLevel", 0), 1);
-    EXPECT_EQ(level().setLevelCalls, builds + 1);
-    EXPECT_TRUE(game().ListSelect.empty());
+    EXPECT_EQ(level().boardsBuilt(), builds + 1);
+    EXPECT_TRUE(game().tray.ListSelect().empty());
 }
 
 TEST_F(FlowTest, LoadLevelLeavesTheChallengeAndPlaysThatLevel) {
@@ -92,7 +92,7 @@ TEST_F(FlowTest, LoadLevelLeavesTheChallengeAndPlaysThatLevel) {
     game().LoadLevel(7);
     EXPECT_FALSE(level().challenge);
     EXPECT_EQ(level().currentLevel, 7);
-    EXPECT_TRUE(game().ListSelect.empty());
+    EXPECT_TRUE(game().tray.ListSelect().empty());
     WaitForStart();
     EXPECT_TRUE(play->Logged("Start_level_7"));
     EXPECT_EQ(game().levelTxt->text, "Level 7");
@@ -107,11 +107,11 @@ TEST_F(FlowTest, RestartButtonRestartsANormalLevelButNotAChallenge) {
     const int full = Cubes();
     TakeDistinct(2);
     ASSERT_EQ(Cubes(), full - 2);
-    const int builds = level().setLevelCalls;
+    const int builds = level().boardsBuilt();
     game().OnButtonRestart();
-    EXPECT_TRUE(game().ListSelect.empty());
+    EXPECT_TRUE(game().tray.ListSelect().empty());
     WaitForStart();
-    EXPECT_EQ(level().setLevelCalls, builds + 1);
+    EXPECT_EQ(level().boardsBuilt(), builds + 1);
     EXPECT_EQ(level().currentLevel, 4);
     EXPECT_EQ(Cubes(), full);
 
@@ -119,17 +119,17 @@ TEST_F(FlowTest, RestartButtonRestartsANormalLevelButNotAChallenge) {
     TakeDistinct(2);
     level().challenge = true;
     const std::vector<int> grid = level().blocks;
-    const int challengeBuilds = level().setLevelCalls;
+    const int challengeBuilds = level().boardsBuilt();
     ASSERT_NE(PluginController::Instance, nullptr);
     PluginController::Instance->CheckRemoveAds = 0;
     PluginController::Instance->HaveShowInter = true;
     LogCapture log;
     game().OnButtonRestart();
     play->Seconds(1);
-    EXPECT_TRUE(log.Contains("Show Inter Ads"));
-    EXPECT_EQ(level().setLevelCalls, challengeBuilds);
+    EXPECT_TRUE(log.Contains("Request interstitial"));
+    EXPECT_EQ(level().boardsBuilt(), challengeBuilds);
     EXPECT_EQ(level().blocks, grid);
-    EXPECT_EQ(game().ListSelect.size(), 2u);
+    EXPECT_EQ(game().tray.ListSelect().size(), 2u);
 }
 
 TEST(FlowRestore, UndoAfterARestoredSnapshotSendsTheLeftmostCubeHome) {
@@ -167,7 +167,7 @@ TEST(FlowRestore, UndoAfterARestoredSnapshotSendsTheLeftmostCubeHome) {
     ASSERT_TRUE(again.level().started);
     ASSERT_EQ(again.TrayValues(), (std::vector<int>{taken[0].value, taken[1].value}));
     const int undos = again.game().CountUndo;
-    Block* home = again.game().ListSelect[0];
+    Block* home = again.game().tray.ListSelect()[0];
 
     // Restored cubes carry no selection stamps: the leftmost one counts as the latest.
     again.game().OnButtonUndo();
@@ -209,7 +209,7 @@ struct TurnStyleTest : FlowTest {
     glm::quat TurnSince(const glm::quat& before) { return pivot()->rotation() * glm::inverse(before); }
     void SetUp() override {
         FlowTest::SetUp();
-        game().rotateStyle = 2;
+        game().rotateStyle = RotateStyle::Direct;
     }
 };
 
@@ -238,7 +238,7 @@ TEST_F(TurnStyleTest, DragTurnsTheStackAboutFixedWorldAxesByTheDistanceDragged) 
         const glm::quat released = pivot()->rotation();
         play->Seconds(1);
         EXPECT_LT(glm::degrees(glm::angle(TurnSince(released))), 1e-3f);
-        EXPECT_FALSE(game().ListSelect.size() > 0) << "a drag is no tap";
+        EXPECT_FALSE(game().tray.ListSelect().size() > 0) << "a drag is no tap";
     }
 }
 
@@ -297,7 +297,7 @@ TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
 
     // Create mode first: the tap neither selects nor deletes.
     play->Tap(cube);
-    EXPECT_TRUE(game().ListSelect.empty());
+    EXPECT_TRUE(game().tray.ListSelect().empty());
     EXPECT_EQ(level().blockList.size(), onBoard);
 
     play->scene.input().KeyDown("d");
@@ -306,7 +306,7 @@ TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
     EXPECT_EQ(label->text, "Delete");
     play->Tap(cube);
     play->Frames(1);
-    EXPECT_TRUE(game().ListSelect.empty()) << "an editing tap never selects";
+    EXPECT_TRUE(game().tray.ListSelect().empty()) << "an editing tap never selects";
     EXPECT_EQ(level().blockList.size(), onBoard - 1);
     EXPECT_EQ(std::count(level().blockList.begin(), level().blockList.end(), object), 0);
     EXPECT_EQ(level().PoolBlockObject.size(), pool - 1) << "the pool must not keep a destroyed cube";

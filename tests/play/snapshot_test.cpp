@@ -37,7 +37,7 @@ TEST(Snapshot, LevelInProgressComesBackInTheNextScene) {
         play.Seconds(1);
         play.level().SaveCurrentLevel();
         grid = play.level().blocks;
-        for (Block* b : play.game().ListSelect) tray.emplace_back(b->id, b->Value);
+        for (Block* b : play.game().tray.ListSelect()) tray.emplace_back(b->id, b->Value);
         clock = play.game().TimePush;
         combo = play.game().Combo;
     }
@@ -45,11 +45,11 @@ TEST(Snapshot, LevelInProgressComesBackInTheNextScene) {
     again.Frames(2);
     EXPECT_EQ(again.level().currentLevel, 2);
     EXPECT_EQ(again.level().blocks, grid);
-    ASSERT_EQ(again.game().ListSelect.size(), tray.size());
+    ASSERT_EQ(again.game().tray.ListSelect().size(), tray.size());
     for (size_t i = 0; i < tray.size(); ++i) {
-        const Block* b = again.game().ListSelect[i];
+        const Block* b = again.game().tray.ListSelect()[i];
         EXPECT_EQ(std::make_pair(b->id, b->Value), tray[i]) << "slot " << i;
-        EXPECT_EQ(b->transform()->parent(), again.game().PositionSelect[i]);
+        EXPECT_EQ(b->transform()->parent(), again.game().tray.PositionSelect[i]);
         EXPECT_EQ(b->targetPos, again.level().GridPosition(b->id)) << "an undo sends it home";
     }
     EXPECT_FLOAT_EQ(again.game().TimePush, clock);
@@ -107,21 +107,21 @@ TEST(Snapshot, TrayRestoresClosedUpOrNotAtAll) {
         GameController& game = play.game();
         if (!c.restored) {
             EXPECT_TRUE(log.Contains("cannot be read"));
-            EXPECT_TRUE(game.ListSelect.empty());
+            EXPECT_TRUE(game.tray.ListSelect().empty());
             continue;
         }
         ASSERT_EQ(play.level().blocks, (std::vector<int>{1, -1, -1, -1}));
-        for (size_t i = 0; i < game.ListSelect.size(); ++i) {
-            const Block* b = game.ListSelect[i];
+        for (size_t i = 0; i < game.tray.ListSelect().size(); ++i) {
+            const Block* b = game.tray.ListSelect()[i];
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(b->PositionSelect, static_cast<int>(i));
-            EXPECT_EQ(b->transform()->parent(), game.PositionSelect[i]) << "slot " << i;
+            EXPECT_EQ(b->transform()->parent(), game.tray.PositionSelect[i]) << "slot " << i;
         }
         // Every cube standing in a slot is one the tray knows.
         size_t inSlots = 0;
-        for (Transform* slot : game.PositionSelect)
+        for (Transform* slot : game.tray.PositionSelect)
             for (Transform* child : slot->children()) inSlots += child->gameObject()->activeSelf() ? 1 : 0;
-        EXPECT_EQ(inSlots, game.ListSelect.size());
+        EXPECT_EQ(inSlots, game.tray.ListSelect().size());
     }
 }
 
@@ -161,7 +161,7 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
     for (int cell : {0, 1}) {
         if (Block* other = play.Cell(cell); other != nullptr) play.Tap(other);
     }
-    EXPECT_TRUE(play.game().ListSelect.empty()) << "step 0 takes only cell 2";
+    EXPECT_TRUE(play.game().tray.ListSelect().empty()) << "step 0 takes only cell 2";
     EXPECT_EQ(level.StepTut, 0);
     for (int cell : {2, 0, 1}) {
         Block* b = play.Cell(cell);

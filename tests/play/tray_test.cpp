@@ -21,7 +21,7 @@ TEST_F(TrayTest, EqualCubeLandsLeftOfItsTwin) {
     play.Seconds(0.5f);
     Select(2);
     EXPECT_EQ(play.TrayValues(), (std::vector<int>{1, 1, 2}));
-    EXPECT_EQ(game().ListSelect[0], play.Cell(2));
+    EXPECT_EQ(game().tray.ListSelect()[0], play.Cell(2));
     EXPECT_EQ(play.level().blocks, (std::vector<int>{-1, -1, -1}));
     play.Seconds(0.5f);
     play.ExpectTrayAtSlots();
@@ -43,7 +43,7 @@ TEST_F(TrayTest, TripleIsCrushedAndTheRestClosesUp) {
     EXPECT_EQ(play.store->GetInt("TotalStar", 0), 11);
     EXPECT_EQ(game().TextStar->text, "11");
     play.Seconds(0.2f);
-    EXPECT_GT(game().ListSelect[0]->transform()->position().x, game().PositionSelect[0]->position().x)
+    EXPECT_GT(game().tray.ListSelect()[0]->transform()->position().x, game().tray.PositionSelect[0]->position().x)
         << "B stands one slot right while the triple is crushed";
     play.Seconds(1.0f);
     for (int cell : {0, 1, 3}) EXPECT_FALSE(play.Cell(cell)->gameObject()->activeSelf()) << cell;
@@ -61,19 +61,19 @@ TEST_F(TrayTest, SeventhCubeWithoutTripleOpensTheContinueAndWritesNoSnapshot) {
     for (int cell = 0; cell < 6; ++cell) Select(cell);
     const std::string six = play.store->GetString("CachedLevelSelect");
     Select(6);
-    EXPECT_EQ(game().ListSelect.size(), 7u);
+    EXPECT_EQ(game().tray.ListSelect().size(), 7u);
     EXPECT_EQ(play.store->GetString("CachedLevelSelect"), six);
     play.Frames(2);
     ASSERT_NE(game().popupContinue, nullptr);
     EXPECT_TRUE(game().popupContinue->gameObject()->activeSelf());
     EXPECT_FALSE(game().SelectBlock(play.Cell(7))) << "no eighth cube, even where taps stay open";
-    EXPECT_EQ(game().ListSelect.size(), 7u);
+    EXPECT_EQ(game().tray.ListSelect().size(), 7u);
 }
 
 TEST_F(TrayTest, SeventhCubeThatCompletesATripleLeavesFour) {
     play.Board(7, 1, 1, {1, 1, 2, 2, 3, 3, 1});
     for (int cell = 0; cell < 7; ++cell) Select(cell);
-    EXPECT_EQ(game().ListSelect.size(), 4u);
+    EXPECT_EQ(game().tray.ListSelect().size(), 4u);
     EXPECT_EQ(play.store->GetInt("CachedLevel", 0), 2);
     const std::string tray = play.store->GetString("CachedLevelSelect");
     EXPECT_EQ(std::count(tray.begin(), tray.end(), ';'), 3);
@@ -100,20 +100,20 @@ TEST_F(TrayTest, TapSelectsTheCubeUnderThePointerAndDragsDoNot) {
     play.Board(3, 1, 1, {1, 2, 3});
     const glm::vec2 p = play.TapPoint(play.Cell(1));
     play.Press(p, p + glm::vec2(50, 0));
-    EXPECT_TRUE(game().ListSelect.empty()) << "50 pixels is a drag";
+    EXPECT_TRUE(game().tray.ListSelect().empty()) << "50 pixels is a drag";
     RaycastHit under;
     ASSERT_TRUE(Physics::Raycast(play.scene, Camera::main(play.scene)->ScreenPointToRay(p + glm::vec2(49, 0)), under,
                                  2000.0f, game().blockLayer));
     play.Press(p, p + glm::vec2(49, 0));
-    ASSERT_EQ(game().ListSelect.size(), 1u);
-    EXPECT_EQ(game().ListSelect[0]->gameObject(), under.gameObject) << "the cube under the release point";
+    ASSERT_EQ(game().tray.ListSelect().size(), 1u);
+    EXPECT_EQ(game().tray.ListSelect()[0]->gameObject(), under.gameObject) << "the cube under the release point";
 
     // The tray cube itself and empty space take nothing.
     play.Seconds(0.5f);
-    const glm::vec3 s = Camera::main(play.scene)->WorldToScreenPoint(game().ListSelect[0]->transform()->position());
+    const glm::vec3 s = Camera::main(play.scene)->WorldToScreenPoint(game().tray.ListSelect()[0]->transform()->position());
     play.Press({s.x, s.y}, {s.x, s.y});
     play.Press({2, 2}, {2, 2});
-    EXPECT_EQ(game().ListSelect.size(), 1u);
+    EXPECT_EQ(game().tray.ListSelect().size(), 1u);
 }
 
 // A still or nearly still press is a tap while it lasts no longer than maxClickTime (0.5 s) of
@@ -128,7 +128,7 @@ TEST_F(TrayTest, APressIsATapUpToHalfASecondHeld) {
         for (const Case c : {Case{0.1f, 0, true}, Case{0.3f, 0, true}, Case{0.3f, 20, true}, Case{0.45f, 0, true},
                              Case{0.45f, 20, true}, Case{0.55f, 0, false}, Case{0.55f, 20, false}}) {
             SCOPED_TRACE(testing::Message() << "style " << style << ", held " << c.held << " s, moved " << c.moved);
-            game().rotateStyle = style;
+            game().rotateStyle = static_cast<RotateStyle>(style);
             play.Board(3, 1, 1, {1, 2, 3});
             const glm::vec2 p = play.TapPoint(play.Cell(1));
             play.scene.input().PointerDown(p);
@@ -137,7 +137,7 @@ TEST_F(TrayTest, APressIsATapUpToHalfASecondHeld) {
             play.Seconds(c.held - 2.0f / 60);
             play.scene.input().PointerUp(p + glm::vec2(c.moved, 0));
             play.Frames(1);
-            EXPECT_EQ(game().ListSelect.size(), c.tap ? 1u : 0u);
+            EXPECT_EQ(game().tray.ListSelect().size(), c.tap ? 1u : 0u);
         }
     }
 }
@@ -160,7 +160,7 @@ TEST_F(TrayTest, DragTurnsTheStackAndTapsWaitForPlay) {
     play.Seconds(2);
     const glm::vec2 r = play.TapPoint(play.Cell(2));
     play.Press(r, r);
-    EXPECT_TRUE(game().ListSelect.empty()) << "no selection while play is stopped";
+    EXPECT_TRUE(game().tray.ListSelect().empty()) << "no selection while play is stopped";
 }
 
 }  // namespace

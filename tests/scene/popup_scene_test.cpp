@@ -65,7 +65,7 @@ TEST(PopupScene, ShownPopupTakesPressesOverTheBoardAndItsButtonsWork) {
     EXPECT_TRUE(events.Raycast(boardCentre));
     EXPECT_EQ(s.Dump()["popups"], nlohmann::json::array({"PopupVictory"}));
     ASSERT_EQ(s.Do("button OnButtonRestart"), "");
-    EXPECT_EQ(victory->typeHide(), 1);
+    EXPECT_EQ(victory->typeHide(), VictoryOutcome::Replay);
     ASSERT_EQ(s.Do("frames 20"), "");
     EXPECT_FALSE(victory->gameObject()->activeSelf());
 

@@ -26,8 +26,8 @@ void ExpectFadeIn(PopupScene& s, P* popup) {
 }
 
 // Starts a hide and checks the fade-out: blocker up and popup on until the end, then both off.
-template <typename P>
-void ExpectFadeOut(PopupScene& s, P* popup, int typeHide) {
+template <typename P, typename Outcome>
+void ExpectFadeOut(PopupScene& s, P* popup, Outcome typeHide) {
     popup->Hide(typeHide);
     EXPECT_TRUE(popup->Che->activeSelf());
     EXPECT_EQ(popup->Group->alpha, 1.0f);
@@ -53,7 +53,7 @@ TEST(PopupContinue, ShowStopsPlayAndFadesInThenGivingUpLogsTheFailureAndReplays)
     s.popupContinue->OnButtonCancel();
     EXPECT_TRUE(s.events.empty()) << "the outcome waits for the end of the fade";
     EXPECT_EQ(s.prefs->GetInt("CachedLevel"), 7);
-    ExpectFadeOut(s, s.popupContinue, 0);
+    ExpectFadeOut(s, s.popupContinue, ContinueOutcome::GiveUp);
     EXPECT_EQ(s.events, std::vector<std::string>{"Fail_Level_7"});
     EXPECT_EQ(s.prefs->GetInt("CachedLevel"), -1) << "the snapshot is dropped";
     EXPECT_TRUE(s.level->blocks.empty()) << "the board is cleared for the replay";
@@ -81,7 +81,7 @@ TEST(PopupContinue, ContinuingCostsFiveHundredStarsStoredAtOnce) {
         EXPECT_EQ(s.popupContinue->Che->activeSelf(), c.pays) << c.stars;
         if (c.pays) {
             EXPECT_EQ(s.prefs->GetInt("TotalStar", -1), c.left) << "stored before the fade ends";
-            EXPECT_EQ(s.popupContinue->TypeHide, 1);
+            EXPECT_EQ(s.popupContinue->TypeHide, ContinueOutcome::Continue);
         } else {
             EXPECT_FALSE(s.prefs->HasKey("TotalStar"));
         }
@@ -93,13 +93,13 @@ TEST(PopupContinue, ContinuingCostsFiveHundredStarsStoredAtOnce) {
 
 TEST(PopupContinue, TheLastHideDecidesAndItsOutcomeRunsOnce) {
     struct Case {
-        int first, second;
+        ContinueOutcome first, second;
         std::vector<std::string> events;
     };
     const Case cases[] = {
-        {1, 0, {"Fail_Level_3"}},
-        {0, 2, {}},
-        {0, 0, {"Fail_Level_3"}},
+        {ContinueOutcome::Continue, ContinueOutcome::GiveUp, {"Fail_Level_3"}},
+        {ContinueOutcome::GiveUp, ContinueOutcome::Continue, {}},
+        {ContinueOutcome::GiveUp, ContinueOutcome::GiveUp, {"Fail_Level_3"}},
     };
     for (const Case& c : cases) {
         PopupScene s;
@@ -110,7 +110,7 @@ TEST(PopupContinue, TheLastHideDecidesAndItsOutcomeRunsOnce) {
         s.Frames(5);
         ExpectFadeOut(s, s.popupContinue, c.second);
         s.Frames(30);
-        EXPECT_EQ(s.events, c.events) << c.first << " then " << c.second;
+        EXPECT_EQ(s.events, c.events) << static_cast<int>(c.first) << " then " << static_cast<int>(c.second);
         EXPECT_EQ(s.popupContinue->TypeHide, c.second);
     }
 }
@@ -119,7 +119,7 @@ TEST(PopupContinue, ShowDuringTheFadeOutKeepsThePopupUpAndDropsTheOutcome) {
     PopupScene s;
     s.popupContinue->Show();
     s.Frames(20);
-    s.popupContinue->Hide(0);
+    s.popupContinue->Hide(ContinueOutcome::GiveUp);
     s.Frames(5);
     s.popupContinue->Show();
     EXPECT_FALSE(s.popupContinue->Che->activeSelf()) << "a blocker left up would swallow every press";
@@ -131,7 +131,7 @@ TEST(PopupContinue, ShowDuringTheFadeOutKeepsThePopupUpAndDropsTheOutcome) {
 
 TEST(PopupContinue, HideToHomeOnlyClosesAndKeepsTypeHide) {
     PopupScene s;
-    s.popupContinue->TypeHide = 0;
+    s.popupContinue->TypeHide = ContinueOutcome::GiveUp;
     s.popupContinue->Show();
     s.Frames(20);
     s.popupContinue->HideToHome();
@@ -151,7 +151,7 @@ TEST(PopupVictory, FadesWithoutTouchingPlayAndItsButtonsChooseNextOrReplay) {
     EXPECT_FALSE(s.level->started);
 
     s.popupVictory->OnButtonRestart();
-    EXPECT_EQ(s.popupVictory->typeHide(), 1);
+    EXPECT_EQ(s.popupVictory->typeHide(), VictoryOutcome::Replay);
     s.Frames(19);
     EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());
     EXPECT_EQ(s.level->currentLevel, 7) << "a replay";
@@ -161,7 +161,7 @@ TEST(PopupVictory, FadesWithoutTouchingPlayAndItsButtonsChooseNextOrReplay) {
     s.popupVictory->Show();
     s.Frames(19);
     s.popupVictory->OnButtonNext();
-    EXPECT_EQ(s.popupVictory->typeHide(), 0);
+    EXPECT_EQ(s.popupVictory->typeHide(), VictoryOutcome::NextLevel);
     EXPECT_TRUE(s.popupVictory->Che->activeSelf());
     s.Frames(19);
     EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());

@@ -244,7 +244,7 @@ TEST_F(SettingsPopupTest, ShowAndHideFadeLinearlyAndPauseThePlay) {
     EXPECT_FALSE(level_->started) << "play stays paused while the popup is open";
 
     popup_->OnButtonBack();
-    EXPECT_EQ(popup_->TypeHide, 0);
+    EXPECT_EQ(popup_->TypeHide, SettingsOutcome::Back);
     EXPECT_TRUE(popup_->Che->activeSelf());
     Frames(9);
     EXPECT_NEAR(Alpha(), 0.5f, 1e-3f);
@@ -302,7 +302,7 @@ TEST_F(SettingsPopupTest, HomeClosesAndHandsOverToTheHomeScreenWhenThereIsOne) {
     popup_->OnButtonHome();
     Frames(20);
     EXPECT_FALSE(Shown()) << "without a home screen, home only closes";
-    EXPECT_EQ(popup_->TypeHide, 1);
+    EXPECT_EQ(popup_->TypeHide, SettingsOutcome::Home);
     EXPECT_TRUE(level_->started);
 
     int homes = 0;

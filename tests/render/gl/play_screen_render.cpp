@@ -274,9 +274,9 @@ TEST_F(PlayScreenRenderTest, BoardTrayAndTopBarAreWhereTheGameSays) {
         EXPECT_GE(seeThrough, c.seeThroughCells);
 
         // Seven tray slots, each on the screen and on the tray panel.
-        ASSERT_EQ(Game().PositionSelect.size(), 7u);
+        ASSERT_EQ(Game().tray.PositionSelect.size(), 7u);
         for (size_t i = 0; i < 7; ++i) {
-            const glm::vec2 p = Screen(*s, Game().PositionSelect[i]->position());
+            const glm::vec2 p = Screen(*s, Game().tray.PositionSelect[i]->position());
             EXPECT_TRUE(p.x > 10 && p.x < 530 && p.y > 10 && p.y < 950) << "slot " << i << " at " << p.x << "," << p.y;
             EXPECT_GT(Distance(At(img, p.x, p.y), At(sky, p.x, p.y)), 0.05f) << "no panel under slot " << i;
         }
@@ -343,7 +343,7 @@ TEST_F(PlayScreenRenderTest, ATrayCubeStaysUprightInItsWell) {
     s->Do("frames 40");
     const ImageRgba bare = Draw(*s);
     std::vector<glm::vec2> slots;
-    for (Transform* t : Game().PositionSelect) slots.push_back(Screen(*s, t->position()));
+    for (Transform* t : Game().tray.PositionSelect) slots.push_back(Screen(*s, t->position()));
     const float spacing = slots[1].x - slots[0].x;
 
     ASSERT_EQ(s->Do("tap 270 470"), "");
@@ -359,7 +359,7 @@ TEST_F(PlayScreenRenderTest, ATrayCubeStaysUprightInItsWell) {
         // Upright, the cube ends about half a spacing from its slot; turned 45 degrees, at 0.67.
         const glm::vec2 nextWell = slots[1] - glm::vec2(0.38f * spacing, 0.0f);
         EXPECT_LT(MostDifferent(img, bare, nextWell, 3), 0.03f) << "nothing of it reaches into the next well";
-        const Block* cube = Game().ListSelect.at(0);
+        const Block* cube = Game().tray.ListSelect().at(0);
         const float turned = glm::degrees(glm::angle(cube->transform()->rotation()));
         EXPECT_LT(std::min(turned, 360.0f - turned), 0.5f) << "it faces the camera";
     }
@@ -372,7 +372,7 @@ TEST_F(PlayScreenRenderTest, ACrushLeavesTheTrayEmpty) {
     s->Do("frames 40");
     const ImageRgba bare = Draw(*s);
     std::vector<glm::vec2> slots;
-    for (Transform* t : Game().PositionSelect) slots.push_back(Screen(*s, t->position()));
+    for (Transform* t : Game().tray.PositionSelect) slots.push_back(Screen(*s, t->position()));
 
     for (int cell : {2, 0, 1}) {
         ASSERT_EQ(s->Do("tap-cube " + std::to_string(cell)), "");

@@ -1,0 +1,55 @@
+// LevelEvents: what the level announces to the game above it, and the game's share of the level
+// snapshot. The board knows nothing of the play layer: the gameplay controller implements this and
+// hands itself to its level controller (`LevelController::events`). With none (a board on its own,
+// in a tool or a test) the level still builds, plays and stores its grid.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace mw {
+
+class Block;
+
+// The counters a level snapshot carries besides the grid and the tray.
+struct LevelCounters {
+    int MaxTime = 0;      // seconds allowed, 0 on an untimed level
+    float TimePush = 0;   // seconds used on the clock
+    int Combo = 0;
+    float TimeCombo = 0;
+    float TimeComboMax = 0;
+};
+
+// The skin the cubes wear: the selected skin and, for shop skins, its chosen colour (0-3, or 4 and
+// up for a random one of the four per cube).
+struct SkinChoice {
+    int skin = 0;
+    int colour = 0;
+};
+
+class LevelEvents {
+public:
+    // The board was cleared, inside the win's store transaction: the stars and coins go with it.
+    virtual void OnLevelWon() = 0;
+    // The win is stored and play is stopped: the victory sequence may begin.
+    virtual void OnVictory() = 0;
+    // A new board is coming (next, restart, another level): the tray empties.
+    virtual void OnBoardCleared() = 0;
+    // A level from the catalogue starts its clock: `seconds` allowed, 0 for none.
+    virtual void OnLevelClock(int seconds) = 0;
+    // The level's label ("Level 12").
+    virtual void OnLevelLabel(const std::string& text) = 0;
+
+    // The snapshot: the tray's cubes in slot order, and a restored cube put back into `slot` (false
+    // when the tray cannot take it there: the restore stops at that cube).
+    virtual const std::vector<Block*>& TrayCubes() const = 0;
+    virtual bool PlaceInTray(Block* cube, size_t slot) = 0;
+    virtual LevelCounters Counters() const = 0;
+    virtual void RestoreCounters(const LevelCounters& counters) = 0;
+    virtual SkinChoice SelectedSkin() const = 0;
+
+protected:
+    ~LevelEvents() = default;
+};
+
+}  // namespace mw

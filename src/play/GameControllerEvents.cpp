@@ -1,0 +1,91 @@
+// GameController: what it hears from its level and the ads gateway, and what the screens over play
+// ask of it.
+#include "play/GameController.h"
+
+#include "board/LevelController.h"
+#include "board/ShapeGrid.h"
+#include "platform/core/Log.h"
+#include "platform/core/Scene.h"
+#include "platform/prefs/PrefStore.h"
+#include "platform/ui/Text.h"
+#include "screens/PopupContinue.h"
+
+#include <optional>
+#include <string>
+
+namespace mw {
+
+void GameController::ListenToLevel() {
+    if (levelController != nullptr) levelController->events = this;
+}
+
+void GameController::OnLevelClock(int seconds) {
+    TimePush = 0;
+    MaxTime = seconds;
+    if (TextTime != nullptr) TextTime->text = seconds >= 1 ? FormatClockText(seconds) : std::string();
+}
+
+void GameController::OnLevelLabel(const std::string& text) {
+    if (levelTxt != nullptr) levelTxt->text = text;
+}
+
+LevelCounters GameController::Counters() const { return {MaxTime, TimePush, Combo, TimeCombo, TimeComboMax}; }
+
+void GameController::RestoreCounters(const LevelCounters& counters) {
+    MaxTime = counters.MaxTime;
+    TimePush = counters.TimePush;
+    Combo = counters.Combo;
+    TimeCombo = counters.TimeCombo;
+    TimeComboMax = counters.TimeComboMax;
+    SetTextCombo();
+}
+
+SkinChoice GameController::SelectedSkin() const {
+    const int colour = selectedId >= 0 && static_cast<size_t>(selectedId) < skinCustomColorIds.size()
+                           ? skinCustomColorIds[static_cast<size_t>(selectedId)]
+                           : 0;
+    return {selectedId, colour};
+}
+
+bool GameController::BuyContinue(int price) {
+    if (TotalStar < price) return false;
+    // The price and what it buys are stored in one transaction at the press: the game ending during
+    // the popup's fade-out can neither keep the stars nor lose the continue.
+    PrefStore* prefs = scene().prefs();
+    std::optional<PrefStore::Transaction> transaction;
+    if (prefs != nullptr) transaction.emplace(*prefs);
+    TotalStar -= price;
+    if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
+    if (prefs != nullptr) prefs->SetInt("TotalStar", TotalStar);
+    ContinueLevel();
+    if (transaction && !transaction->Commit()) Log::Error("the paid continue could not be stored");
+    return true;
+}
+
+void GameController::GrantReward(VideoReward reward) {
+    // A refill is stored the moment it is earned: quitting before the booster is next used keeps it.
+    PrefStore* prefs = scene().prefs();
+    switch (reward) {
+    case VideoReward::HintRefill:
+        CountHint = PluginController::kBoosterRefill;
+        SetTextHint();
+        if (prefs != nullptr) prefs->SetInt("CountHint", CountHint);
+        break;
+    case VideoReward::Continue:
+        // The continue's outcome now, stored, as a paid continue has it; the popup then only closes.
+        ContinueLevel();
+        if (popupContinue != nullptr) popupContinue->Hide(ContinueOutcome::Continue);
+        break;
+    case VideoReward::UndoRefill:
+        CountUndo = PluginController::kBoosterRefill;
+        SetTextUndo();
+        if (prefs != nullptr) prefs->SetInt("CountUndo", CountUndo);
+        break;
+    }
+}
+
+void GameController::RewardNotShown(VideoReward reward) {
+    if (reward == VideoReward::Continue && popupContinue != nullptr) popupContinue->Hide(ContinueOutcome::GiveUp);
+}
+
+}  // namespace mw
