@@ -35,6 +35,7 @@ void GameController::Start() {
         TotalStar = ClampStored(prefs->GetInt("TotalStar", 0), 0, kMaxCount);
     }
     LoadStoredProgress();
+    LoadSkinsAndFeatures();
     // A new player goes straight into the tutorial level; everyone else starts on the home screen,
     // over the board of the level they are on, which waits under it.
     if (const PrefStore* prefs = scene().prefs(); prefs != nullptr && prefs->GetInt("Tutorial", 0) != 0) ShowHome();

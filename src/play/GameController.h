@@ -73,6 +73,35 @@ public:
     std::vector<int> unlockedSkins{0};
     std::vector<int> skinCustomColorIds;
 
+    // Cube skins and the feature buttons (GameControllerSkins.cpp). Skins 0-11 are sold in the shop
+    // and wear a custom colour; 12 and up are puzzle rewards, drawn white.
+    static constexpr int kSkinCount = 14;
+    static constexpr int kLastColouredSkin = 11;
+    // Feature buttons: [0] the skin button, [2] the challenge button; each wobbles for attention
+    // until it is first pressed (a pressed button stays still on later launches too).
+    std::vector<SceneObject*> featureBtns;
+    std::vector<int> featureUnlockLevels;  // the level at which feature i unlocks
+    bool unlockNewFeature = false;
+    int newFeatureId = 0;
+    SceneObject* bannerBG = nullptr;  // backdrop of the banner advertisement
+    SceneObject* btnAds = nullptr;    // the remove-ads button
+    // Selects a skin and stores it; the cubes already on the board keep their colours.
+    void ChangeSkin(int skinId);
+    // Adds a skin to the owned list (as it comes: a repeat is kept) and stores the list.
+    void UnlockSkill(int skinId);
+    // The selected skin wears colour `id` of its collection; stores the list and re-colours the board.
+    void ChangeColor(int id);
+    void OnButtonSkin();
+    void OnButtonChallenge();
+    void CheckUnlockFeature(int level);
+    void UnlockNewFeature();
+    void ShowFeatureBtn(int id, bool notice);
+    void ShowButtonUI();
+    // A short pulse of feature button `id`.
+    void ShowFeatureFX(int id, bool notice);
+    // The purchase that removes ads: the banner backdrop and the remove-ads button go.
+    void PurchaseNoAds();
+
     // Boosters: counts, their labels and the advertisement badges shown when a count is used up.
     int CountHint = 5;
     int CountUndo = 5;
@@ -218,6 +247,8 @@ private:
     void HandleTap();
     void RunClockAndCombo();
     void LoadStoredProgress();
+    void LoadSkinsAndFeatures();
+    void StopFeatureWobble(int id, const char* key);
     void CrushHintGroup(const std::vector<Block*>& cubes);
     void CountMatch();
     void HandleHold();

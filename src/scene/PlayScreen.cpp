@@ -18,6 +18,7 @@
 #include "play/Block.h"
 #include "play/GameController.h"
 #include "scene/PlayObjects.h"
+#include "screens/AttentionWobble.h"
 #include "screens/RotateTut.h"
 
 #include <algorithm>
@@ -300,6 +301,23 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
             ->transform()->SetLocalEulerAngles({0.0f, 0.0f, degrees});
     Panel(scene, "Hub", gearT, kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, "ui/circle", kWhite);
     Panel(scene, "Hole", gearT, kCentre, {0.0f, 0.0f}, {24.0f, 24.0f}, "ui/circle", kOrange);
+    // The skin button between the level and the stars: a little cube (a face and its top and side)
+    // that rocks for attention until it is first pressed.
+    RectTransform* skin = Element(scene, "ButtonSkin", barT, kCentre, {210.0f, 0.0f}, {96.0f, 96.0f});
+    auto* skinImage = skin->gameObject()->AddComponent<Image>();
+    skinImage->sprite = "ui/rounded/40";
+    skinImage->color = kOrange;
+    auto* skinButton = skin->gameObject()->AddComponent<Button>();
+    skinButton->targetGraphic = skinImage;
+    skinButton->AddListener("OnButtonSkin", [&game] { game.OnButtonSkin(); });
+    Transform* skinT = skin->gameObject()->transform();
+    Panel(scene, "Top", skinT, kCentre, {6.0f, 22.0f}, {46.0f, 14.0f}, "ui/rounded/4", {1.0f, 1.0f, 1.0f, 0.7f});
+    Panel(scene, "Side", skinT, kCentre, {22.0f, 2.0f}, {14.0f, 46.0f}, "ui/rounded/4", {1.0f, 1.0f, 1.0f, 0.55f});
+    Panel(scene, "Face", skinT, kCentre, {-6.0f, -6.0f}, {44.0f, 44.0f}, "ui/rounded/4", kWhite);
+    skin->gameObject()->AddComponent<AttentionWobble>();
+    if (game.featureBtns.size() < 3) game.featureBtns.resize(3, nullptr);
+    game.featureBtns[0] = skin->gameObject();
+    out.buttonSkin = skinButton;
     // Narrower than the bar's middle so that the gear stays clear of it ("Level 719" still fits).
     if (game.levelTxt != nullptr) {
         Place(game.levelTxt->gameObject(), barT, kCentre, {0.0f, 0.0f}, {320.0f, 120.0f});

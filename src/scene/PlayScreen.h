@@ -16,6 +16,7 @@ struct PlayScreenObjects {
     Button* buttonUndo = nullptr;
     Button* buttonHint = nullptr;
     Button* buttonRestart = nullptr;
+    Button* buttonSkin = nullptr;
 };
 
 // Takes over the labels the earlier steps made for the controllers and lays them out on the canvas.

@@ -1,0 +1,29 @@
+#include "screens/AttentionWobble.h"
+
+#include "platform/core/Time.h"
+#include "platform/core/Transform.h"
+
+#include <cmath>
+#include <numbers>
+
+namespace mw {
+
+float AttentionWobble::AngleAt(double t) const {
+    if (period <= 0.0f || shakeSeconds <= 0.0f) return 0.0f;
+    const double into = std::fmod(t, static_cast<double>(period));
+    if (into >= shakeSeconds) return 0.0f;
+    const double u = into / shakeSeconds;  // 0 .. 1 through one shake
+    const double swing = std::sin(2.0 * std::numbers::pi * swingsPerSecond * into);
+    return static_cast<float>(degrees * swing * (1.0 - u));
+}
+
+void AttentionWobble::Update() {
+    elapsed_ += time().unscaledDeltaTime;
+    const float angle = AngleAt(elapsed_);
+    // Still between shakes: an unchanged rotation is not set again (a change lays the branch out).
+    if (angle == shown_) return;
+    shown_ = angle;
+    transform()->SetLocalEulerAngles({0.0f, 0.0f, angle});
+}
+
+}  // namespace mw

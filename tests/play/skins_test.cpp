@@ -1,0 +1,157 @@
+// The skins the player owns, selects and colours, and the feature buttons of the play screen.
+#include "PlayFixture.h"
+
+#include "platform/prefs/PrefIntArray.h"
+#include "platform/render/Material.h"
+#include "platform/render/RenderComponents.h"
+#include "platform/tween/Tween.h"
+#include "progress/Data.h"
+#include "screens/AttentionWobble.h"
+
+#include <gtest/gtest.h>
+
+namespace mw {
+namespace {
+
+using test::PlayLoopTest;
+
+// The body colour of every board cube that shows an item.
+std::vector<glm::vec4> BoardColours(test::PlayScene& play) {
+    std::vector<glm::vec4> out;
+    for (const auto& [value, cubes] : play.BoardByValue())
+        for (Block* b : cubes)
+            out.push_back(b->gameObject()->GetComponentInChildren<MeshRenderer>(true)->materials()[Mesh::kBodySlot]->color());
+    return out;
+}
+
+std::vector<int> Stored(const PrefStore& store, const char* key) {
+    const std::vector<std::int32_t> v = PrefIntArray::GetIntArray(store, key);
+    return {v.begin(), v.end()};
+}
+
+struct SkinState : PlayLoopTest {
+    const glm::vec4 kRed{0.9f, 0.2f, 0.2f, 1}, kGreen{0.2f, 0.8f, 0.3f, 1}, kBlue{0.2f, 0.3f, 0.9f, 1},
+        kPlum{0.6f, 0.3f, 0.6f, 1};
+    void SetUp() override {
+        PlayLoopTest::SetUp();
+        // Skin 3 offers four colours; the board is two triples.
+        Data::Instance->skinColorCollections.resize(12);
+        Data::Instance->skinColorCollections[3].colors = {kRed, kGreen, kBlue, kPlum};
+        play.Board(3, 2, 1, {1, 1, 1, 2, 2, 2});
+    }
+};
+
+TEST_F(SkinState, UnlockKeepsRepeatsAsTheyCome) {
+    game().UnlockSkill(5);
+    game().UnlockSkill(5);
+    EXPECT_EQ(game().unlockedSkins, (std::vector<int>{0, 5, 5}));
+    EXPECT_EQ(Stored(*play.store, "UnlockedSkins"), (std::vector<int>{0, 5, 5}));
+}
+
+TEST_F(SkinState, ChangeColorRecoloursTheBoardAndStoresTheList) {
+    game().ChangeSkin(3);
+    game().ChangeColor(2);
+    EXPECT_EQ(game().skinCustomColorIds.at(3), 2);
+    ASSERT_EQ(game().skinCustomColorIds.size(), 14u) << "an entry for every skin";
+    EXPECT_EQ(Stored(*play.store, "CustomColorIds"), game().skinCustomColorIds);
+    const std::vector<glm::vec4> colours = BoardColours(play);
+    ASSERT_EQ(colours.size(), 6u);
+    for (const glm::vec4& c : colours) EXPECT_EQ(c, kBlue);
+}
+
+TEST_F(SkinState, ChangeSkinAloneLeavesTheBoardsColours) {
+    game().ChangeSkin(3);
+    game().ChangeColor(0);
+    game().ChangeSkin(5);
+    EXPECT_EQ(game().selectedId, 5);
+    EXPECT_EQ(play.store->GetInt("SelectedSkin", -1), 5);
+    for (const glm::vec4& c : BoardColours(play)) EXPECT_EQ(c, kRed);
+}
+
+TEST_F(SkinState, ColourFourAndUpPicksAmongTheFirstFourPerCube) {
+    game().ChangeSkin(3);
+    game().ChangeColor(4);
+    for (const glm::vec4& c : BoardColours(play))
+        EXPECT_TRUE(c == kRed || c == kGreen || c == kBlue || c == kPlum);
+}
+
+TEST_F(PlayLoopTest, FeatureUnlockHooks) {
+    game().featureUnlockLevels = {5, 9, 12, 9};
+    game().CheckUnlockFeature(7);
+    EXPECT_FALSE(game().unlockNewFeature) << "a level that unlocks nothing changes nothing";
+    EXPECT_EQ(game().newFeatureId, 0);
+    game().CheckUnlockFeature(9);
+    EXPECT_TRUE(game().unlockNewFeature);
+    EXPECT_EQ(game().newFeatureId, 1) << "the first index of the level";
+    game().UnlockNewFeature();
+    EXPECT_FALSE(game().unlockNewFeature);
+    EXPECT_EQ(game().newFeatureId, 1);
+}
+
+TEST_F(PlayLoopTest, FeatureButtonPulsesAndSettles) {
+    SceneObject* button = game().featureBtns.at(0);
+    ASSERT_NE(button, nullptr);
+    game().ShowFeatureFX(0, true);
+    play.Seconds(0.25f);  // ease-out: nearly there
+    EXPECT_NEAR(button->transform()->localScale().x, 1.1f, 0.01f);
+    EXPECT_FLOAT_EQ(button->transform()->localScale().z, 1.0f);
+    play.Seconds(0.25f);
+    EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1.0f);
+    game().ShowFeatureFX(2, true);  // no challenge button in this scene: nothing happens
+    game().ShowFeatureFX(7, true);
+}
+
+TEST(NoAds, PurchaseAndStoredFlagHideTheBannerBackdropAndTheButton) {
+    for (const bool stored : {false, true}) {
+        test::SceneDataFolder data;
+        test::PlayScene play(data.path());
+        if (stored) play.store->SetInt("RemoveAds", 1);
+        SceneObject* backdrop = play.scene.CreateObject("BannerBG");
+        SceneObject* removeAds = play.scene.CreateObject("BtnAds");
+        play.game().bannerBG = backdrop;
+        play.game().btnAds = removeAds;
+        play.Frames(1);
+        EXPECT_EQ(backdrop->activeSelf(), !stored);
+        EXPECT_EQ(removeAds->activeSelf(), !stored);
+        play.game().PurchaseNoAds();
+        EXPECT_FALSE(backdrop->activeSelf());
+        EXPECT_FALSE(removeAds->activeSelf());
+    }
+}
+
+// The top bar's skin button through the driver: it rocks until pressed, then stands straight for
+// the rest of the scene and, from the stored flag, on the next launch too.
+TEST(SkinButton, PressStopsTheWobbleForGood) {
+    test::SceneDataFolder data;
+    {
+        test::PlaySession s(data.path(), [](PrefStore& p) { p.SetInt("Tutorial", 1); });
+        ASSERT_GE(s.LeaveHome(), 0);
+        ASSERT_TRUE(s.WaitForPlay());
+        SceneObject* button = GameController::Instance->featureBtns.at(0);
+        auto* wobble = button->GetComponent<AttentionWobble>();
+        ASSERT_NE(wobble, nullptr);
+        EXPECT_TRUE(wobble->enabled());
+        float most = 0;
+        for (int i = 0; i < 150; ++i) {
+            ASSERT_EQ(s.Do("frames 1"), "");
+            most = std::max(most, std::abs(button->transform()->localEulerAngles().z > 180.0f
+                                               ? button->transform()->localEulerAngles().z - 360.0f
+                                               : button->transform()->localEulerAngles().z));
+        }
+        EXPECT_GT(most, 3.0f) << "it rocks before the press";
+        EXPECT_EQ(s.store->GetInt("FeatureBtn0", 0), 0);
+        ASSERT_EQ(s.Do("button OnButtonSkin"), "");
+        EXPECT_EQ(s.store->GetInt("FeatureBtn0", 0), 1);
+        EXPECT_FALSE(wobble->enabled());
+        for (int i = 0; i < 150; ++i) {
+            ASSERT_EQ(s.Do("frames 1"), "");
+            ASSERT_EQ(button->transform()->localEulerAngles(), glm::vec3(0.0f)) << "frame " << i;
+        }
+    }
+    test::PlaySession again(data.path());
+    again.Do("frames 2");
+    EXPECT_FALSE(GameController::Instance->featureBtns.at(0)->GetComponent<AttentionWobble>()->enabled());
+}
+
+}  // namespace
+}  // namespace mw
