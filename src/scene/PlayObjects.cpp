@@ -52,7 +52,7 @@ SceneObject* MakeBlockObject(Scene& scene, Transform* parent) {
     auto* block = cube->AddComponent<Block>();
     block->Mesh = mesh;
     block->fading = fading;
-    cube->transform()->SetLocalScale(glm::vec3(10.0f));
+    cube->transform()->SetLocalScale(glm::vec3(kCubeScale));
     scene.FlushNewBehaviours();
     return cube;
 }

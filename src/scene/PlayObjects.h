@@ -30,6 +30,8 @@ struct PlayObjects {
 
 // The layer of the cubes, hit by the selection ray.
 inline constexpr int kBlockLayer = 8;
+// A cube on the board: the unit cube mesh at this scale, one grid cell wide.
+inline constexpr float kCubeScale = 10.0f;
 // Each tray slot scales its cube (local scale 1) to this size.
 inline constexpr float kTraySlotScale = 11.0f;
 inline constexpr float kTraySlotSpacing = 11.8f;

@@ -9,6 +9,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Ray.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Mesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
@@ -20,6 +21,7 @@
 #include "scene/PlayObjects.h"
 #include "screens/AttentionWobble.h"
 #include "screens/RotateTut.h"
+#include "screens/ViewFit.h"
 
 #include <algorithm>
 #include <array>
@@ -31,6 +33,9 @@
 namespace mw {
 
 namespace {
+
+// The canvas's reference height: a 9:16 screen shows 1920 canvas units over its height.
+constexpr float kReferenceHeight = 1920.0f;
 
 // Below the popups (10), and farther from the camera than they are so that they stay on top. The
 // plane lies between the tray (800 units from the camera) and the stack (about 1,000, at most 36 off
@@ -275,7 +280,8 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     }
     out.canvas->sortingOrder = kScreenSortingOrder;
     auto* scaler = canvasObject->AddComponent<CanvasScaler>();
-    scaler->matchWidthOrHeight = 0.5f;
+    // The whole 1080 x 1920 layout shows on any screen: a taller one adds height, a wider one width.
+    scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     Transform* root = canvasObject->transform();
     auto* layout = canvasObject->AddComponent<PlayScreenLayout>();
     layout->canvas = out.canvas;
@@ -436,6 +442,24 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
             swipe->speed = 320.0f;
         }
     }
+
+    // The view: zoomed so that the stack, turned any way, the tray and the bars all fit the screen.
+    auto* fit = canvasObject->AddComponent<ViewFitter>();
+    fit->camera = camera;
+    fit->scaler = scaler;
+    fit->level = &level;
+    if (!game.tray.PositionSelect.empty()) fit->tray = game.tray.PositionSelect.front()->parent();
+    fit->keepClear = {bar->gameObject()->GetComponent<RectTransform>(), clock->gameObject()->GetComponent<RectTransform>(),
+                      out.buttonUndo->gameObject()->GetComponent<RectTransform>(),
+                      out.buttonHint->gameObject()->GetComponent<RectTransform>()};
+    float reach = 0.0f;
+    for (const Vertex& v : Mesh::SharedCube()->vertices) reach = std::max(reach, glm::length(v.position));
+    fit->cubeReach = reach * kCubeScale;
+    // The tray's panel as the layout draws it: the slots' span and a slot and a third more, 1.35
+    // slots tall; its centre where the tray stands on a 9:16 screen.
+    fit->trayWidth = 6.0f * kTraySlotSpacing + 1.3f * kTraySlotScale;
+    fit->trayHeight = 1.35f * kTraySlotScale;
+    fit->trayAboveBottom = (kTrayY + kViewHalfHeight) * (kReferenceHeight / (2.0f * kViewHalfHeight));
     return out;
 }
 

@@ -18,6 +18,7 @@
 #include <sstream>
 #include <string>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace mw::test {
@@ -45,10 +46,13 @@ inline std::string ShippedContent() { return std::string(MARLOWIN_SOURCE_DIR) + 
 struct PlaySession {
     static constexpr std::uint64_t kSeed = 12345;
 
-    // `data` may hold a store from an earlier session; `prepare` writes keys before the scene is built.
-    explicit PlaySession(const std::filesystem::path& data, const std::function<void(PrefStore&)>& prepare = {})
+    // `data` may hold a store from an earlier session; `prepare` writes keys before the scene is built;
+    // `window` is the size of the window (or phone screen) the game starts in, in pixels.
+    explicit PlaySession(const std::filesystem::path& data, const std::function<void(PrefStore&)>& prepare = {},
+                         std::pair<int, int> window = {540, 960})
         : store(PrefStore::Open(data)) {
         if (prepare) prepare(*store);
+        backend.SetScreenSize(window.first, window.second);
         scene.SetPrefs(store.get());
         scene.SetDataDir(data.string());
         scene.SetContentDir(ShippedContent());

@@ -3,9 +3,7 @@
 // there (cubes where the grid holds them, the sky through empty cells, the tray, the top bar's
 // labels, the tutorial hand's fingertip on its cube, a crush clearing the tray, a fading cube
 // blended over what is behind it). The pictures go to <build>/render-pictures/ for a person.
-#include "GlFixture.h"
-
-#include "scene/PlaySceneFixture.h"
+#include "PlaySceneDraw.h"
 
 #include "board/LevelController.h"
 #include "platform/core/SceneObject.h"
@@ -65,14 +63,8 @@ const int kLargestLevel = kLargest.level;
 const ShippedLevel kHollow = FindShippedLevel("box with spire 6");
 const int kHollowLevel = kHollow.level;
 
-class PlayScreenRenderTest : public GlTest {
+class PlayScreenRenderTest : public PlaySceneDrawTest {
 protected:
-    static std::filesystem::path PictureDir() {
-        const std::filesystem::path dir = std::filesystem::path(MARLOWIN_BINARY_DIR) / "render-pictures";
-        std::filesystem::create_directories(dir);
-        return dir;
-    }
-
     // A session on `level`; the tutorial runs only on a first level 1, as for a new player.
     static std::unique_ptr<PlaySession> Start(const SceneDataFolder& data, int level) {
         auto session = std::make_unique<PlaySession>(data.path(), [level](PrefStore& prefs) {
@@ -84,45 +76,6 @@ protected:
 
     static GameController& Game() { return *GameController::Instance; }
     static LevelController& Level() { return *GameController::Instance->levelController; }
-    static Camera& MainCamera(PlaySession& s) { return *Camera::main(s.scene); }
-
-    // Draws the scene as it stands (no frame is run) and reads it back.
-    static ImageRgba Draw(PlaySession& s, const std::string& picture = "") {
-        gl().Render(s.scene, MainCamera(s));
-        EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
-        ImageRgba img;
-        EXPECT_TRUE(gl().ReadPixels(img));
-        if (!picture.empty()) {
-            EXPECT_TRUE(gl().Screenshot((PictureDir() / picture).string()));
-        }
-        return img;
-    }
-
-    // The same frame with some objects switched off, then back on as they were.
-    static ImageRgba DrawWithout(PlaySession& s, const std::vector<SceneObject*>& hidden) {
-        std::vector<std::pair<SceneObject*, bool>> was;
-        for (SceneObject* o : hidden) {
-            was.emplace_back(o, o->activeSelf());
-            o->SetActive(false);
-        }
-        ImageRgba img = Draw(s);
-        for (auto& [o, active] : was) o->SetActive(active);
-        return img;
-    }
-
-    // The outermost canvases of the scene (the ads overlay's hangs below its network object): hiding
-    // them leaves the world alone.
-    static std::vector<SceneObject*> Canvases(PlaySession& s) {
-        std::vector<SceneObject*> out;
-        for (const auto& o : s.scene.objects()) {
-            if (o->GetComponent<Canvas>() == nullptr) continue;
-            bool nested = false;
-            for (Transform* p = o->transform()->parent(); p != nullptr && !nested; p = p->parent())
-                nested = p->gameObject()->GetComponent<Canvas>() != nullptr;
-            if (!nested) out.push_back(o.get());
-        }
-        return out;
-    }
 
     static glm::vec2 Screen(PlaySession& s, const glm::vec3& world) {
         return glm::vec2(MainCamera(s).WorldToScreenPoint(world));
