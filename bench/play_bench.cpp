@@ -14,6 +14,7 @@
 #include "platform/render/Renderer.h"
 #include "play/Block.h"
 #include "play/GameController.h"
+#include "progress/HomeUI.h"
 #include "scene/PlayScene.h"
 
 #include <benchmark/benchmark.h>
@@ -55,6 +56,8 @@ struct BigBoard {
         backend.ReadScreen(scene.screen());
         mw::BuildPlayScene(scene);
         for (int i = 0; i < 3; ++i) scene.Frame(1.0f / 60);
+        // A returning player starts on the home screen, which holds play: leave it as the play button does.
+        if (mw::HomeUI* home = mw::GameController::Instance->popupHomeUI; home != nullptr && home->showing()) home->HideFx();
         mw::LevelController& level = *mw::GameController::Instance->levelController;
         level.ClearAllBlock();
         mw::GameController::Instance->ResetSelect();

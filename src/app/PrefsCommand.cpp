@@ -4,6 +4,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefIntArray.h"
 #include "platform/prefs/PrefStore.h"
+#include "progress/StoreKeys.h"
 
 #include <array>
 #include <charconv>
@@ -15,9 +16,6 @@
 namespace mw {
 namespace {
 
-constexpr std::array<std::string_view, 6> kIntArrayKeys = {
-    "UnlockedSkins", "CustomColorIds", "ChallengeClaimed", "CompleteLevel", "UnlockedLevels", "LevelHavePuzzle",
-};
 
 constexpr const char* kUsage =
     "usage: prefs list | get KEY | set KEY int|float|string|int-array VALUE | delete KEY [--data-dir DIR]\n";
@@ -140,8 +138,8 @@ std::optional<NewValue> ParseValue(const std::string& kind, const std::string& t
 }  // namespace
 
 bool IsIntArrayKey(std::string_view key) {
-    for (const auto k : kIntArrayKeys)
-        if (k == key) return true;
+    for (const keys::Entry& k : keys::kAll)
+        if (k.kind == keys::Kind::IntList && k.name == key) return true;
     return false;
 }
 

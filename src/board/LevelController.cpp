@@ -10,6 +10,7 @@
 #include "platform/ui/Text.h"
 #include "services/AnalyticsController.h"
 #include "progress/StoredLimits.h"
+#include "progress/StoreKeys.h"
 
 
 #include <algorithm>
@@ -19,9 +20,9 @@ namespace mw {
 
 namespace {
 
-int StoredInt(const Scene& scene, const char* key, int defaultValue) {
+int StoredInt(const Scene& scene, const keys::IntKey& key) {
     const PrefStore* prefs = scene.prefs();
-    return prefs != nullptr ? prefs->GetInt(key, defaultValue) : defaultValue;
+    return prefs != nullptr ? key.Get(*prefs) : key.fallback;
 }
 
 // The text of a catalogue resource; a missing one fails the load like a bad line.
@@ -48,7 +49,7 @@ void LevelController::Start() {
         InitDataShape();
         InitDataCubeItem();
         InitDataCubeItemSet();
-        playTut = StoredInt(scene(), "Tutorial", 0) == 0;
+        playTut = StoredInt(scene(), keys::Tutorial) == 0;
         StartCoroutine(DelayShowTut());
     } catch (const std::exception& e) {
         Log::Error(std::string("catalogue: ") + e.what());
@@ -61,8 +62,8 @@ void LevelController::Start() {
         requestedLevel_ = 0;
         return;
     }
-    currentLevel = std::min(StoredInt(scene(), "CurrentLevel", 1), kMaxLevelNumber);
-    if (StoredInt(scene(), "CachedLevel", -1) == currentLevel)
+    currentLevel = std::min(StoredInt(scene(), keys::CurrentLevel), kMaxLevelNumber);
+    if (StoredInt(scene(), keys::CachedLevel) == currentLevel)
         LoadCachedLevel();
     else
         loadSequence_ = StartCoroutine(GetLevelFromString2());
@@ -213,7 +214,7 @@ void LevelController::FallBackFrom(int level, const std::string& why) {
                  (next != 0 ? "; playing level " + std::to_string(next) + " instead" : "; no level to play"));
     if (next == 0) return;
     currentLevel = next;
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CurrentLevel", currentLevel);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::CurrentLevel.Set(*prefs, currentLevel);
     // Called from the load sequence itself, which ends right after: a new one, without stopping it.
     loadSequence_ = StartCoroutine(GetLevelFromString2());
 }

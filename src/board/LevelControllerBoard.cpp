@@ -13,6 +13,7 @@
 #include "progress/Data.h"
 #include "services/AnalyticsController.h"
 #include "services/PluginController.h"
+#include "progress/StoreKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,8 +183,8 @@ void LevelController::Update() {
                 data->AddUnlockedLevel(currentLevel + 1);
             if (events != nullptr) events->OnLevelWon();
             if (prefs != nullptr) {
-                levelToOpenBeforeWin_ = prefs->GetInt("CurrentLevel", 1);
-                prefs->SetInt("CurrentLevel", NextLevelAfter(currentLevel));
+                levelToOpenBeforeWin_ = keys::CurrentLevel.Get(*prefs);
+                keys::CurrentLevel.Set(*prefs, NextLevelAfter(currentLevel));
             }
             if (transaction && !transaction->Commit()) Log::Error("the won level could not be stored");
         }
@@ -209,7 +210,7 @@ int LevelController::NextLevelAfter(int level) const {
 void LevelController::GetNextLevel() {
     levelToOpenBeforeWin_ = 0;
     currentLevel = NextLevelAfter(currentLevel);
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CurrentLevel", currentLevel);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::CurrentLevel.Set(*prefs, currentLevel);
     if (events != nullptr) events->OnBoardCleared();
     ClearAllBlock();
     StartLoad();
@@ -221,7 +222,7 @@ void LevelController::RestartLevel() {
     // A replay of the level just won: the level to open goes back to what it was before the win. Any
     // other restart (a level chosen from the selection included) leaves it alone.
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr && levelToOpenBeforeWin_ > 0)
-        prefs->SetInt("CurrentLevel", levelToOpenBeforeWin_);
+        keys::CurrentLevel.Set(*prefs, levelToOpenBeforeWin_);
     levelToOpenBeforeWin_ = 0;
     ClearAllBlock();
     if (events != nullptr) events->OnBoardCleared();
@@ -304,7 +305,7 @@ void LevelController::SetTutorial() {
     if (tutRotate != nullptr) tutRotate->SetActive(false);
     if (caption != nullptr) caption->SetActive(false);
     playTut = false;
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("Tutorial", 1);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::Tutorial.Set(*prefs, 1);
 }
 
 }  // namespace mw

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "play/Block.h"
 #include "progress/StoredLimits.h"
+#include "progress/StoreKeys.h"
 
 #include <algorithm>
 #include <optional>
@@ -39,27 +40,27 @@ void LevelController::SaveCurrentLevel() {
     // One transaction: a kill between two keys must not leave a grid and a tray of different moments.
     const LevelCounters counters = events->Counters();
     PrefStore::Transaction transaction(*prefs);
-    prefs->SetInt("CachedLevel", currentLevel);
-    prefs->SetString("CachedLevelSelect", tray);
-    prefs->SetInt("MaxTime", counters.MaxTime);
-    prefs->SetFloat("TimeGame", counters.TimePush);
-    prefs->SetInt("Combo", counters.Combo);
-    prefs->SetFloat("TimeCombo", counters.TimeCombo);
-    prefs->SetFloat("TimeComboMax", counters.TimeComboMax);
-    prefs->SetString("CachedLevelData", grid);
+    keys::CachedLevel.Set(*prefs, currentLevel);
+    keys::CachedLevelSelect.Set(*prefs, tray);
+    keys::MaxTime.Set(*prefs, counters.MaxTime);
+    keys::TimeGame.Set(*prefs, counters.TimePush);
+    keys::Combo.Set(*prefs, counters.Combo);
+    keys::TimeCombo.Set(*prefs, counters.TimeCombo);
+    keys::TimeComboMax.Set(*prefs, counters.TimeComboMax);
+    keys::CachedLevelData.Set(*prefs, grid);
     if (!transaction.Commit()) Log::Error("level snapshot not written");
 }
 
 void LevelController::OnApplicationPause(bool /*paused*/) { SaveCurrentLevel(); }
 
 void LevelController::RemoveCachedLevel() {
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CachedLevel", -1);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::CachedLevel.Set(*prefs, -1);
 }
 
 void LevelController::LoadCachedLevel() {
     const PrefStore* prefs = scene().prefs();
-    const std::string gridText = prefs != nullptr ? prefs->GetString("CachedLevelData") : std::string();
-    const std::string trayText = prefs != nullptr ? prefs->GetString("CachedLevelSelect") : std::string();
+    const std::string gridText = prefs != nullptr ? keys::CachedLevelData.Get(*prefs) : std::string();
+    const std::string trayText = prefs != nullptr ? keys::CachedLevelSelect.Get(*prefs) : std::string();
 
     const std::optional<LevelSnapshot> snapshot = ParseLevelSnapshot(gridText, trayText, listCubeItems.size());
     if (!snapshot) {
@@ -113,16 +114,16 @@ void LevelController::RestoreTray() {
     pendingTray_.clear();
     LevelCounters counters = events->Counters();
     if (prefs != nullptr) {
-        counters.MaxTime = prefs->GetInt("MaxTime", 0);
+        counters.MaxTime = keys::MaxTime.Get(*prefs);
         // A snapshot written while an untimed level still carried the clock of the level before it.
         try {
             if (GetLevelById(currentLevel).time < 1) counters.MaxTime = 0;
         } catch (const std::out_of_range&) {
         }
-        counters.TimePush = prefs->GetFloat("TimeGame", 0);
-        counters.Combo = ClampStored(prefs->GetInt("Combo", 0), 0, kMaxCount);
-        counters.TimeCombo = prefs->GetFloat("TimeCombo", 0);
-        counters.TimeComboMax = prefs->GetFloat("TimeComboMax", 0);
+        counters.TimePush = keys::TimeGame.Get(*prefs);
+        counters.Combo = ClampStored(keys::Combo.Get(*prefs), 0, kMaxCount);
+        counters.TimeCombo = keys::TimeCombo.Get(*prefs);
+        counters.TimeComboMax = keys::TimeComboMax.Get(*prefs);
     }
     events->RestoreCounters(counters);
 }

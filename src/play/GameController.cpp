@@ -13,6 +13,7 @@
 #include "screens/SoundController.h"
 #include "platform/audio/AudioSource.h"
 #include "progress/StoredLimits.h"
+#include "progress/StoreKeys.h"
 
 #include <string>
 
@@ -30,15 +31,15 @@ void GameController::Awake() {
 void GameController::Start() {
     if (Instance == this) ListenToLevel();
     if (const PrefStore* prefs = scene().prefs(); prefs != nullptr) {
-        CountHint = ClampStored(prefs->GetInt("CountHint", 5), 0, kMaxCount);
-        CountUndo = ClampStored(prefs->GetInt("CountUndo", 5), 0, kMaxCount);
-        TotalStar = ClampStored(prefs->GetInt("TotalStar", 0), 0, kMaxCount);
+        CountHint = ClampStored(keys::CountHint.Get(*prefs), 0, kMaxCount);
+        CountUndo = ClampStored(keys::CountUndo.Get(*prefs), 0, kMaxCount);
+        TotalStar = ClampStored(keys::TotalStar.Get(*prefs), 0, kMaxCount);
     }
     LoadStoredProgress();
     LoadSkinsAndFeatures();
     // A new player goes straight into the tutorial level; everyone else starts on the home screen,
     // over the board of the level they are on, which waits under it.
-    if (const PrefStore* prefs = scene().prefs(); prefs != nullptr && prefs->GetInt("Tutorial", 0) != 0) ShowHome();
+    if (const PrefStore* prefs = scene().prefs(); prefs != nullptr && keys::Tutorial.Get(*prefs) != 0) ShowHome();
     SetTextHint();
     SetTextUndo();
     if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);

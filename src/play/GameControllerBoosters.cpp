@@ -10,6 +10,7 @@
 #include "play/Block.h"
 #include "services/PluginController.h"
 #include "progress/StoredLimits.h"
+#include "progress/StoreKeys.h"
 
 #include <algorithm>
 #include <optional>
@@ -37,7 +38,7 @@ void GameController::OnButtonUndo() {
     }
     if (tray.empty()) return;
     --CountUndo;
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CountUndo", CountUndo);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::CountUndo.Set(*prefs, CountUndo);
     SetTextUndo();
 
     Block* cube = tray.TakeLastSelected();
@@ -56,7 +57,7 @@ void GameController::OnButtonHint() {
     if (!Hint()) return;
     --CountHint;
     SetTextHint();
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("CountHint", CountHint);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::CountHint.Set(*prefs, CountHint);
 }
 
 bool GameController::Hint() {
@@ -96,7 +97,7 @@ void GameController::CountMatch() {
     TimeComboMax = std::max(8.0f, TimeComboMax - 0.3f);
     TotalStar = AddToCount(TotalStar, Combo);
     if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("TotalStar", TotalStar);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::TotalStar.Set(*prefs, TotalStar);
 }
 
 void GameController::SaveLife() {

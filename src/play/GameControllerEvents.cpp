@@ -9,6 +9,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/Text.h"
 #include "screens/PopupContinue.h"
+#include "progress/StoreKeys.h"
 
 #include <optional>
 #include <string>
@@ -56,7 +57,7 @@ bool GameController::BuyContinue(int price) {
     if (prefs != nullptr) transaction.emplace(*prefs);
     TotalStar -= price;
     if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
-    if (prefs != nullptr) prefs->SetInt("TotalStar", TotalStar);
+    if (prefs != nullptr) keys::TotalStar.Set(*prefs, TotalStar);
     ContinueLevel();
     if (transaction && !transaction->Commit()) Log::Error("the paid continue could not be stored");
     return true;
@@ -69,7 +70,7 @@ void GameController::GrantReward(VideoReward reward) {
     case VideoReward::HintRefill:
         CountHint = PluginController::kBoosterRefill;
         SetTextHint();
-        if (prefs != nullptr) prefs->SetInt("CountHint", CountHint);
+        if (prefs != nullptr) keys::CountHint.Set(*prefs, CountHint);
         break;
     case VideoReward::Continue:
         // The continue's outcome now, stored, as a paid continue has it; the popup then only closes.
@@ -79,7 +80,7 @@ void GameController::GrantReward(VideoReward reward) {
     case VideoReward::UndoRefill:
         CountUndo = PluginController::kBoosterRefill;
         SetTextUndo();
-        if (prefs != nullptr) prefs->SetInt("CountUndo", CountUndo);
+        if (prefs != nullptr) keys::CountUndo.Set(*prefs, CountUndo);
         break;
     }
 }

@@ -23,6 +23,7 @@
 #include "screens/SoundController.h"
 #include "services/PluginController.h"
 #include "progress/StoredLimits.h"
+#include "progress/StoreKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -57,13 +58,13 @@ void GameController::LoadStoredProgress() {
     const PrefStore* prefs = scene().prefs();
     if (prefs == nullptr) return;
     // Written on every change; the scene's values stand until something was stored.
-    coin = ClampStored(prefs->GetInt("Coin", coin), 0, kMaxCount);
-    selectedId = prefs->GetInt("SelectedSkin", selectedId);
-    if (prefs->HasKey("UnlockedSkins")) unlockedSkins = ToInts(PrefIntArray::GetIntArray(*prefs, "UnlockedSkins"));
-    if (prefs->HasKey("CustomColorIds"))
-        skinCustomColorIds = ToInts(PrefIntArray::GetIntArray(*prefs, "CustomColorIds"));
-    if (prefs->HasKey("ChallengeClaimed"))
-        claimedChallenges = ToInts(PrefIntArray::GetIntArray(*prefs, "ChallengeClaimed"));
+    coin = ClampStored(prefs->GetInt(keys::Coin.name, coin), 0, kMaxCount);
+    selectedId = prefs->GetInt(keys::SelectedSkin.name, selectedId);
+    if (prefs->HasKey(keys::UnlockedSkins.name)) unlockedSkins = ToInts(PrefIntArray::GetIntArray(*prefs, keys::UnlockedSkins.name));
+    if (prefs->HasKey(keys::CustomColorIds.name))
+        skinCustomColorIds = ToInts(PrefIntArray::GetIntArray(*prefs, keys::CustomColorIds.name));
+    if (prefs->HasKey(keys::ChallengeClaimed.name))
+        claimedChallenges = ToInts(PrefIntArray::GetIntArray(*prefs, keys::ChallengeClaimed.name));
 }
 
 void GameController::RunClockAndCombo() {
@@ -114,7 +115,7 @@ void GameController::RecordWin() {
     // The caller holds the win's transaction; the popups that follow only show what is paid here.
     TotalStar = AddToCount(TotalStar, 150);
     if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("TotalStar", TotalStar);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::TotalStar.Set(*prefs, TotalStar);
     int amount = 0;
     if (levelController != nullptr) {
         const int level = levelController->currentLevel;
@@ -144,7 +145,7 @@ void GameController::ShowPopupNext(bool challenge, int challengeId, bool challen
             claimedChallenges.push_back(challengeId);
             if (PrefStore* prefs = scene().prefs(); prefs != nullptr) {
                 const std::vector<std::int32_t> ids(claimedChallenges.begin(), claimedChallenges.end());
-                PrefIntArray::SetIntArray(*prefs, "ChallengeClaimed", ids);
+                PrefIntArray::SetIntArray(*prefs, keys::ChallengeClaimed.name, ids);
             }
         }
         lastCoinAdd = amount;
@@ -162,7 +163,7 @@ void GameController::ShowContinue() {
 
 void GameController::AddCoin(int coinAdd) {
     coin = AddToCount(coin, coinAdd);
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("Coin", coin);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::Coin.Set(*prefs, coin);
 }
 
 void GameController::OnButtonNextLevel() {

@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefIntArray.h"
 #include "platform/prefs/PrefStore.h"
+#include "progress/StoreKeys.h"
 
 #include <algorithm>
 #include <optional>
@@ -48,7 +49,7 @@ void Data::OnDestroy() {
 void Data::Start() {
     PrefStore* store = scene().prefs();
 
-    if (store) Append(completeLevel, PrefIntArray::GetIntArray(*store, "CompleteLevel", 0, 0));
+    if (store) Append(completeLevel, PrefIntArray::GetIntArray(*store, keys::CompleteLevel.name, 0, 0));
 
     SetUpUnlockedLevels(store);
 
@@ -60,15 +61,15 @@ void Data::Start() {
 }
 
 void Data::SetUpUnlockedLevels(PrefStore* store) {
-    if (store && store->GetInt("FirstTimeLevel", 0) != 0) {
-        Append(unlockedLevels, PrefIntArray::GetIntArray(*store, "UnlockedLevels"));
+    if (store && keys::FirstTimeLevel.Get(*store) != 0) {
+        Append(unlockedLevels, PrefIntArray::GetIntArray(*store, keys::UnlockedLevels.name));
         // In memory only, and only when the list lacks them: added on every launch, they would reach
         // the store with each later write of the list and pile up there.
         for (const int page : kPageStarts)
             if (!Contains(unlockedLevels, page)) unlockedLevels.push_back(page);
         return;
     }
-    int maxLevel = store ? store->GetInt("MaxLevel", 0) : 0;
+    int maxLevel = store ? keys::MaxLevel.Get(*store) : 0;
     if (maxLevel > kMaxLevelLimit) {
         Log::Warningf("MaxLevel {} is beyond {}; unlocking up to {}", maxLevel, kMaxLevelLimit, kMaxLevelLimit);
         maxLevel = kMaxLevelLimit;
@@ -80,14 +81,14 @@ void Data::SetUpUnlockedLevels(PrefStore* store) {
     // Marker and list together: a marker stored without its list would lock every level but two
     // on the next launch.
     PrefStore::Transaction transaction(*store);
-    store->SetInt("FirstTimeLevel", 1);
-    PrefIntArray::SetIntArray(*store, "UnlockedLevels", unlockedLevels);
+    keys::FirstTimeLevel.Set(*store, 1);
+    PrefIntArray::SetIntArray(*store, keys::UnlockedLevels.name, unlockedLevels);
     transaction.Commit();
 }
 
 void Data::SetUpLevelHavePuzzle(PrefStore* store) {
-    if (store && store->GetInt("FirstTime", 0) != 0) {
-        Append(levelHavePuzzle, PrefIntArray::GetIntArray(*store, "LevelHavePuzzle"));
+    if (store && keys::FirstTime.Get(*store) != 0) {
+        Append(levelHavePuzzle, PrefIntArray::GetIntArray(*store, keys::LevelHavePuzzle.name));
         for (int id = kPuzzleLevelFirst; id <= kPuzzleLevelLast; ++id)
             if (!Contains(levelHavePuzzle, id)) levelHavePuzzle.push_back(id);
         return;
@@ -95,28 +96,28 @@ void Data::SetUpLevelHavePuzzle(PrefStore* store) {
     for (int id = kPuzzleLevelFirst; id <= kPuzzleLevelLast; ++id) levelHavePuzzle.push_back(id);
     if (!store) return;
     PrefStore::Transaction transaction(*store);
-    store->SetInt("FirstTime", 1);
-    PrefIntArray::SetIntArray(*store, "LevelHavePuzzle", levelHavePuzzle);
+    keys::FirstTime.Set(*store, 1);
+    PrefIntArray::SetIntArray(*store, keys::LevelHavePuzzle.name, levelHavePuzzle);
     transaction.Commit();
 }
 
 void Data::AddCompleteLevel(int level) {
     if (Contains(completeLevel, level)) return;
     completeLevel.push_back(level);
-    if (PrefStore* store = scene().prefs()) PrefIntArray::SetIntArray(*store, "CompleteLevel", completeLevel);
+    if (PrefStore* store = scene().prefs()) PrefIntArray::SetIntArray(*store, keys::CompleteLevel.name, completeLevel);
 }
 
 void Data::AddUnlockedLevel(int v) {
     unlockedLevels.push_back(v);
-    if (PrefStore* store = scene().prefs()) PrefIntArray::SetIntArray(*store, "UnlockedLevels", unlockedLevels);
+    if (PrefStore* store = scene().prefs()) PrefIntArray::SetIntArray(*store, keys::UnlockedLevels.name, unlockedLevels);
 }
 
 void Data::SaveLevelHavePuzzle() {
     PrefStore* store = scene().prefs();
     if (!store) return;
     PrefStore::Transaction transaction(*store);
-    PrefIntArray::SetIntArray(*store, "LevelHavePuzzle", levelHavePuzzle);
-    PrefIntArray::SetIntArray(*store, "UnlockedLevels", unlockedLevels);
+    PrefIntArray::SetIntArray(*store, keys::LevelHavePuzzle.name, levelHavePuzzle);
+    PrefIntArray::SetIntArray(*store, keys::UnlockedLevels.name, unlockedLevels);
     transaction.Commit();
 }
 

@@ -6,6 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "progress/ColorCollection.h"
 #include "progress/PuzzleData.h"
+#include "progress/StoreKeys.h"
 
 #include <glm/vec4.hpp>
 
@@ -53,7 +54,7 @@ public:
     bool HaveFragment(int puzzleId, int picId, int fragId) const;
     void AddPuzzleFragment(int fragmentId);
 
-    static std::string PuzzleKey(int puzzle) { return "PuzzleData" + std::to_string(puzzle); }
+    static std::string PuzzleKey(int puzzle) { return keys::PuzzleData(puzzle); }
 
 private:
     void SetUpUnlockedLevels(PrefStore* store);

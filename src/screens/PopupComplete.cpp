@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "screens/PlayRequests.h"
 #include "screens/StringFormat.h"
+#include "progress/StoreKeys.h"
 
 #include <cctype>
 
@@ -132,9 +133,9 @@ void PopupComplete::OnButtonContinue() {
     PrefStore* prefs = scene().prefs();
     const LevelController* level = CurrentLevelController();
     PlayRequests* game = PlayRequests::current;
-    if (prefs != nullptr && level != nullptr && prefs->GetInt("Review", 0) == 0 &&
+    if (prefs != nullptr && level != nullptr && keys::Review.Get(*prefs) == 0 &&
         level->currentLevel >= kFirstLevelToRate) {
-        prefs->SetInt("Review", 1);
+        keys::Review.Set(*prefs, 1);
         if (game != nullptr) game->ShowRate();
     }
     if (game != nullptr) game->OnButtonNextLevel();

@@ -11,6 +11,7 @@
 #include "platform/services/LinkOpener.h"
 #include "platform/ui/CanvasGroup.h"
 #include "screens/SoundController.h"
+#include "progress/StoreKeys.h"
 
 namespace mw {
 
@@ -35,9 +36,9 @@ void SettingController::Awake() {
     // system made then would be added to the list being walked.
     scene().System<LinkSystem>();
     const PrefStore* prefs = scene().prefs();
-    Sound = prefs ? prefs->GetInt("Sound", 1) : 1;
-    Music = prefs ? prefs->GetInt("Music", 1) : 1;
-    Vibration = prefs ? prefs->GetInt("Vibration", 1) : 1;
+    Sound = prefs ? keys::Sound.Get(*prefs) : keys::Sound.fallback;
+    Music = prefs ? keys::Music.Get(*prefs) : keys::Music.fallback;
+    Vibration = prefs ? keys::Vibration.Get(*prefs) : keys::Vibration.fallback;
     ShowIf(ObjectSoundOn, Sound);
     ShowIf(ObjectMusicOn, Music);
     ShowIf(ObjectVibrationOn, Vibration);
@@ -67,7 +68,7 @@ void SettingController::OnButtonSound() {
     Sound = Flipped(Sound);
     ShowIf(ObjectSoundOn, Sound);
     if (SoundController::Instance != nullptr) SetVolume(SoundController::Instance->Alert, Sound);
-    Store("Sound", Sound);
+    Store(keys::Sound, Sound);
 }
 
 void SettingController::OnButtonMusic() {
@@ -76,14 +77,14 @@ void SettingController::OnButtonMusic() {
     ShowIf(ObjectMusicOn, Music);
     // The running loop itself: switched back on, it is heard at once, where it has got to.
     if (SoundController::Instance != nullptr) SetVolume(SoundController::Instance->NhacNen, Music);
-    Store("Music", Music);
+    Store(keys::Music, Music);
 }
 
 void SettingController::OnButtonVibration() {
     Click();
     Vibration = Flipped(Vibration);
     ShowIf(ObjectVibrationOn, Vibration);
-    Store("Vibration", Vibration);
+    Store(keys::Vibration, Vibration);
 }
 
 void SettingController::OnButtonBack() {
@@ -115,9 +116,9 @@ void SettingController::Click() {
     if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
 }
 
-void SettingController::Store(const char* key, int value) {
+void SettingController::Store(const keys::IntKey& key, int value) {
     // Written now, on its own: a game killed right after the press keeps the new value.
-    if (PrefStore* prefs = scene().prefs()) prefs->SetInt(key, value);
+    if (PrefStore* prefs = scene().prefs()) key.Set(*prefs, value);
 }
 
 }  // namespace mw

@@ -11,6 +11,10 @@
 
 namespace mw {
 
+namespace keys {
+struct IntKey;
+}
+
 class CanvasGroup;
 
 // What follows the settings popup's fade-out.
@@ -74,7 +78,7 @@ private:
     void CarryOut(SettingsOutcome outcome) override;
     void Vibrate(int milliseconds);
     static void Click();
-    void Store(const char* key, int value);
+    void Store(const keys::IntKey& key, int value);
 
     // Whether play ran when the popup opened: closing resumes only a level that was being played.
 };

@@ -9,6 +9,7 @@
 #include "platform/services/AdNetwork.h"
 #include "services/AnalyticsController.h"
 #include "services/AttributionTracking.h"
+#include "progress/StoreKeys.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,8 +23,8 @@ void PluginController::Awake() {
     if (Instance != nullptr) return;
     Instance = this;
     if (PrefStore* prefs = scene().prefs()) {
-        CheckRemoveAds = prefs->GetInt("RemoveAds", 0);
-        time_watchads = prefs->GetInt("time_watchads", kDefaultTimeWatchAds);
+        CheckRemoveAds = keys::RemoveAds.Get(*prefs);
+        time_watchads = keys::TimeWatchAds.Get(*prefs);
     }
     CheckTimeWatchAds();
 }
@@ -116,7 +117,7 @@ bool PluginController::CheckHaveRewardAds() const {
 
 void PluginController::RemoveAds() {
     CheckRemoveAds = 1;
-    if (PrefStore* prefs = scene().prefs()) prefs->SetInt("RemoveAds", 1);
+    if (PrefStore* prefs = scene().prefs()) keys::RemoveAds.Set(*prefs, 1);
 }
 
 void PluginController::InitAdNetwork() {

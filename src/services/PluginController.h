@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "progress/StoreKeys.h"
 
 #include <atomic>
 #include <optional>
@@ -40,7 +41,7 @@ public:
     // The first gateway created; a second one never replaces it. Cleared when it is destroyed.
     static PluginController* Instance;
 
-    static constexpr int kDefaultTimeWatchAds = 45;
+    static constexpr int kDefaultTimeWatchAds = keys::TimeWatchAds.fallback;
     static constexpr int kMinLevelForInterstitial = 3;
     static constexpr int kMaxRetryExponent = 6;
     static constexpr const char* kUserId = "USER_ID";

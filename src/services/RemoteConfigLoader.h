@@ -8,6 +8,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/services/RemoteConfig.h"
+#include "progress/StoreKeys.h"
 
 #include <atomic>
 #include <memory>
@@ -18,7 +19,7 @@ class PluginController;
 
 class RemoteConfigLoader : public Behaviour {
 public:
-    static constexpr const char* kTimeWatchAdsKey = "time_watchads";
+    static constexpr const char* kTimeWatchAdsKey = keys::TimeWatchAds.name;
 
     // Set by the scene; the loader shuts it down when it is destroyed.
     std::unique_ptr<RemoteConfigService> service;

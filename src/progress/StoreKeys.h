@@ -1,0 +1,119 @@
+// Every key the game keeps in the preference store, in one table: its name, its kind, the value a
+// missing key reads as, and who writes it. Code reads and writes the store through these entries,
+// never through a literal, so that a key's default lives in one place and a search for an entry
+// finds every reader and writer. The names and kinds are the stored format: never change them.
+#pragma once
+
+#include "platform/prefs/PrefIntArray.h"
+#include "platform/prefs/PrefStore.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace mw::keys {
+
+enum class Kind { Int, Float, Text, IntList };
+
+struct IntKey {
+    const char* name;
+    int fallback;
+    const char* writer;
+    int Get(const PrefStore& store) const { return store.GetInt(name, fallback); }
+    void Set(PrefStore& store, int value) const { store.SetInt(name, value); }
+};
+
+struct FloatKey {
+    const char* name;
+    float fallback;
+    const char* writer;
+    float Get(const PrefStore& store) const { return store.GetFloat(name, fallback); }
+    void Set(PrefStore& store, float value) const { store.SetFloat(name, value); }
+};
+
+struct TextKey {
+    const char* name;
+    const char* writer;
+    std::string Get(const PrefStore& store) const { return store.GetString(name); }
+    void Set(PrefStore& store, const std::string& value) const { store.SetString(name, value); }
+};
+
+// A list of ints, stored as one text (PrefIntArray).
+struct IntListKey {
+    const char* name;
+    const char* writer;
+    std::vector<std::int32_t> Get(const PrefStore& store) const { return PrefIntArray::GetIntArray(store, name); }
+    bool Set(PrefStore& store, std::span<const std::int32_t> values) const {
+        return PrefIntArray::SetIntArray(store, name, values);
+    }
+};
+
+// Progress between levels.
+inline constexpr IntKey CurrentLevel{"CurrentLevel", 1, "LevelController: a new level, a win (the next one), a replay of the won level"};
+inline constexpr IntKey Tutorial{"Tutorial", 0, "LevelController: 1 once the tutorial is over"};
+inline constexpr IntKey TotalStar{"TotalStar", 0, "GameController: every triple; the paid continue"};
+inline constexpr IntKey Coin{"Coin", 0, "GameController: a win's coins (AddCoin)"};
+inline constexpr IntKey CountHint{"CountHint", 5, "GameController: the hint booster, a hint refill"};
+inline constexpr IntKey CountUndo{"CountUndo", 5, "GameController: the undo booster, an undo refill"};
+inline constexpr IntKey Review{"Review", 0, "PopupComplete: 1 once the rating step was offered"};
+inline constexpr IntListKey CompleteLevel{"CompleteLevel", "Data: a level won the first time"};
+inline constexpr IntListKey UnlockedLevels{"UnlockedLevels", "Data: a level unlocked"};
+inline constexpr IntKey FirstTimeLevel{"FirstTimeLevel", 0, "Data: 1 with the first unlocked-level list"};
+inline constexpr IntKey MaxLevel{"MaxLevel", 0, "nobody in the game: set from outside, unlocks levels on a first launch"};
+inline constexpr IntListKey LevelHavePuzzle{"LevelHavePuzzle", "Data: the levels that carry a puzzle fragment"};
+inline constexpr IntKey FirstTime{"FirstTime", 0, "Data: 1 with the first puzzle-level list"};
+// "PuzzleData0", "PuzzleData1", ...: one text per puzzle, written by Data (PuzzleKey).
+inline constexpr std::string_view PuzzleDataPrefix{"PuzzleData"};
+inline std::string PuzzleData(int puzzle) { return std::string(PuzzleDataPrefix) + std::to_string(puzzle); }
+
+// Skins and challenges.
+inline constexpr IntKey SelectedSkin{"SelectedSkin", 0, "GameController: the skin chosen"};
+inline constexpr IntListKey UnlockedSkins{"UnlockedSkins", "GameController: a skin unlocked (duplicates kept)"};
+inline constexpr IntListKey CustomColorIds{"CustomColorIds", "GameController: a skin's colour chosen"};
+inline constexpr IntListKey ChallengeClaimed{"ChallengeClaimed", "GameController: a challenge's reward paid"};
+
+// The level in progress: one snapshot, written in one transaction by LevelController.
+inline constexpr IntKey CachedLevel{"CachedLevel", -1, "LevelController: the snapshot's level, -1 once dropped"};
+inline constexpr TextKey CachedLevelData{"CachedLevelData", "LevelController: the grid, x|y|height|cells"};
+inline constexpr TextKey CachedLevelSelect{"CachedLevelSelect", "LevelController: the tray, id|value|slot;..."};
+inline constexpr IntKey MaxTime{"MaxTime", 0, "LevelController: the snapshot's seconds allowed"};
+inline constexpr FloatKey TimeGame{"TimeGame", 0.0f, "LevelController: the snapshot's seconds used"};
+inline constexpr IntKey Combo{"Combo", 0, "LevelController: the snapshot's combo"};
+inline constexpr FloatKey TimeCombo{"TimeCombo", 0.0f, "LevelController: the snapshot's combo time"};
+inline constexpr FloatKey TimeComboMax{"TimeComboMax", 0.0f, "LevelController: the snapshot's combo window"};
+
+// Settings.
+inline constexpr IntKey Sound{"Sound", 1, "SettingController: the sound switch"};
+inline constexpr IntKey Music{"Music", 1, "SettingController: the music switch"};
+inline constexpr IntKey Vibration{"Vibration", 1, "SettingController: the vibration switch"};
+
+// Advertisements.
+inline constexpr IntKey RemoveAds{"RemoveAds", 0, "PluginController: 1 once advertisements are removed"};
+inline constexpr IntKey TimeWatchAds{"time_watchads", 45, "RemoteConfigLoader: the interval from the remote configuration"};
+
+// Every key by name and kind, for the tools that show the store.
+struct Entry {
+    std::string_view name;
+    Kind kind;
+};
+inline constexpr std::array kAll{
+    Entry{CurrentLevel.name, Kind::Int},      Entry{Tutorial.name, Kind::Int},
+    Entry{TotalStar.name, Kind::Int},         Entry{Coin.name, Kind::Int},
+    Entry{CountHint.name, Kind::Int},         Entry{CountUndo.name, Kind::Int},
+    Entry{Review.name, Kind::Int},            Entry{CompleteLevel.name, Kind::IntList},
+    Entry{UnlockedLevels.name, Kind::IntList}, Entry{FirstTimeLevel.name, Kind::Int},
+    Entry{MaxLevel.name, Kind::Int},          Entry{LevelHavePuzzle.name, Kind::IntList},
+    Entry{FirstTime.name, Kind::Int},         Entry{SelectedSkin.name, Kind::Int},
+    Entry{UnlockedSkins.name, Kind::IntList}, Entry{CustomColorIds.name, Kind::IntList},
+    Entry{ChallengeClaimed.name, Kind::IntList}, Entry{CachedLevel.name, Kind::Int},
+    Entry{CachedLevelData.name, Kind::Text},  Entry{CachedLevelSelect.name, Kind::Text},
+    Entry{MaxTime.name, Kind::Int},           Entry{TimeGame.name, Kind::Float},
+    Entry{Combo.name, Kind::Int},             Entry{TimeCombo.name, Kind::Float},
+    Entry{TimeComboMax.name, Kind::Float},    Entry{Sound.name, Kind::Int},
+    Entry{Music.name, Kind::Int},             Entry{Vibration.name, Kind::Int},
+    Entry{RemoveAds.name, Kind::Int},         Entry{TimeWatchAds.name, Kind::Int},
+};
+
+}  // namespace mw::keys
