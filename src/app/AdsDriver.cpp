@@ -2,6 +2,7 @@
 #include "app/AdsDriver.h"
 
 #include "app/Driver.h"
+#include "app/FindComponent.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/services/LocalAdNetwork.h"
@@ -13,12 +14,6 @@
 namespace mw {
 
 namespace {
-
-LocalAdNetwork* FindLocalNetwork(const Scene& scene) {
-    for (const auto& object : scene.objects())
-        if (auto* network = object->GetComponent<LocalAdNetwork>()) return network;
-    return nullptr;
-}
 
 const char* FormatName(AdFormat format) {
     switch (format) {
@@ -34,7 +29,7 @@ Driver::Command FailCommand(const char* name, void (LocalAdNetwork::*fail)(int))
         std::string error;
         const auto count = ParseCount(args[0], std::numeric_limits<int>::max(), error);
         if (!count) return std::string(name) + ": " + error;
-        LocalAdNetwork* network = FindLocalNetwork(d.scene());
+        LocalAdNetwork* network = FindComponent<LocalAdNetwork>(d.scene());
         if (network == nullptr) return std::string(name) + ": the scene has no local ad network";
         (network->*fail)(static_cast<int>(*count));
         return {};
@@ -55,7 +50,7 @@ nlohmann::json DumpAds(Scene& scene) {
     j["che"] = plugin->Che != nullptr && plugin->Che->activeSelf();
     j["retryAttempt"] = plugin->retryAttempt;
     j["retryAttemptReward"] = plugin->retryAttemptReward;
-    if (const LocalAdNetwork* network = FindLocalNetwork(scene)) {
+    if (const LocalAdNetwork* network = FindComponent<LocalAdNetwork>(scene)) {
         j["interstitial"] = {{"loading", network->IsLoading(AdFormat::Interstitial, plugin->adUnitId)},
                              {"ready", network->IsReady(AdFormat::Interstitial, plugin->adUnitId)}};
         j["rewarded"] = {{"loading", network->IsLoading(AdFormat::Rewarded, plugin->adUnitIdReward)},

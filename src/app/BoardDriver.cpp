@@ -2,6 +2,7 @@
 #include "app/BoardDriver.h"
 
 #include "app/Driver.h"
+#include "app/FindComponent.h"
 #include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -13,23 +14,13 @@
 
 namespace mw {
 
-namespace {
-
-LevelController* FindLevelController(const Scene& scene) {
-    for (const auto& object : scene.objects())
-        if (auto* level = object->GetComponent<LevelController>()) return level;
-    return nullptr;
-}
-
-}  // namespace
-
 void AddBoardCommands(Driver& driver) {
     driver.AddCommand("level", 1, [](Driver& d, const Driver::Args& args) -> std::string {
         std::string error;
         const auto number = ParseCount(args[0], std::numeric_limits<int>::max(), error);
         if (!number) return "level: " + error;
         if (*number < 1) return "level: the level number starts at 1";
-        LevelController* level = FindLevelController(d.scene());
+        LevelController* level = FindComponent<LevelController>(d.scene());
         if (level == nullptr) return "level: the scene has no level controller";
         level->LoadLevelNumber(static_cast<int>(*number));
         return {};
@@ -42,7 +33,7 @@ void AddBoardCommands(Driver& driver) {
         {PlayHold::LevelSelect, "levels"},     {PlayHold::Screen, "screen"},
     };
     driver.AddDumpKey("level", [](Scene& scene) -> nlohmann::json {
-        const LevelController* level = FindLevelController(scene);
+        const LevelController* level = FindComponent<LevelController>(scene);
         if (level == nullptr) return nullptr;
         const GameController* game = GameController::Instance;
         nlohmann::json j;

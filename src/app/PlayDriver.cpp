@@ -2,6 +2,7 @@
 #include "app/PlayDriver.h"
 
 #include "app/Driver.h"
+#include "app/FindComponent.h"
 #include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -35,12 +36,6 @@
 namespace mw {
 
 namespace {
-
-LevelController* FindLevelController(const Scene& scene) {
-    for (const auto& object : scene.objects())
-        if (auto* level = object->GetComponent<LevelController>()) return level;
-    return nullptr;
-}
 
 // A pixel coordinate within [0, limit].
 std::optional<float> ParseCoordinate(const std::string& word, int limit, const char* axis, std::string& error) {
@@ -215,7 +210,7 @@ std::optional<glm::vec2> TapPointOf(Scene& scene, const Camera& camera, SceneObj
 }
 
 std::optional<glm::vec2> CubeTapPoint(Scene& scene, int cell, std::string& error) {
-    const LevelController* level = FindLevelController(scene);
+    const LevelController* level = FindComponent<LevelController>(scene);
     if (level == nullptr) {
         error = "the scene has no level controller";
         return std::nullopt;
@@ -329,7 +324,7 @@ void AddPlayCommands(Driver& driver) {
     });
 
     driver.AddDumpKey("tutorial", [](Scene& scene) -> nlohmann::json {
-        const LevelController* level = FindLevelController(scene);
+        const LevelController* level = FindComponent<LevelController>(scene);
         if (level == nullptr) return nullptr;
         return {{"playTut", level->playTut}, {"StepTut", level->StepTut}};
     });

@@ -2,6 +2,7 @@
 #include "app/ServicesDriver.h"
 
 #include "app/Driver.h"
+#include "app/FindComponent.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefStore.h"
@@ -15,13 +16,6 @@
 
 namespace mw {
 namespace {
-
-template <typename T>
-T* FindComponent(const Scene& scene) {
-    for (const auto& object : scene.objects())
-        if (auto* c = object->GetComponent<T>()) return c;
-    return nullptr;
-}
 
 nlohmann::json TimeOrNull(WallTime t) {
     if (t.time_since_epoch().count() == 0) return nullptr;
