@@ -19,6 +19,7 @@
 #include "play/Block.h"
 #include "play/GameController.h"
 #include "scene/PlayObjects.h"
+#include "scene/ScreenKit.h"
 #include "screens/AttentionWobble.h"
 #include "screens/RotateTut.h"
 #include "screens/ViewFit.h"
@@ -44,11 +45,12 @@ constexpr float kReferenceHeight = 1920.0f;
 constexpr int kScreenSortingOrder = 0;
 constexpr float kScreenPlaneDistance = 900.0f;
 
-const glm::vec4 kInk{0.26f, 0.22f, 0.45f, 1.0f};
+using kit::kGold;
+using kit::kInk;
+using kit::kOrange;
+using kit::kWhite;
+// The see-through whites the play screen lays over the board.
 const glm::vec4 kSoftWhite{1.0f, 1.0f, 1.0f, 0.88f};
-const glm::vec4 kOrange{1.0f, 0.62f, 0.25f, 1.0f};
-const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.85f, 0.2f, 1.0f};
 const glm::vec4 kTrayPanel{1.0f, 1.0f, 1.0f, 0.45f};
 const glm::vec4 kTrayWell{0.80f, 0.80f, 0.94f, 0.75f};
 
@@ -76,12 +78,11 @@ RectTransform* Element(Scene& scene, const std::string& name, Transform* parent,
     return Place(scene.CreateObject(name), parent, anchor, position, size);
 }
 
+// A decoration anchored to its parent: a press goes to the board behind it.
 Image* Panel(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
              glm::vec2 size, const std::string& sprite, glm::vec4 color) {
-    auto* image = Element(scene, name, parent, anchor, position, size)->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;  // decoration: a press goes to the board behind it
+    Image* image = kit::Shape(scene, name, parent, position, size, sprite, color);
+    Place(image->gameObject(), parent, anchor, position, size);
     return image;
 }
 
@@ -103,13 +104,9 @@ Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 
 Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
                    glm::vec2 size, const std::string& caption, bool withCount, std::string handler,
                    std::function<void()> call) {
-    RectTransform* rt = Element(scene, name, parent, anchor, position, size);
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = "ui/rounded/40";
-    image->color = kOrange;
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = image;
-    button->AddListener(std::move(handler), std::move(call));
+    Button* button = kit::FlatButton(scene, name, parent, position, size, "ui/rounded/40", kOrange, std::move(handler),
+                                     std::move(call));
+    RectTransform* rt = Place(button->gameObject(), parent, anchor, position, size);
     // A booster's count goes under its caption.
     const float y = withCount ? size.y * 0.2f : 0.0f;
     const float h = withCount ? size.y * 0.45f : size.y - 10.0f;
@@ -268,18 +265,9 @@ private:
 
 PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelController& level) {
     PlayScreenObjects out;
-    SceneObject* canvasObject = scene.CreateObject("PlayCanvas");
-    out.canvas = canvasObject->AddComponent<Canvas>();
-    Camera* camera = Camera::main(scene);
-    if (camera != nullptr) {
-        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
-        out.canvas->worldCamera = camera;
-        out.canvas->planeDistance = kScreenPlaneDistance;
-    } else {
-        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
-    }
-    out.canvas->sortingOrder = kScreenSortingOrder;
-    auto* scaler = canvasObject->AddComponent<CanvasScaler>();
+    out.canvas = kit::ScreenCanvas(scene, "PlayCanvas", Camera::main(scene), kScreenSortingOrder, kScreenPlaneDistance);
+    SceneObject* canvasObject = out.canvas->gameObject();
+    auto* scaler = canvasObject->GetComponent<CanvasScaler>();
     // The whole 1080 x 1920 layout shows on any screen: a taller one adds height, a wider one width.
     scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     Transform* root = canvasObject->transform();
@@ -445,7 +433,7 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
 
     // The view: zoomed so that the stack, turned any way, the tray and the bars all fit the screen.
     auto* fit = canvasObject->AddComponent<ViewFitter>();
-    fit->camera = camera;
+    fit->camera = out.canvas->worldCamera;
     fit->scaler = scaler;
     fit->level = &level;
     if (!game.tray.PositionSelect.empty()) fit->tray = game.tray.PositionSelect.front()->parent();

@@ -22,6 +22,7 @@
 #include "screens/OpenScreens.h"
 #include "screens/RotateObject.h"
 #include "screens/ScaleInOut.h"
+#include "scene/ScreenKit.h"
 
 #include <algorithm>
 #include <functional>
@@ -41,31 +42,22 @@ using ui::FullScreen;
 constexpr int kPopupSortingOrder = 10;
 constexpr float kPopupPlaneDistance = 90.0f;
 
-const glm::vec4 kDim{0.05f, 0.04f, 0.12f, 0.6f};
-const glm::vec4 kPanel{0.98f, 0.96f, 1.0f, 1.0f};
-const glm::vec4 kInk{0.22f, 0.18f, 0.36f, 1.0f};
-const glm::vec4 kGreen{0.30f, 0.74f, 0.42f, 1.0f};
-const glm::vec4 kBlue{0.32f, 0.56f, 0.94f, 1.0f};
-const glm::vec4 kGrey{0.62f, 0.60f, 0.70f, 1.0f};
-const glm::vec4 kWhite{1.0f, 1.0f, 1.0f, 1.0f};
-const glm::vec4 kGold{1.0f, 0.80f, 0.25f, 1.0f};
+using namespace kit;
+
+// The celebration's own colours; the rest come from the shared palette.
 const glm::vec4 kDeepGold{0.93f, 0.58f, 0.10f, 1.0f};
-const glm::vec4 kOrange{0.96f, 0.50f, 0.18f, 1.0f};
+const glm::vec4 kDeepOrange{0.96f, 0.50f, 0.18f, 1.0f};
 const glm::vec4 kRay{1.0f, 0.93f, 0.62f, 0.3f};
 const glm::vec4 kGlow{1.0f, 0.86f, 0.45f, 0.8f};
 
 const char* const kPictures = "CubeItem/MaterialCube/";
 
+// A popup's wide pill button with its caption.
 Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
                    const std::string& caption, glm::vec4 color, std::string handler, std::function<void()> call) {
-    RectTransform* rt = Element(scene, name, parent, position, {640.0f, 150.0f});
-    auto* image = rt->gameObject()->AddComponent<Image>();
-    image->sprite = "ui/pill";
-    image->color = color;
-    auto* button = rt->gameObject()->AddComponent<Button>();
-    button->targetGraphic = image;
-    button->AddListener(std::move(handler), std::move(call));
-    Label(scene, "Text", rt->gameObject()->transform(), {0.0f, 0.0f}, {600.0f, 130.0f}, caption, 64, kWhite);
+    Button* button = FlatButton(scene, name, parent, position, {640.0f, 150.0f}, "ui/pill", color, std::move(handler),
+                                std::move(call));
+    Caption(scene, button, caption, 64);
     return button;
 }
 
@@ -216,29 +208,20 @@ PopupConfirm* ConfirmPopup(Scene& scene, Transform* canvas) {
     return popup;
 }
 
-Image* Picture(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
-               const std::string& sprite, glm::vec4 color) {
-    auto* image = Element(scene, name, parent, position, size)->gameObject()->AddComponent<Image>();
-    image->sprite = sprite;
-    image->color = color;
-    image->raycastTarget = false;
-    return image;
-}
-
 // Slow rays and a glow behind the icon, and a few twinkling stars around it.
 SceneObject* Celebration(Scene& scene, Transform* root) {
     SceneObject* fx = Element(scene, "CongratFX", root, {0.0f, PopupComplete::kEmoRest.y}, {10.0f, 10.0f})->gameObject();
     Transform* t = fx->transform();
-    Picture(scene, "Glow", t, {0.0f, 0.0f}, {640.0f, 640.0f}, "ui/soft", kGlow);
+    kit::Shape(scene, "Glow", t, {0.0f, 0.0f}, {640.0f, 640.0f}, "ui/soft", kGlow);
     SceneObject* rays = Element(scene, "Rays", t, {0.0f, 0.0f}, {10.0f, 10.0f})->gameObject();
     rays->AddComponent<RotateObject>()->rotateSpeed = {0.0f, 0.0f, 18.0f};
     for (int i = 0; i < 6; ++i) {
-        Image* ray = Picture(scene, "Ray", rays->transform(), {0.0f, 0.0f}, {56.0f, 720.0f}, "ui/pill", kRay);
+        Image* ray = kit::Shape(scene, "Ray", rays->transform(), {0.0f, 0.0f}, {56.0f, 720.0f}, "ui/pill", kRay);
         ray->transform()->SetLocalEulerAngles({0.0f, 0.0f, 30.0f * static_cast<float>(i)});
     }
     const glm::vec2 sparkles[] = {{-300.0f, 90.0f}, {310.0f, 150.0f}, {-230.0f, -80.0f}, {250.0f, -60.0f}};
     for (size_t i = 0; i < std::size(sparkles); ++i) {
-        Image* star = Picture(scene, "Sparkle", t, sparkles[i], {80.0f, 80.0f}, "ui/star", kWhite);
+        Image* star = kit::Shape(scene, "Sparkle", t, sparkles[i], {80.0f, 80.0f}, "ui/star", kWhite);
         auto* twinkle = star->gameObject()->AddComponent<ScaleInOut>();
         twinkle->minScale = glm::vec3(0.5f);
         twinkle->maxScale = glm::vec3(1.1f);
@@ -253,9 +236,9 @@ Text* CoinLine(Scene& scene, Transform* panel) {
     Text* coins = Label(scene, "CoinText", panel, {60.0f, -20.0f}, {320.0f, 130.0f}, "+0", 96, kInk);
     coins->alignment = TextAnchor::MiddleLeft;
     Transform* line = coins->transform();
-    Image* coin = Picture(scene, "CoinIcon", line, {-230.0f, 0.0f}, {104.0f, 104.0f}, "ui/circle", kGold);
-    Picture(scene, "Face", coin->transform(), {0.0f, 0.0f}, {76.0f, 76.0f}, "ui/circle", kDeepGold);
-    Picture(scene, "Star", coin->transform(), {0.0f, 0.0f}, {48.0f, 48.0f}, "ui/star", kGold);
+    Image* coin = kit::Shape(scene, "CoinIcon", line, {-230.0f, 0.0f}, {104.0f, 104.0f}, "ui/circle", kGold);
+    kit::Shape(scene, "Face", coin->transform(), {0.0f, 0.0f}, {76.0f, 76.0f}, "ui/circle", kDeepGold);
+    kit::Shape(scene, "Star", coin->transform(), {0.0f, 0.0f}, {48.0f, 48.0f}, "ui/star", kGold);
     return coins;
 }
 
@@ -279,7 +262,7 @@ PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
     popup->congratFX = Celebration(scene, root);
     popup->congratFX->transform()->SetSiblingIndex(1);
 
-    popup->emoIcon = Picture(scene, "EmoIcon", root, {PopupComplete::kEmoRest.x, PopupComplete::kEmoRest.y},
+    popup->emoIcon = kit::Shape(scene, "EmoIcon", root, {PopupComplete::kEmoRest.x, PopupComplete::kEmoRest.y},
                              {760.0f, 760.0f}, popup->iconList.front(), kWhite);
     popup->emoIcon->preserveAspect = true;
     auto* bob = popup->emoIcon->gameObject()->AddComponent<ScaleInOut>();
@@ -290,7 +273,7 @@ PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
     popup->emoAnimation = bob;
     Hidden(popup->emoIcon->gameObject(), 0.0f);
 
-    popup->congratTxt = Label(scene, "Congrat", f.panel, {0.0f, 120.0f}, {820.0f, 110.0f}, "", 84, kOrange);
+    popup->congratTxt = Label(scene, "Congrat", f.panel, {0.0f, 120.0f}, {820.0f, 110.0f}, "", 84, kDeepOrange);
     Text* title = Label(scene, "Title", f.panel, {0.0f, 250.0f}, {820.0f, 130.0f}, "Level Complete", 92, kInk);
     popup->textList = {popup->congratTxt->gameObject(), title->gameObject()};
     for (SceneObject* line : popup->textList) Hidden(line, 0.0f);
@@ -316,18 +299,8 @@ PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
 
 PopupSceneObjects AddPopupObjects(Scene& scene, Camera* camera) {
     PopupSceneObjects out;
-    SceneObject* canvasObject = scene.CreateObject("PopupCanvas");
-    out.canvas = canvasObject->AddComponent<Canvas>();
-    if (camera != nullptr) {
-        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceCamera;
-        out.canvas->worldCamera = camera;
-        out.canvas->planeDistance = kPopupPlaneDistance;
-    } else {
-        out.canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
-    }
-    out.canvas->sortingOrder = kPopupSortingOrder;
-    canvasObject->AddComponent<CanvasScaler>();
-    Transform* root = canvasObject->transform();
+    out.canvas = ScreenCanvas(scene, "PopupCanvas", camera, kPopupSortingOrder, kPopupPlaneDistance);
+    Transform* root = out.canvas->gameObject()->transform();
 
     out.popupContinue = ContinuePopup(scene, root);
     out.popupVictory = VictoryPopup(scene, root);
