@@ -2,6 +2,7 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayRequests.h"
 #include "progress/Data.h"
@@ -20,6 +21,8 @@ void LevelItem::Evaluate() {
     Button* own = gameObject()->GetComponent<Button>();
     for (Button* button : btnPlays) {
         if (button != nullptr) button->interactable = playable_;
+        const glm::vec4& pill = pillColors[playable_ ? 1 : 0];
+        if (button != nullptr && button->targetGraphic != nullptr && pill.a > 0.0f) button->targetGraphic->color = pill;
         if (btnTxt != nullptr) {
             btnTxt->text = playable_ ? "PLAY" : "LOCKED";
             if (data != nullptr && data->textStatusColors.size() >= 2)

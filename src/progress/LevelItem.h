@@ -6,6 +6,9 @@
 
 #include "platform/core/Behaviour.h"
 
+#include <glm/vec4.hpp>
+
+#include <array>
 #include <vector>
 
 namespace mw {
@@ -20,6 +23,8 @@ public:
     Text* levelTxt = nullptr;
     std::vector<Button*> btnPlays;
     Text* btnTxt = nullptr;
+    // The colours of the buttons' pictures when locked and when playable; alpha 0 leaves them.
+    std::array<glm::vec4, 2> pillColors{};
 
     void OnEnable() override;
     // Slides the level selection out and builds level Id + 1 ("CurrentLevel" is not changed).

@@ -39,12 +39,20 @@ const glm::vec4 kHomeDim{0.05f, 0.04f, 0.12f, 0.45f};
 const glm::vec4 kTitleShadow{0.16f, 0.10f, 0.36f, 0.55f};
 const glm::vec4 kTab{0.80f, 0.78f, 0.94f, 1.0f};
 const glm::vec4 kTile{1.0f, 1.0f, 1.0f, 1.0f};
+const glm::vec4 kLockedPill{0.80f, 0.80f, 0.84f, 1.0f};
 
 constexpr int kColumns = 3;
 constexpr float kTileWidth = 290.0f;
 constexpr float kTileHeight = 250.0f;
 constexpr float kTileGap = 26.0f;
 constexpr float kPageWidth = 960.0f;
+// The level selection's panel: its title band stands over its top edge, the page views hang from
+// this far below it, and the panel ends a little below them.
+constexpr float kPanelWidth = 1020.0f;
+constexpr float kViewsBelowTop = 315.0f;
+constexpr float kPanelFoot = 16.0f;
+// The banner strip at the bottom of the screen and a gap over it: the panel stays above.
+constexpr float kBannerRoom = 150.0f + 24.0f;
 
 // An item of the home screen: a container that the screen scales, holding what `fill` puts in it.
 SceneObject* Item(Scene& scene, const std::string& name, Transform* root, glm::vec2 position, glm::vec2 size) {
@@ -122,6 +130,8 @@ LevelItem* MakeLevelItem(Scene& scene, Transform* parent) {
     item->levelTxt = Label(scene, "Caption", object->transform(), {0.0f, 50.0f}, {280.0f, 90.0f}, "LEVEL", 44, kit::kInk);
     Button* pill = FlatButton(scene, "ButtonPlay", object->transform(), {0.0f, -62.0f}, {230.0f, 90.0f}, "ui/pill",
                               kit::kGreen, "OnButtonLevel", [item] { item->OnButtonLevel(); });
+    // Green while the level can be played, grey when it is locked.
+    item->pillColors = {kLockedPill, kit::kGreen};
     item->btnPlays.push_back(pill);
     item->btnTxt = Caption(scene, pill, "PLAY", 46);
     return item;
@@ -157,17 +167,21 @@ PopupLevel* LevelSelection(Scene& scene, Transform* canvas, RectTransform* canva
     popup->onBack = [home] {
         if (home != nullptr) home->Show();
     };
-    // The panel takes every press that misses a button: nothing reaches the board under it.
-    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    // The panel takes every press that misses a button: nothing reaches the board under it. It is
+    // as tall as its page views make it (taller on a tall screen) and ends above the banner; what
+    // it holds hangs from its top edge.
+    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {kPanelWidth, 1660.0f});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
-    Transform* panelT = panelRt->gameObject()->transform();
+    RectTransform* topRt = Element(scene, "Top", panelRt->gameObject()->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
+    topRt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    Transform* panelT = topRt->gameObject()->transform();
 
-    Shape(scene, "TitleBandLip", panelT, {0.0f, 770.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, 780.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
+    Shape(scene, "TitleBandLip", panelT, {0.0f, -60.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
+    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, -50.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
     Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Levels", 84, kit::kWhite);
-    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, 700.0f}, {130.0f, 130.0f}, "ui/circle",
+    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, -130.0f}, {130.0f, 130.0f}, "ui/circle",
                                 kit::kRed, "OnButtonBack", [popup] { popup->OnButtonBack(); });
     // A left-pointing chevron.
     for (const float degrees : {45.0f, -45.0f})
@@ -176,7 +190,7 @@ PopupLevel* LevelSelection(Scene& scene, Transform* canvas, RectTransform* canva
 
     const char* const tabCaptions[] = {"1-30", "31-70", "71-141"};
     for (int i = 0; i < 3; ++i) {
-        const glm::vec2 at{(static_cast<float>(i) - 1.0f) * 320.0f, 580.0f};
+        const glm::vec2 at{(static_cast<float>(i) - 1.0f) * 320.0f, -250.0f};
         Image* chosen = Shape(scene, "Selected" + std::to_string(i), panelT, at, {300.0f, 110.0f}, "ui/pill", kit::kPurple);
         Label(scene, "Text", chosen->gameObject()->transform(), {0.0f, 0.0f}, {280.0f, 90.0f}, tabCaptions[i], 54,
               kit::kWhite);
@@ -195,15 +209,20 @@ PopupLevel* LevelSelection(Scene& scene, Transform* canvas, RectTransform* canva
                                           {kPageWidth, 1344.0f}, 100.0f);
         RectTransform* view = list->gameObject()->GetComponent<RectTransform>();
         view->SetPivot({0.5f, 1.0f});
-        view->SetAnchoredPosition({0.0f, 515.0f});
+        view->SetAnchoredPosition({0.0f, -kViewsBelowTop});
         popup->scrollView[i] = view;
         popup->content[i] = list->content->transform();
     }
     popup->levelItem = MakeLevelItem(scene, rootT)->gameObject();
     popup->makeItem = [&scene](Transform* parent) { return MakeLevelItem(scene, parent); };
-    popup->layOut = [popup] {
+    popup->layOut = [popup, panelRt, canvasRect] {
         for (size_t i = 0; i < popup->content.size(); ++i)
             LayOutPage(popup->content[i]->gameObject()->GetComponent<RectTransform>());
+        if (canvasRect == nullptr) return;
+        const float height = kViewsBelowTop + popup->scrollView[0]->sizeDelta().y + kPanelFoot;
+        const float bottom = -0.5f * canvasRect->rect().height + kBannerRoom;
+        panelRt->SetSizeDelta({kPanelWidth, height});
+        panelRt->SetAnchoredPosition({0.0f, bottom + 0.5f * height});
     };
     popup->ShowPage(0);
     root->transform()->SetLocalPosition(SlideMotion::kAway);
@@ -218,7 +237,7 @@ HomeSceneObjects AddHomeObjects(Scene& scene, Camera* camera, GameController& ga
     out.canvas = kit::ScreenCanvas(scene, "HomeCanvas", camera, kHomeSortingOrder, kHomePlaneDistance);
     Transform* canvas = out.canvas->gameObject()->transform();
     out.home = HomeScreen(scene, canvas);
-    out.levels = LevelSelection(scene, canvas, out.canvas->gameObject()->GetComponent<RectTransform>(), out.home);
+    out.levels = LevelSelection(scene, canvas, out.canvas->rectTransform(), out.home);
     game.popupHomeUI = out.home;
     game.popupLevel = out.levels;
     return out;

@@ -97,6 +97,49 @@ void GlRenderer::DestroyTargets() {
     msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
     width_ = height_ = 0;
     haveFrame_ = false;
+    if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
+    if (layerColor_) glDeleteTextures(1, &layerColor_);
+    layerFbo_ = layerColor_ = 0;
+    layerWidth_ = layerHeight_ = 0;
+}
+
+bool GlRenderer::BeginLayer() {
+    if (!fbo_ || width_ <= 0 || height_ <= 0) return false;
+    if (!layerFbo_ || layerWidth_ != width_ || layerHeight_ != height_) {
+        if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
+        if (layerColor_) glDeleteTextures(1, &layerColor_);
+        glGenTextures(1, &layerColor_);
+        glBindTexture(GL_TEXTURE_2D, layerColor_);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindTexture(GL_TEXTURE_2D, 0);
+        glGenFramebuffers(1, &layerFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor_, 0);
+        layerWidth_ = width_;
+        layerHeight_ = height_;
+        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+            Log::Warning("the interface's fading layer cannot be made here; fading screens blend element by element");
+            glDeleteFramebuffers(1, &layerFbo_);
+            glDeleteTextures(1, &layerColor_);
+            layerFbo_ = layerColor_ = 0;
+            EndLayer();
+            return false;
+        }
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    glViewport(0, 0, width_, height_);
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    return true;
+}
+
+void GlRenderer::EndLayer() {
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    glViewport(0, 0, width_, height_);
 }
 
 bool GlRenderer::EnsureTargets(int width, int height) {
@@ -328,7 +371,7 @@ void GlRenderer::IssueWorldBatches() {
 }
 
 void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInstance>& instances,
-                           const std::vector<QuadBatch>& batches, bool depthTest) {
+                           const std::vector<QuadBatch>& batches, bool depthTest, bool premultiplied) {
     if (batches.empty()) return;
     UploadInstances(instanceVbo_, instanceCapacity_, instances);
     if (depthTest) {
@@ -339,7 +382,7 @@ void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInsta
     }
     glDisable(GL_CULL_FACE);
     glEnable(GL_BLEND);
-    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glBlendFuncSeparate(premultiplied ? GL_ONE : GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     glUseProgram(quad_.id);
     glUniformMatrix4fv(quad_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));

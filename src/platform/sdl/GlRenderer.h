@@ -66,8 +66,16 @@ public:
     };
     // Draws quads with the given projection, blended, writing no depth; with depthTest, world
     // objects nearer than a quad hide it.
+    // premultiplied: the colours already carry their alpha (a layer put back on the frame).
     void DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInstance>& instances,
-                   const std::vector<QuadBatch>& batches, bool depthTest);
+                   const std::vector<QuadBatch>& batches, bool depthTest, bool premultiplied = false);
+    // A layer the size of the frame for a group of the interface that fades as one: BeginLayer
+    // draws into it from clear (false when it cannot be made: draw into the frame as before);
+    // EndLayer draws into the frame again, and the layer's texture holds what was drawn, its
+    // colours premultiplied by their alpha, rows bottom first.
+    bool BeginLayer();
+    void EndLayer();
+    GLuint layerTexture() const { return layerColor_; }
     const Assets& assets(Scene& scene);
     SpriteTextures& sprites() { return sprites_; }
     // The shape of a built-in sprite name, or Texture for a picture from content/.
@@ -112,6 +120,9 @@ private:
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
+    // The interface's fading layer, made at its first use at the frame's size.
+    GLuint layerFbo_ = 0, layerColor_ = 0;
+    int layerWidth_ = 0, layerHeight_ = 0;
     bool haveFrame_ = false;
 
     PictureArray pictures_;

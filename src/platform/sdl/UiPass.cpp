@@ -6,6 +6,7 @@
 #include "platform/render/Camera.h"
 #include "platform/sdl/GlFont.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectMask.h"
@@ -229,6 +230,22 @@ void UiPass::Walk(Scene& scene, const Transform* t, const ClipWindow& window) {
         scissor_ = {true, x0, y0, x1 - x0, y1 - y0};
         ApplyScissor();
     }
+    // A group fading as one (a popup on its way in or out): drawn whole into a layer, then put on
+    // the frame with the group's alpha, so that its parts keep hiding what lies under them on the
+    // screen and each other. Groups below it fade element by element inside the layer.
+    CanvasGroup* fading = rt ? rt->parts().group : nullptr;
+    float fadingAlpha = 1.0f;
+    if (fading != nullptr && (layered_ || fading->alpha <= 0.0f || fading->alpha >= 1.0f)) fading = nullptr;
+    if (fading != nullptr) {
+        FlushPending();
+        if (renderer_.BeginLayer()) {
+            layered_ = true;
+            fadingAlpha = fading->alpha;
+            fading->alpha = 1.0f;
+        } else {
+            fading = nullptr;
+        }
+    }
     for (const auto& c : o->components()) {
         const auto* g = dynamic_cast<const Graphic*>(c.get());
         if (!g || !g->IsVisible()) continue;
@@ -241,11 +258,40 @@ void UiPass::Walk(Scene& scene, const Transform* t, const ClipWindow& window) {
             continue;
         Walk(scene, child, shown.Into(child));
     }
+    if (fading != nullptr) PutLayer(fading, fadingAlpha);
     if (masks) {
         FlushPending();
         scissor_ = outer;
         ApplyScissor();
     }
+}
+
+void UiPass::PutLayer(CanvasGroup* group, float alpha) {
+    // Inside the layer nothing of the world is there to hide the interface: the layer is then put
+    // at the canvas's plane, where the world in front of the plane hides it as it would its parts.
+    const bool depthTest = depthTest_;
+    depthTest_ = false;
+    FlushPending();
+    depthTest_ = depthTest;
+    group->alpha = alpha;
+    layered_ = false;
+    renderer_.EndLayer();
+    const RectTransform* root = canvas_->gameObject()->GetComponent<RectTransform>();
+    if (root == nullptr) return;
+    const Rect r = root->rect();
+    const glm::mat4& toWorld = root->transform()->localToWorldMatrix();
+    const glm::vec3 x = glm::vec3(toWorld * glm::vec4(r.width, 0, 0, 0));
+    const glm::vec3 y = glm::vec3(toWorld * glm::vec4(0, r.height, 0, 0));
+    GpuInstance g{};
+    SetModel(g, x, y, glm::vec3(toWorld * glm::vec4(r.center(), 0, 1)));
+    Set4(g.color0, alpha, alpha, alpha, alpha);
+    Set4(g.params, glm::length(x), glm::length(y), 0, 1);
+    Set4(g.extra, -1, 0, 0, 0);
+    Set4(g.uvRect, 0, 1, 1, 0);  // the layer's rows start at the bottom
+    Push(QuadShape::Texture, renderer_.layerTexture(), g);
+    renderer_.DrawQuads(viewProj_, instances_, batches_, depthTest_, true);
+    instances_.clear();
+    batches_.clear();
 }
 
 void UiPass::ApplyScissor() {
@@ -284,6 +330,7 @@ void UiPass::Draw(Scene& scene, int width, int height) {
             std::swap(roots_[j], roots_[j - 1]);
     for (Canvas* canvas : roots_) {
         canvas_ = canvas;
+        layered_ = false;
         // A camera's canvas is a plane in its world: what stands in front of the plane (cubes in the
         // tray) stays in front of the interface. An overlay covers everything.
         if (const Camera* cam = canvas->eventCamera()) {

@@ -13,6 +13,7 @@
 namespace mw {
 
 class Canvas;
+class CanvasGroup;
 class GlFont;
 class Image;
 class Scene;
@@ -42,6 +43,9 @@ private:
     // Draws what is batched so far, so that a mask's scissor can change between batches.
     void FlushPending();
     void ApplyScissor();
+    // Draws what went into the fading layer, gives the group its alpha back and puts the layer on
+    // the frame with it.
+    void PutLayer(CanvasGroup* group, float alpha);
 
     GlRenderer& renderer_;
     std::vector<GpuInstance> instances_;
@@ -60,6 +64,7 @@ private:
     const Canvas* canvas_ = nullptr;
     glm::mat4 viewProj_{1.0f};
     bool depthTest_ = false;
+    bool layered_ = false;  // drawing into the fading layer
     int width_ = 0, height_ = 0;
     struct Scissor {
         bool on = false;

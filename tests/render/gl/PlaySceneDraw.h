@@ -10,16 +10,38 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+
+#include <glm/glm.hpp>
 
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 namespace mw::testing {
 
+// A screen rectangle in pixels, origin at the bottom left.
+struct PixelBox {
+    glm::vec2 min{std::numeric_limits<float>::max()};
+    glm::vec2 max{std::numeric_limits<float>::lowest()};
+    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
+};
+
 class PlaySceneDrawTest : public GlTest {
 protected:
+    // Where an element of the interface is on the screen.
+    static PixelBox ScreenBox(mw::test::PlaySession& s, RectTransform& rt) {
+        PixelBox box;
+        for (const glm::vec3& c : rt.GetWorldCorners()) {
+            const glm::vec2 p(MainCamera(s).WorldToScreenPoint(c));
+            box.min = glm::min(box.min, p);
+            box.max = glm::max(box.max, p);
+        }
+        return box;
+    }
+
     static std::filesystem::path PictureDir() {
         const std::filesystem::path dir = std::filesystem::path(MARLOWIN_BINARY_DIR) / "render-pictures";
         std::filesystem::create_directories(dir);

@@ -28,26 +28,13 @@ namespace {
 using mw::test::PlaySession;
 using mw::test::SceneDataFolder;
 
-struct PixelBox {
-    glm::vec2 min{std::numeric_limits<float>::max()};
-    glm::vec2 max{std::numeric_limits<float>::lowest()};
-    bool Contains(glm::vec2 p) const { return p.x >= min.x && p.x <= max.x && p.y >= min.y && p.y <= max.y; }
-};
-
 class ViewFitRenderTest : public PlaySceneDrawTest {
 protected:
     static LevelController& Level() { return *GameController::Instance->levelController; }
     static PixelBox ScreenBox(PlaySession& s, const std::string& name) {
-        PixelBox box;
         SceneObject* o = s.scene.Find(name);
         EXPECT_NE(o, nullptr) << name;
-        if (o == nullptr) return box;
-        for (const glm::vec3& c : o->GetComponent<RectTransform>()->GetWorldCorners()) {
-            const glm::vec2 p(MainCamera(s).WorldToScreenPoint(c));
-            box.min = glm::min(box.min, p);
-            box.max = glm::max(box.max, p);
-        }
-        return box;
+        return o != nullptr ? PlaySceneDrawTest::ScreenBox(s, *o->GetComponent<RectTransform>()) : PixelBox{};
     }
     // The farthest cube's cell centre in the stack's own space.
     static glm::vec3 FarthestCell() {
