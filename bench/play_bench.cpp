@@ -33,8 +33,17 @@ namespace {
 
 // A board of side^3 cubes of the eight first pictures in the play scene, in play and at rest.
 struct BigBoard {
-    std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("marlowin-play-bench-" + std::to_string(::getpid()));
+    // Removed after the scene is gone: the remote configuration's worker may still write its cache
+    // into it while the scene lives.
+    struct DataFolder {
+        std::filesystem::path path =
+            std::filesystem::temp_directory_path() / ("marlowin-play-bench-" + std::to_string(::getpid()));
+        ~DataFolder() {
+            std::error_code ignored;
+            std::filesystem::remove_all(path, ignored);
+        }
+    } folder;
+    const std::filesystem::path& data = folder.path;
     std::unique_ptr<mw::PrefStore> store;
     mw::Scene scene;
     mw::HeadlessBackend backend;
@@ -77,7 +86,6 @@ struct BigBoard {
                 problem = "a cube is still moving";
         }
     }
-    ~BigBoard() { std::filesystem::remove_all(data); }
 };
 
 // The frame alone, out of line so that callgrind can collect exactly these frames:
@@ -138,6 +146,45 @@ void BM_BoardFrames(benchmark::State& state) {
 BENCHMARK(BM_BoardFrames<true, false>)->Name("BM_DrawnFrameAtRest")->Arg(10)->Arg(3)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardFrames<false, true>)->Name("BM_TurningFrame")->Arg(10)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_BoardFrames<true, true>)->Name("BM_DrawnTurningFrame")->Arg(10)->Unit(benchmark::kMicrosecond);
+
+// The board build of a side^3 grid as a new level builds it: the board cleared, every cube taken
+// from the pool, dressed, placed and switched on, and the level in progress written. The pool is
+// warm (the board was built once before the loop), as it is from the second level on. Its anchor is
+// the catalogue benchmark's BM_GridLoadAndTriples: the level's grid read and its triples made.
+// Out of line for callgrind: --toggle-collect='*BuildBoard*'.
+[[gnu::noinline]] void BuildBoard(mw::LevelController& level, const std::vector<int>& grid, int side) {
+    level.ClearAllBlock();
+    mw::GameController::Instance->ResetSelect();
+    level.xSize = level.ySize = level.height = side;
+    level.blocks = grid;
+    level.SetLevel(false);
+}
+
+void BM_BoardBuild(benchmark::State& state) {
+    BigBoard board(3);
+    if (!board.problem.empty()) {
+        state.SkipWithError(board.problem.c_str());
+        return;
+    }
+    const int side = static_cast<int>(state.range(0));
+    std::vector<int> grid(static_cast<size_t>(side * side * side));
+    for (size_t i = 0; i < grid.size(); ++i) grid[i] = 1 + static_cast<int>(i / 3) % 8;
+    mw::LevelController& level = *mw::GameController::Instance->levelController;
+    BuildBoard(level, grid, side);
+    board.scene.Frame(1.0f / 60);
+    for (auto _ : state) {
+        BuildBoard(level, grid, side);
+        state.PauseTiming();
+        board.scene.Frame(1.0f / 60);
+        state.ResumeTiming();
+    }
+    if (level.blockList.size() != grid.size()) state.SkipWithError("the board is not whole");
+    state.counters["pool"] = static_cast<double>(level.PoolBlockObject.size());
+    state.counters["per_cube"] = benchmark::Counter(static_cast<double>(grid.size()),
+                                                    benchmark::Counter::kIsIterationInvariantRate |
+                                                        benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_BoardBuild)->Arg(3)->Arg(5)->Arg(7)->Arg(10)->Arg(20)->Unit(benchmark::kMicrosecond);
 
 // The median and 99th percentile of `micros`, as counters.
 void ReportPercentiles(benchmark::State& state, std::vector<double>& micros) {

@@ -39,6 +39,8 @@ void LevelController::Awake() {
     blocks.clear();
     blockList.clear();
     PoolBlockObject.clear();
+    poolBlocks_.clear();
+    freeCubes_.clear();
     load = {false, false, false, false};
 }
 

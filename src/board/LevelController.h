@@ -76,6 +76,9 @@ public:
     std::function<SceneObject*(Transform*)> makeBlock;
     // The game above the board, told of wins and new boards (set by the gameplay controller).
     LevelEvents* events = nullptr;
+    // A cube that is about to be destroyed: the board and the pool forget it, so that it is never
+    // handed out again.
+    void ForgetCube(SceneObject* cube);
 
     void Awake() override;
     void Start() override;
@@ -160,7 +163,9 @@ public:
 
 private:
     void SetGameLabel(const std::string& text) const;
-    SceneObject* GetABlockObject();
+    // A cube for the board, parented to blockParent and still switched off: a free one of the pool,
+    // or a new one. Null when no cube can be made.
+    Block* GetABlockObject();
     Sequence DelayShowTut();
     // The restore step of a snapshot's build: the tray and the counters.
     void RestoreTray();
@@ -179,6 +184,13 @@ private:
     void RefreshStarted() { started = startGate_ && holds_ == 0; }
     bool startGate_ = false;
     std::uint32_t holds_ = 0;
+
+    // The pool beside PoolBlockObject, in the same order: each cube's own Block, and the cubes free
+    // to take (the last one is taken first). Clearing the board frees the whole pool; a build that
+    // runs out looks through the pool once for cubes switched off since, then makes new ones.
+    std::vector<Block*> poolBlocks_;
+    std::vector<Block*> freeCubes_;
+    bool poolSearched_ = false;
 
     std::vector<glm::vec3> ListPosTut;
     [[maybe_unused]] int currentChallenge = 0;

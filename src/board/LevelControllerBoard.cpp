@@ -42,6 +42,10 @@ void LevelController::SetLevel(bool isRestore) {
     if (blockParent == nullptr || xSize <= 0 || ySize <= 0 || height <= 0) return;
 
     MaterialLibrary& library = scene().System<MaterialLibrary>();
+    poolSearched_ = false;
+    // Each item's picture is looked up once a build, not once a cube.
+    std::vector<MaterialPtr> pictures(listCubeItems.size());
+    blockList.reserve(blockList.size() + blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         const int value = blocks[i];
         if (value == -1) continue;
@@ -50,18 +54,20 @@ void LevelController::SetLevel(bool isRestore) {
                        ", which the catalogue does not have");
             return;
         }
-        SceneObject* obj = GetABlockObject();
-        if (obj == nullptr) {
+        Block* b = GetABlockObject();
+        if (b == nullptr) {
             Log::Error("board build: no cube template");
             return;
         }
-        Block* b = obj->GetComponent<Block>();
+        SceneObject* obj = b->gameObject();
         if (b->Mesh != nullptr) {
-            std::vector<MaterialPtr> materials = b->Mesh->sharedMaterials();
-            if (materials.empty()) materials.resize(1);
-            materials[0] = library.Load(std::string(MaterialLibrary::kPicturePrefix) +
-                                        listCubeItems[static_cast<size_t>(value) - 1].icon_name);
-            b->Mesh->SetSharedMaterials(std::move(materials));
+            MaterialPtr& picture = pictures[static_cast<size_t>(value) - 1];
+            if (picture == nullptr)
+                picture = library.Load(std::string(MaterialLibrary::kPicturePrefix) +
+                                       listCubeItems[static_cast<size_t>(value) - 1].icon_name);
+            // The cube's own copy, made like the picture in place: the skin colours every cube apart.
+            if (picture != nullptr) b->Mesh->SetOwnMaterial(0, *picture);
+            else b->Mesh->SetSharedMaterial(nullptr);
         }
         b->ResetBlock();
         b->id = static_cast<int>(i);
@@ -96,7 +102,7 @@ void LevelController::ChangeColor() {
         if (b == nullptr || b->id < 0 || static_cast<size_t>(b->id) >= blocks.size() ||
             !HoldsItem(blocks[static_cast<size_t>(b->id)]))
             continue;
-        MeshRenderer* mesh = obj->GetComponentInChildren<MeshRenderer>(true);
+        MeshRenderer* mesh = b->Mesh != nullptr ? b->Mesh : obj->GetComponentInChildren<MeshRenderer>(true);
         if (mesh == nullptr) continue;
         glm::vec4 colour{1, 1, 1, 1};
         const int skin = choice.skin;
@@ -112,19 +118,42 @@ void LevelController::ChangeColor() {
     }
 }
 
-SceneObject* LevelController::GetABlockObject() {
-    for (SceneObject* obj : PoolBlockObject) {
-        if (obj->activeInHierarchy()) continue;
+Block* LevelController::GetABlockObject() {
+    if (freeCubes_.empty() && !poolSearched_) {
+        // Cubes switched off since the board was cleared (a build without a clear before it).
+        poolSearched_ = true;
+        for (size_t i = poolBlocks_.size(); i-- > 0;)
+            if (!PoolBlockObject[i]->activeInHierarchy()) freeCubes_.push_back(poolBlocks_[i]);
+    }
+    while (!freeCubes_.empty()) {
+        Block* b = freeCubes_.back();
+        freeCubes_.pop_back();
+        SceneObject* obj = b->gameObject();
+        // Switched on again by someone else since it was freed: not free.
+        if (obj->activeInHierarchy() || obj->destroyed()) continue;
         obj->transform()->SetParent(blockParent, false);
         obj->transform()->SetLocalEulerAngles({0, 0, 0});
-        return obj;
+        return b;
     }
     if (!makeBlock) return nullptr;
     SceneObject* obj = makeBlock(blockParent);
-    if (obj == nullptr || obj->GetComponent<Block>() == nullptr) return nullptr;
+    Block* b = obj != nullptr ? obj->GetComponent<Block>() : nullptr;
+    if (b == nullptr) return nullptr;
     obj->SetActive(false);
     PoolBlockObject.push_back(obj);
-    return obj;
+    poolBlocks_.push_back(b);
+    return b;
+}
+
+void LevelController::ForgetCube(SceneObject* cube) {
+    std::erase(blockList, cube);
+    for (size_t i = 0; i < PoolBlockObject.size(); ++i) {
+        if (PoolBlockObject[i] != cube) continue;
+        std::erase(freeCubes_, poolBlocks_[i]);
+        PoolBlockObject.erase(PoolBlockObject.begin() + static_cast<std::ptrdiff_t>(i));
+        poolBlocks_.erase(poolBlocks_.begin() + static_cast<std::ptrdiff_t>(i));
+        return;
+    }
 }
 
 float LevelController::GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z) {
@@ -199,6 +228,8 @@ void LevelController::ClearAllBlock(bool /*reloadEndless*/) {
     blocks.clear();
     blockList.clear();
     for (SceneObject* obj : PoolBlockObject) obj->SetActive(false);
+    // The whole pool is free, handed out again in its own order.
+    freeCubes_.assign(poolBlocks_.rbegin(), poolBlocks_.rend());
     if (blockParent != nullptr) blockParent->SetLocalEulerAngles({-10, 10, 0});
 }
 

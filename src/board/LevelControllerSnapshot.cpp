@@ -90,12 +90,12 @@ void LevelController::RestoreTray() {
     // Slots arrive in order from 0 (LoadCachedLevel); the tray never holds a gap or a null.
     for (const auto& [id, value, slot] : pendingTray_) {
         if (static_cast<size_t>(slot) != events->TrayCubes().size()) break;
-        SceneObject* obj = GetABlockObject();
-        if (obj == nullptr) {
+        Block* b = GetABlockObject();
+        if (b == nullptr) {
             Log::Error("tray cube " + std::to_string(id) + " cannot be made; the tray is restored up to it");
             break;
         }
-        Block* b = obj->GetComponent<Block>();
+        SceneObject* obj = b->gameObject();
         if (b->Mesh != nullptr) {
             std::vector<MaterialPtr> materials = b->Mesh->sharedMaterials();
             if (materials.empty()) materials.resize(1);

@@ -100,10 +100,7 @@ void Block::MoveAway() {
     LevelController* board = Board();
     if (game != nullptr && game->editing) {
         // The pool forgets the cube too: it would otherwise hand out a destroyed object later.
-        if (board != nullptr) {
-            std::erase(board->blockList, gameObject());
-            std::erase(board->PoolBlockObject, gameObject());
-        }
+        if (board != nullptr) board->ForgetCube(gameObject());
         scene().Destroy(gameObject());
         return;
     }

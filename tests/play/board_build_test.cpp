@@ -10,6 +10,8 @@
 
 #include <glm/geometric.hpp>
 
+#include <set>
+
 namespace mw {
 namespace {
 
@@ -144,6 +146,31 @@ TEST_F(BoardBuildTest, RestartReusesThePoolAndKeepsCellOrder) {
     bool flying = false;
     for (SceneObject* obj : level.blockList) flying |= obj->GetComponent<Block>()->flyingIn() || obj->GetComponent<Block>()->delayTime > 0;
     EXPECT_TRUE(flying);
+}
+
+TEST_F(BoardBuildTest, ABuildWithoutAClearTakesTheCubesSwitchedOffSinceAndNoOther) {
+    play.Play(3);
+    LevelController& level = play.level();
+    const size_t pool = level.PoolBlockObject.size();
+    const std::vector<SceneObject*> before = level.blockList;
+    ASSERT_GE(before.size(), 9u);
+    // Six cubes leave the board as matches make them leave; the rest stay on it.
+    std::set<SceneObject*> off(before.begin(), before.begin() + 6);
+    for (SceneObject* obj : off) obj->SetActive(false);
+    level.blockList.clear();
+    level.xSize = 6;
+    level.ySize = level.height = 1;
+    level.blocks = {1, 1, 1, 2, 2, 2};
+    level.SetLevel(false);
+    EXPECT_EQ(level.PoolBlockObject.size(), pool) << "the pool grew while it had free cubes";
+    EXPECT_EQ(std::set<SceneObject*>(level.blockList.begin(), level.blockList.end()), off);
+    for (size_t i = 6; i < before.size(); ++i) EXPECT_TRUE(before[i]->activeSelf()) << "a cube in play was taken";
+    // The pool is dry now: the next cube is a new one.
+    level.blockList.clear();
+    level.xSize = 1;
+    level.blocks = {1};
+    level.SetLevel(false);
+    EXPECT_EQ(level.PoolBlockObject.size(), pool + 1);
 }
 
 TEST_F(BoardBuildTest, EmptyBoardIsWonOnlyAfterTheGate) {

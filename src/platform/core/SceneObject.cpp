@@ -15,7 +15,10 @@ void SceneObject::Attach(std::unique_ptr<Component> component) {
     components_.push_back(std::move(component));
     // A kept miss may be wrong now: forget every kept answer.
     for (LookUp& l : lookUps_) l = LookUp{};
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) scene_->Register(b);
+    if (auto* b = dynamic_cast<Behaviour*>(raw)) {
+        behaviours_.push_back(b);
+        scene_->Register(b);
+    }
 }
 
 void SceneObject::SetActive(bool active) {
@@ -33,8 +36,7 @@ void SceneObject::RefreshHierarchyState() {
     activeInHierarchy_ = now;
     // Switching off ends the object's sequences, whoever is running at the moment.
     if (!now) scene_->sequences().StopAllOf(this);
-    for (size_t i = 0; i < components_.size(); ++i)
-        if (auto* b = dynamic_cast<Behaviour*>(components_[i].get())) scene_->BehaviourBecameLive(b);
+    for (size_t i = 0; i < behaviours_.size(); ++i) scene_->BehaviourBecameLive(behaviours_[i]);
     // A callback above may have switched this object again; children follow what holds now.
     for (size_t i = 0; i < transform_.children().size(); ++i)
         transform_.children()[i]->gameObject()->RefreshHierarchyState();

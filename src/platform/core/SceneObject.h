@@ -106,6 +106,9 @@ private:
     std::string name_;
     Transform transform_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The behaviours among the components, in the same order: switching the object on or off
+    // tells them without asking every component what it is.
+    std::vector<Behaviour*> behaviours_;
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroyed_ = false;

@@ -36,6 +36,14 @@ void Material::MarkChanged() {
     ++changes_;
 }
 
+void Material::CopyFrom(const Material& other) {
+    if (&other == this) return;
+    const unsigned version = version_;
+    *this = other;
+    version_ = version;
+    MarkChanged();
+}
+
 void Material::SetInt(std::string_view name, int value) {
     MarkChanged();
     auto it = ints_.find(name);

@@ -72,6 +72,8 @@ public:
     // Moves with every change of the int properties and keywords (not of the colour).
     unsigned version() const { return version_; }
     void MarkChanged();
+    // Becomes like `other` in place (its buffers reused); the version moves on, as for any change.
+    void CopyFrom(const Material& other);
     // Moves with every change of any material through the calls above: while it stays, no
     // material has changed since.
     static unsigned long Changes() { return changes_; }

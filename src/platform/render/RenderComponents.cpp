@@ -40,6 +40,20 @@ void RenderComponent::SetSharedMaterial(MaterialPtr material) {
     SetSharedMaterials(std::move(list));
 }
 
+void RenderComponent::SetOwnMaterial(size_t slot, const Material& source) {
+    if (slot >= materials_.size()) {
+        materials_.resize(slot + 1);
+        owned_.resize(slot + 1, false);
+    }
+    if (owned_[slot] && materials_[slot] != nullptr) {
+        materials_[slot]->CopyFrom(source);
+    } else {
+        materials_[slot] = std::make_shared<Material>(source);
+        owned_[slot] = true;
+    }
+    Changed();
+}
+
 const std::vector<MaterialPtr>& RenderComponent::materials() {
     for (size_t i = 0; i < materials_.size(); ++i) {
         if (owned_[i] || !materials_[i]) continue;

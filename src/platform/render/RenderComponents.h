@@ -40,6 +40,10 @@ public:
     Material* material();
     Material* sharedMaterial() const { return materials_.empty() ? nullptr : materials_.front().get(); }
     void SetSharedMaterial(MaterialPtr material);
+    // Gives slot `slot` an own copy of `source`: the slot's own copy made like it in place when it
+    // has one (a pooled object dressed again allocates nothing), a new copy otherwise. Slots up to
+    // `slot` are added when missing.
+    void SetOwnMaterial(size_t slot, const Material& source);
 
     Kind kind() const { return kind_; }
     // Moves whenever the materials change (other ones, or own copies made) or the mesh does.
