@@ -44,6 +44,12 @@ TEST(ContentRegeneration, ToolsReproduceTheCommittedContent) {
     fs::create_directories(out);
     ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_PICTURES) + " --font " + Quote(kFont) + " --out " + Quote(out)), 0);
     ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_SHAPES) + " --seed 1 --out " + Quote(out)), 0);
+#ifdef MARLOWIN_MAKE_FONT_ATLAS
+    fs::create_directories(out / "fonts");
+    ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_FONT_ATLAS) + " --font " + Quote(kSource / "content/fonts/Comfortaa-Bold.ttf") +
+                      " --out " + Quote(out / "fonts/Comfortaa-Bold-atlas")),
+              0);
+#endif
     const fs::path slice = fs::temp_directory_path() / ("marlowin-difficulty-" + std::to_string(::getpid()) + ".csv");
     ASSERT_EQ(RunTool(Quote(MARLOWIN_LEVEL_CHECKER) + " --content " + Quote(out) + " --seed 1 --levels " +
                       kSlice + " --out " + Quote(slice)),

@@ -1,46 +1,41 @@
-// A font for the user interface: FreeType renders each glyph once, as a signed distance field, into
-// one atlas texture, so that labels stay sharp at every size and pop tween. Glyphs are added as text
-// first needs them.
+// A font for the user interface: its glyphs as signed distance fields in one atlas texture, so that
+// labels stay sharp at every size and pop tween. The atlas comes ready-made from content/fonts/
+// (<name>-atlas.png and <name>-atlas.txt, made by tools/fonts); a character it lacks is rendered
+// from the font file the first time a label needs it, the file being opened only then. Without an
+// atlas every glyph is rendered from the font file as it is first needed.
 #pragma once
+
+#include "platform/assets/Assets.h"
+#include "platform/sdl/FontAtlas.h"
 
 #include <epoxy/gl.h>
 
-#include <ft2build.h>
-#include FT_FREETYPE_H
-#include FT_MODULE_H
-
-#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 namespace mw {
 
-class Assets;
-
 class GlFont {
 public:
-    struct Glyph {
-        float u0 = 0, v0 = 0, u1 = 0, v1 = 0;  // in the atlas
-        // In units of the font size (1 = one em): the bitmap's size and its offset from the pen,
-        // y up; the pen's advance.
-        float width = 0, height = 0, left = 0, top = 0, advance = 0;
-        bool visible = false;
-    };
+    using Glyph = FontAtlas::Glyph;
 
-    // Loads content/<name>.ttf; ok() is false (and the reason logged) when that fails.
+    // Loads the atlas of content/fonts... `name` is the resource without extension
+    // ("fonts/Comfortaa-Bold"); ok() is false (and the reason logged) when neither the atlas nor
+    // the font file can be read.
     GlFont(const Assets& assets, const std::string& name);
     ~GlFont();
     GlFont(const GlFont&) = delete;
     GlFont& operator=(const GlFont&) = delete;
 
-    bool ok() const { return face_ != nullptr; }
+    bool ok() const { return ok_; }
+    // True when the glyphs came from the ready-made atlas.
+    bool fromAtlasFile() const { return fromFile_; }
     const Glyph& Get(char32_t codepoint);
     // Kerning between two glyphs in ems.
     float Kerning(char32_t left, char32_t right);
-    float ascender() const { return ascender_; }
-    float lineHeight() const { return lineHeight_; }
+    float ascender() const { return atlas_.ascender(); }
+    float lineHeight() const { return atlas_.lineHeight(); }
     GLuint texture() const { return texture_; }
     // Uploads glyphs added since the last call.
     void Flush();
@@ -49,18 +44,16 @@ public:
     static void DecodeUtf8(std::string_view text, std::vector<char32_t>& out);
 
 private:
-    bool Place(int w, int h, int& x, int& y);
+    // Opens the font file the first time a glyph or a kerning pair needs it.
+    void NeedFace();
 
-    FT_Library library_ = nullptr;
-    FT_Face face_ = nullptr;
-    std::string bytes_;  // FreeType reads the face from here while it lives
-    float ascender_ = 0.8f;
-    float lineHeight_ = 1.2f;
-    std::unordered_map<char32_t, Glyph> glyphs_;
-    std::vector<std::uint8_t> atlas_;
+    Assets assets_;
+    std::string name_;
+    FontAtlas atlas_;
+    bool ok_ = false;
+    bool fromFile_ = false;
+    bool faceTried_ = false;
     GLuint texture_ = 0;
-    bool dirty_ = false;
-    int penX_ = 1, penY_ = 1, rowHeight_ = 0;
 };
 
 }  // namespace mw
