@@ -297,6 +297,14 @@ void GlRenderer::DrawWorld(Scene& scene) {
     gpu_.resize(list_.instances().size());
     for (const DrawBatch& b : list_.batches()) {
         const bool cubes = b.kind == DrawBatch::Kind::Mesh && b.material->shader == shaders::kCube;
+        // Quads carry their shape and their picture's place in the interface atlas.
+        QuadShape shape = QuadShape::White;
+        SpriteTextures::Sprite sprite;
+        if (b.kind != DrawBatch::Kind::Mesh) {
+            sprite = SpriteOf(b, &files);
+            shape = BuiltInShape(b.sprite ? *b.sprite : std::string());
+            if (shape == QuadShape::Texture && !sprite.texture) shape = QuadShape::White;
+        }
         for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
             const DrawInstance& d = list_.instances()[i];
             GpuInstance& g = gpu_[i];
@@ -308,6 +316,10 @@ void GlRenderer::DrawWorld(Scene& scene) {
             const float layer = cubes && d.texture ? static_cast<float>(pictures_.Layer(*d.texture, files)) : -1.0f;
             Copy4(g.extra, {layer, 0, 0, 0});
             Copy4(g.uvRect, {0, 0, 1, 1});
+            if (b.kind != DrawBatch::Kind::Mesh) {
+                g.color1[0] = static_cast<float>(shape);
+                Copy4(g.uvRect, {sprite.u0, sprite.v0, sprite.u1, sprite.v1});
+            }
         }
     }
     pictures_.Flush();
@@ -315,6 +327,11 @@ void GlRenderer::DrawWorld(Scene& scene) {
     worldUploaded_ = true;
     worldRevision_ = list_.revision();
     IssueWorldBatches();
+}
+
+SpriteTextures::Sprite GlRenderer::SpriteOf(const DrawBatch& b, const Assets* files) {
+    if (!b.sprite || !files || BuiltInShape(*b.sprite) != QuadShape::Texture) return {};
+    return sprites_.Get(*b.sprite, *files);
 }
 
 void GlRenderer::IssueWorldBatches() {
@@ -349,13 +366,9 @@ void GlRenderer::IssueWorldBatches() {
                                     static_cast<GLsizei>(b.count));
         } else {
             glDisable(GL_CULL_FACE);
-            QuadShape shape = BuiltInShape(b.sprite ? *b.sprite : std::string());
-            GLuint tex = 0;
-            if (shape == QuadShape::Texture && files) tex = sprites_.Get(*b.sprite, *files).texture;
-            if (shape == QuadShape::Texture && !tex) shape = QuadShape::White;
+            const GLuint tex = SpriteOf(b, files).texture;
             glUseProgram(quad_.id);
             glUniformMatrix4fv(quad_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-            glUniform1i(quad_.shape, static_cast<int>(shape));
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex);
             glUniform1i(quad_.texture, 0);
@@ -387,11 +400,13 @@ void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInsta
     glUseProgram(quad_.id);
     glUniformMatrix4fv(quad_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
     glUniform1i(quad_.texture, 0);
+    glUniform1i(quad_.font, 1);
     GlMesh& gm = MeshFor(Mesh::SharedQuad().get());
     glBindVertexArray(gm.vao);
-    glActiveTexture(GL_TEXTURE0);
     for (const QuadBatch& b : batches) {
-        glUniform1i(quad_.shape, static_cast<int>(b.shape));
+        glActiveTexture(GL_TEXTURE1);
+        glBindTexture(GL_TEXTURE_2D, b.font);
+        glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, b.texture);
         SetInstanceAttributes(instanceVbo_, b.first);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gm.indexCount), GL_UNSIGNED_INT, nullptr,

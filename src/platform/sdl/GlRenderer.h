@@ -58,9 +58,11 @@ public:
     int samples() const { return samples_; }
 
     // --- for the user-interface pass ------------------------------------------------------
+    // Quads of any shapes (each instance carries its own in color1.x) that share their picture
+    // (unit 0; 0 while none of them shows one) and their font atlas (unit 1; 0 likewise).
     struct QuadBatch {
-        QuadShape shape;
         GLuint texture;
+        GLuint font;
         std::uint32_t first;
         std::uint32_t count;
     };
@@ -78,6 +80,8 @@ public:
     GLuint layerTexture() const { return layerColor_; }
     const Assets& assets(Scene& scene);
     SpriteTextures& sprites() { return sprites_; }
+    // The picture of a batch of sprites: nothing for a built-in shape or a missing picture.
+    SpriteTextures::Sprite SpriteOf(const DrawBatch& b, const Assets* files);
     // The shape of a built-in sprite name, or Texture for a picture from content/.
     static QuadShape BuiltInShape(const std::string& sprite);
 

@@ -78,6 +78,7 @@ layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
 layout(location = 4) in mat4 i_model;
 layout(location = 8) in vec4 i_color0;
+layout(location = 9) in vec4 i_color1;
 layout(location = 11) in vec4 i_params;
 layout(location = 12) in vec4 i_extra;
 layout(location = 13) in vec4 i_uvRect;
@@ -87,8 +88,10 @@ out vec2 v_uv;
 flat out vec4 v_color;
 flat out vec4 v_params;
 flat out vec4 v_extra;
+flat out int v_shape;
 void main() {
     v_local = a_uv;
+    v_shape = int(i_color1.x + 0.5);
     v_uv = mix(i_uvRect.xy, i_uvRect.zw, a_uv);
     v_color = i_color0;
     v_params = i_params;
@@ -101,12 +104,14 @@ const char* const kQuadFragment = R"(#version 300 es
 precision highp float;
 precision mediump sampler2D;
 uniform sampler2D u_texture;
-uniform int u_shape;
+// Glyphs come from the font's atlas on a unit of their own, so that labels and pictures share draws.
+uniform sampler2D u_font;
 in vec2 v_local;
 in vec2 v_uv;
 flat in vec4 v_color;
 flat in vec4 v_params;
 flat in vec4 v_extra;
+flat in int v_shape;
 out vec4 o_color;
 
 float coverage(float d) {
@@ -153,27 +158,27 @@ void main() {
         if (!shown) discard;
     }
     vec4 c = v_color;
-    if (u_shape == 0) {
+    if (v_shape == 0) {
         c *= texture(u_texture, v_uv);
-    } else if (u_shape == 2) {
+    } else if (v_shape == 2) {
         vec2 half_ = size * 0.5;
         float r = min(v_params.z, min(half_.x, half_.y));
         vec2 q = abs(p) - half_ + r;
         float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
         c.a *= coverage(d);
-    } else if (u_shape == 3) {
+    } else if (v_shape == 3) {
         float r = min(size.x, size.y) * 0.5;
         c.a *= coverage(length(p) - r);
-    } else if (u_shape == 4) {
+    } else if (v_shape == 4) {
         float r = min(size.x, size.y) * 0.5;
         c.a *= coverage(starDistance(p, r, 0.5) - r * 0.04);
-    } else if (u_shape == 5) {
+    } else if (v_shape == 5) {
         float r = length(v_local - 0.5) * 2.0;
         float g = clamp(1.0 - r, 0.0, 1.0);
         c.a *= g * g;
-    } else if (u_shape == 6) {
+    } else if (v_shape == 6) {
         // Glyphs are distance fields: 0.5 on the outline.
-        float d = texture(u_texture, v_uv).r;
+        float d = texture(u_font, v_uv).r;
         float w = max(fwidth(d) * 0.75, 1e-3);
         c.a *= smoothstep(0.5 - w, 0.5 + w, d);
     }
@@ -268,7 +273,7 @@ GlProgram BuildProgram(const char* name, const char* vertex, const char* fragmen
     p.id = id;
     p.viewProj = glGetUniformLocation(id, "u_viewProj");
     p.texture = glGetUniformLocation(id, "u_texture");
-    p.shape = glGetUniformLocation(id, "u_shape");
+    p.font = glGetUniformLocation(id, "u_font");
     p.lightDir = glGetUniformLocation(id, "u_lightDir");
     p.viewDir = glGetUniformLocation(id, "u_viewDir");
     p.colorTop = glGetUniformLocation(id, "u_colorTop");

@@ -32,7 +32,7 @@ struct GlProgram {
     GLuint id = 0;
     GLint viewProj = -1;
     GLint texture = -1;
-    GLint shape = -1;
+    GLint font = -1;
     GLint lightDir = -1;
     GLint viewDir = -1;
     GLint colorTop = -1;

@@ -6,6 +6,8 @@
 #include "platform/sdl/ImageFile.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace mw {
 namespace {
@@ -94,14 +96,69 @@ void PictureArray::Flush() {
 
 SpriteTextures::~SpriteTextures() {
     for (auto& [name, sprite] : textures_)
-        if (sprite.texture) glDeleteTextures(1, &sprite.texture);
+        if (sprite.texture && sprite.texture != atlas_) glDeleteTextures(1, &sprite.texture);
+    if (atlas_) glDeleteTextures(1, &atlas_);
+}
+
+bool SpriteTextures::Place(int w, int h, int& x, int& y) {
+    if (w > kAtlasSize || h > kAtlasSize) return false;
+    if (shelfX_ + w > kAtlasSize) {
+        shelfX_ = 0;
+        shelfY_ += shelfHeight_;
+        shelfHeight_ = 0;
+    }
+    if (shelfY_ + h > kAtlasSize) return false;
+    x = shelfX_;
+    y = shelfY_;
+    shelfX_ += w;
+    shelfHeight_ = std::max(shelfHeight_, h);
+    return true;
 }
 
 const SpriteTextures::Sprite& SpriteTextures::Get(const std::string& name, const Assets& assets) {
     if (auto it = textures_.find(name); it != textures_.end()) return it->second;
     ImageRgba image;
-    GLuint tex = 0;
-    if (LoadPicture(name, assets, image)) {
+    Sprite sprite;
+    if (!LoadPicture(name, assets, image)) return textures_.emplace(name, sprite).first->second;
+    sprite.width = image.width;
+    sprite.height = image.height;
+    const int w = image.width + 2 * kPadding, h = image.height + 2 * kPadding;
+    int x = 0, y = 0;
+    if (Place(w, h, x, y)) {
+        if (!atlas_) {
+            glGenTextures(1, &atlas_);
+            glBindTexture(GL_TEXTURE_2D, atlas_);
+            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            // Few levels: deeper ones would blend neighbours across the padding.
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        }
+        // The picture with its edge pixels repeated into the padding.
+        std::vector<std::uint8_t> padded(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        for (int py = 0; py < h; ++py) {
+            const int sy = std::clamp(py - kPadding, 0, image.height - 1);
+            for (int px = 0; px < w; ++px) {
+                const int sx = std::clamp(px - kPadding, 0, image.width - 1);
+                std::memcpy(&padded[(static_cast<size_t>(py) * static_cast<size_t>(w) + static_cast<size_t>(px)) * 4],
+                            &image.pixels[(static_cast<size_t>(sy) * static_cast<size_t>(image.width) + static_cast<size_t>(sx)) * 4], 4);
+            }
+        }
+        glBindTexture(GL_TEXTURE_2D, atlas_);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
+        glGenerateMipmap(GL_TEXTURE_2D);
+        sprite.texture = atlas_;
+        constexpr float size = kAtlasSize;
+        sprite.u0 = static_cast<float>(x + kPadding) / size;
+        sprite.v0 = static_cast<float>(y + kPadding) / size;
+        sprite.u1 = static_cast<float>(x + kPadding + image.width) / size;
+        sprite.v1 = static_cast<float>(y + kPadding + image.height) / size;
+        ++inAtlas_;
+    } else {
+        GLuint tex = 0;
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
@@ -111,8 +168,9 @@ const SpriteTextures::Sprite& SpriteTextures::Get(const std::string& name, const
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        sprite.texture = tex;
+        ++onTheirOwn_;
     }
-    Sprite sprite{tex, tex ? image.width : 0, tex ? image.height : 0};
     return textures_.emplace(name, sprite).first->second;
 }
 

@@ -1,5 +1,6 @@
 // Textures on the GL side. Item pictures share one size and live in one GL_TEXTURE_2D_ARRAY, a layer
-// each, added as names are first drawn; other sprites are plain 2D textures. Everything is read
+// each, added as names are first drawn; the interface's pictures share one atlas texture, so that a
+// screen of them is one draw (a picture too large for it gets a texture of its own). Everything is read
 // through the assets layer. A picture that is missing, broken or of another size is logged once and
 // drawn as nothing (the cube shows its plain colour).
 #pragma once
@@ -46,13 +47,28 @@ public:
         GLuint texture = 0;  // 0 (logged once) when the picture cannot be loaded
         int width = 0;
         int height = 0;
+        // Where the picture lies in its texture.
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     };
+    static constexpr int kAtlasSize = 2048;
+    // Pixels of the picture's own edge repeated round it, so that filtering never reads a neighbour.
+    static constexpr int kPadding = 4;
     ~SpriteTextures();
-    // A 2D texture of content/<name>.png.
+    // The picture content/<name>.png: its place in the atlas, or a 2D texture of its own.
     const Sprite& Get(const std::string& name, const Assets& assets);
+    GLuint atlas() const { return atlas_; }
+    // Pictures in the atlas / in textures of their own.
+    int inAtlas() const { return inAtlas_; }
+    int onTheirOwn() const { return onTheirOwn_; }
 
 private:
+    // The top-left corner of a free w x h place in the atlas (shelves, left to right), or false.
+    bool Place(int w, int h, int& x, int& y);
+
     std::unordered_map<std::string, Sprite> textures_;
+    GLuint atlas_ = 0;
+    int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
+    int inAtlas_ = 0, onTheirOwn_ = 0;
 };
 
 }  // namespace mw

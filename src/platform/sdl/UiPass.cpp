@@ -74,12 +74,21 @@ GlFont* UiPass::FontFor(Scene& scene, const std::string& name) {
 void UiPass::Push(QuadShape shape, GLuint texture, const GpuInstance& instance) {
     const auto index = static_cast<std::uint32_t>(instances_.size());
     instances_.push_back(instance);
-    if (!batches_.empty() && batches_.back().shape == shape && batches_.back().texture == texture &&
-        batches_.back().first + batches_.back().count == index) {
-        ++batches_.back().count;
-        return;
+    instances_.back().color1[0] = static_cast<float>(shape);
+    // Only pictures read unit 0 and only glyphs unit 1: every other quad joins any batch.
+    const GLuint picture = shape == QuadShape::Texture ? texture : 0;
+    const GLuint font = shape == QuadShape::Glyph ? texture : 0;
+    if (!batches_.empty()) {
+        GlRenderer::QuadBatch& b = batches_.back();
+        if (b.first + b.count == index && (picture == 0 || b.texture == 0 || b.texture == picture) &&
+            (font == 0 || b.font == 0 || b.font == font)) {
+            if (picture != 0) b.texture = picture;
+            if (font != 0) b.font = font;
+            ++b.count;
+            return;
+        }
     }
-    batches_.push_back({shape, texture, index, 1});
+    batches_.push_back({picture, font, index, 1});
 }
 
 void UiPass::AddImage(Scene& scene, const Image& image) {
@@ -96,9 +105,11 @@ void UiPass::AddImage(Scene& scene, const Image& image) {
         radius = rr;
     }
     GLuint texture = 0;
+    glm::vec4 uv{0, 0, 1, 1};
     if (shape == QuadShape::Texture) {
         const SpriteTextures::Sprite& sprite = renderer_.sprites().Get(image.sprite, renderer_.assets(scene));
         texture = sprite.texture;
+        uv = {sprite.u0, sprite.v0, sprite.u1, sprite.v1};
         if (!texture) shape = QuadShape::White;
         // Sliced pictures are drawn stretched: sprites carry no border insets.
         else r = image.DrawRect(r, rt->pivot(), {sprite.width, sprite.height});
@@ -123,7 +134,7 @@ void UiPass::AddImage(Scene& scene, const Image& image) {
     }
     Set4(g.params, glm::length(x), glm::length(y), radius * unit, amount);
     Set4(g.extra, -1, method, static_cast<float>(image.fillOrigin), image.fillClockwise ? 1.0f : 0.0f);
-    Set4(g.uvRect, 0, 0, 1, 1);
+    Set4(g.uvRect, uv.x, uv.y, uv.z, uv.w);
     Push(shape, texture, g);
 }
 
