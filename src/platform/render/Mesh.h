@@ -41,8 +41,10 @@ public:
     // A cube of edge length `size` centred on the origin with rounded edges of `radius`. On each face
     // a square picture (slot 0, texture coordinates 0..1, upright) sits inset by `frame` inside the
     // flat part of the face (slot 1, the body); the rounded bevels of the edges and corners are slot 2.
-    // `segments` quads run along each bevel's quarter circle.
-    static std::shared_ptr<Mesh> RoundedCube(float size = 0.94f, float radius = 0.09f, float frame = 0.05f,
+    // `segments` quads run along each bevel's quarter circle. The item cube's picture takes all of
+    // the flat part but a hairline: 0.74 of the cube's width (the pictures keep a clear margin of
+    // their own).
+    static std::shared_ptr<Mesh> RoundedCube(float size = 0.94f, float radius = 0.09f, float frame = 0.01f,
                                             int segments = 2);
     // The item cube every renderer of the game shares (made on first use).
     static const std::shared_ptr<Mesh>& SharedCube();

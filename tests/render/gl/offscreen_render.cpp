@@ -50,6 +50,11 @@ TEST_F(OffscreenRenderTest, BoardShowsCubesOnTheGridAndBackgroundBetween) {
     rs.FillBoard(3, 3, 3, {"banana", "anchor", "balloon", "avocado", "airplane", "alarm_clock"});
     const ImageRgba img = Frame(rs, "board_3x3x3.png");
     EXPECT_EQ(gl().stats().meshDrawCalls, 1);
+    // The same board with blue faces under the pictures.
+    RenderScene blue;
+    blue.FillBoard(3, 3, 3, {"banana", "anchor", "balloon", "avocado", "airplane", "alarm_clock"});
+    for (MeshRenderer* cube : blue.cubes) cube->sharedMaterials().front()->SetColor({0.30f, 0.45f, 0.95f, 1.0f});
+    const ImageRgba recoloured = Frame(blue);
 
     for (int y = 0; y < 3; ++y) {
         for (int x = 0; x < 3; ++x) {
@@ -62,12 +67,17 @@ TEST_F(OffscreenRenderTest, BoardShowsCubesOnTheGridAndBackgroundBetween) {
                 for (int dx = -6; dx <= 6; dx += 2)
                     differs = std::max(differs, Distance(At(img, c.x + dx, c.y + dy), At(background, c.x + dx, c.y + dy)));
             EXPECT_GT(differs, 0.2f);
-            // The flat frame around the picture shows the body's colour, lit.
-            const glm::vec2 f = Screen(rs, cell + glm::vec3(0, -3.55f, -4.7f));
-            const glm::vec3 body = At(img, f.x, f.y);
-            EXPECT_GT(body.r, body.g);
-            EXPECT_GT(body.g, body.b);
-            EXPECT_GT(body.r - body.b, 0.3f);
+            // The picture covers the flat face but a hairline; where it is clear the face shows its
+            // own colour, lit: near white as the game's faces are, and blue on a blue face.
+            const glm::vec2 lo = Screen(rs, cell + glm::vec3(-3.7f, -3.7f, -4.7f));
+            const glm::vec2 hi = Screen(rs, cell + glm::vec3(3.7f, 3.7f, -4.7f));
+            int face = 0;
+            for (float y = std::min(lo.y, hi.y); y < std::max(lo.y, hi.y); y += 1.0f)
+                for (float x = std::min(lo.x, hi.x); x < std::max(lo.x, hi.x); x += 1.0f) {
+                    const glm::vec3 p = At(img, x, y), q = At(recoloured, x, y);
+                    face += p.b > 0.8f && Distance(p, glm::vec3(p.r)) < 0.1f && q.b - q.r > 0.3f ? 1 : 0;
+                }
+            EXPECT_GT(face, 20);
             // Half-way to the next cell the gap runs through the whole board: background.
             const glm::vec2 g = Screen(rs, cell + glm::vec3(5, 0, 0));
             if (x < 2) {
