@@ -149,10 +149,8 @@ public:
     void SetStartGate(bool open);
     bool StartGateOpen() const { return startGate_; }
 
-    // The boards built so far (SetLevel calls), and whether the last one came from a snapshot: the
-    // screens that follow a new board watch the count.
+    // The boards built so far (SetLevel calls): the screens that follow a new board watch it.
     int boardsBuilt() const { return boardsBuilt_; }
-    bool lastBoardRestored() const { return lastBoardRestored_; }
 
     // Lookups. GetLevelById throws std::out_of_range for a number below 1, or above the catalogue
     // and below 51; the others give null when nothing matches. Levels from 51 on cycle through
@@ -205,7 +203,6 @@ private:
     // has moved on. A replay of the won level puts it back.
     int levelToOpenBeforeWin_ = 0;
     int boardsBuilt_ = 0;
-    bool lastBoardRestored_ = false;
 };
 
 }  // namespace mw

@@ -37,7 +37,6 @@ glm::vec3 LevelController::GridPosition(int id) const {
 void LevelController::SetLevel(bool isRestore) {
     ++boardsBuilt_;
     failedLevels_.clear();
-    lastBoardRestored_ = isRestore;
     TicTic = false;
     if (blockParent == nullptr || xSize <= 0 || ySize <= 0 || height <= 0) return;
 

@@ -74,7 +74,6 @@ TEST_F(BoardSceneTest, FirstLevelLoadsOneFrameAfterStart) {
     EXPECT_EQ(board.textTime->text, "03:00");
     EXPECT_EQ(board.gameController->MaxTime, 180);
     EXPECT_EQ(level().boardsBuilt(), 1);
-    EXPECT_FALSE(level().lastBoardRestored());
     EXPECT_EQ(Events(), "{\"event\":\"login\"}\n{\"event\":\"Start_level_1\"}\n");
 
     Frames(10);
