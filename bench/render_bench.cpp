@@ -1,6 +1,6 @@
-// Drawing 1,000 cubes at 720 x 1280 offscreen: a whole frame (draw list, picture lookups, instance
-// upload, background, the world's calls, resolve), the bare instanced draws of the same cubes from
-// instances already on the GPU, and the draw list alone as a headless run keeps it or builds it. Each GL case
+// Drawing 1,000 cubes (and 27) at 720 x 1280 offscreen with the antialiasing the renderer chooses: a
+// whole frame (draw list, picture lookups, instance upload, background, the world's calls, resolve),
+// the bare instanced draws of the same cubes from instances already on the GPU (into the same target), and the draw list alone as a headless run keeps it or builds it. Each GL case
 // waits for the GL to finish, so the figures are what the (software) renderer really spends.
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -22,12 +22,12 @@ namespace {
 constexpr int kWidth = 720;
 constexpr int kHeight = 1280;
 
-// A 10 x 10 x 10 board on the game's 10-unit grid, turned as a level starts, filling the view.
+// A side^3 board (10: 1,000 cubes) on the game's 10-unit grid, turned as a level starts.
 struct Board {
     mw::Scene scene;
     mw::Camera* camera = nullptr;
 
-    Board() {
+    explicit Board(int side = 10) {
         scene.screen().SetSize(kWidth, kHeight);
         scene.SetContentDir(std::string(MARLOWIN_SOURCE_DIR) + "/content");
         mw::SceneObject* cam = scene.CreateObject("Main Camera");
@@ -48,10 +48,11 @@ struct Board {
             m->mainTexture = m->name;
             pictures.push_back(m);
         }
-        for (int i = 0; i < 1000; ++i) {
-            const int x = i % 10, y = (i / 10) % 10, z = i / 100;
+        const float first = -5.0f * static_cast<float>(side - 1);
+        for (int i = 0; i < side * side * side; ++i) {
+            const int x = i % side, y = (i / side) % side, z = i / (side * side);
             mw::SceneObject* o = scene.CreateObject("Block", parent->transform());
-            o->transform()->SetLocalPosition({-45.0f + 10.0f * x, -45.0f + 10.0f * y, -45.0f + 10.0f * z});
+            o->transform()->SetLocalPosition({first + 10.0f * x, first + 10.0f * y, first + 10.0f * z});
             o->transform()->SetLocalScale(glm::vec3(10));
             auto* r = o->AddComponent<mw::MeshRenderer>();
             r->SetMesh(mw::Mesh::SharedCube());
@@ -79,7 +80,7 @@ mw::SdlBackend* Backend(benchmark::State& state) {
 void BM_Frame1000Cubes(benchmark::State& state) {
     mw::SdlBackend* backend = Backend(state);
     if (!backend) return;
-    Board board;
+    Board board(static_cast<int>(state.range(0)));
     mw::GlRenderer& gl = backend->renderer();
     gl.Render(board.scene, *board.camera);  // pictures load on the first frame
     glFinish();
@@ -90,13 +91,14 @@ void BM_Frame1000Cubes(benchmark::State& state) {
     state.counters["draw_calls"] = gl.stats().drawCalls;
     state.counters["cube_calls"] = gl.stats().meshDrawCalls;
     state.counters["triangles"] = gl.stats().triangles;
+    state.counters["samples"] = gl.samples();
 }
-BENCHMARK(BM_Frame1000Cubes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Frame1000Cubes)->Arg(10)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareInstancedDraw1000Cubes(benchmark::State& state) {
     mw::SdlBackend* backend = Backend(state);
     if (!backend) return;
-    Board board;
+    Board board(static_cast<int>(state.range(0)));
     mw::GlRenderer& gl = backend->renderer();
     gl.Render(board.scene, *board.camera);
     glFinish();
@@ -106,7 +108,7 @@ void BM_BareInstancedDraw1000Cubes(benchmark::State& state) {
     }
     state.counters["cube_calls"] = gl.stats().meshDrawCalls;
 }
-BENCHMARK(BM_BareInstancedDraw1000Cubes)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareInstancedDraw1000Cubes)->Arg(10)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The draw list of the same board kept from frame to frame (nothing changed: it is left as it is)
 // and built anew every frame, as it was before it kept what it built.

@@ -59,6 +59,7 @@ const char* UsageText() {
            "  --fullscreen        fill the screen with the window\n"
            "  --safe-area L,T,R,B pixels kept free at each edge, to try a phone's notch\n"
            "  --log-level L       debug, info, warn, error or off\n"
+           "  --antialiasing A    auto (multisampling unless the GL is a software renderer), on or off\n"
            "  --help              show this text\n"
            "exit codes: 0 done, 1 the data or content folder is unusable, 2 a wrong command line or script\n";
 }
@@ -82,8 +83,9 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             else options.help = true;
             continue;
         }
-        static constexpr std::array<std::string_view, 8> kValued = {
-            "--data-dir", "--content", "--seed", "--script", "--frames", "--window", "--safe-area", "--log-level"};
+        static constexpr std::array<std::string_view, 9> kValued = {"--data-dir", "--content",   "--seed",
+                                                                    "--script",   "--frames",    "--window",
+                                                                    "--safe-area", "--log-level", "--antialiasing"};
         bool known = false;
         for (std::string_view k : kValued) known = known || k == name;
         if (!known) {
@@ -133,6 +135,12 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
                 error = "--safe-area wants LEFT,TOP,RIGHT,BOTTOM in whole pixels (such as 0,80,0,40), not '" + value + "'";
                 return false;
             }
+        } else if (name == "--antialiasing") {
+            if (value != "auto" && value != "on" && value != "off") {
+                error = "--antialiasing wants auto, on or off, not '" + value + "'";
+                return false;
+            }
+            options.antialiasing = value;
         } else {  // --log-level
             static constexpr std::array<std::string_view, 5> kLevels = {"debug", "info", "warn", "error", "off"};
             bool ok = false;

@@ -27,6 +27,9 @@ struct Options {
     // Pixels kept free at the left, top, right and bottom of the window: a phone's notch on a desktop.
     int safeArea[4] = {0, 0, 0, 0};
     std::string logLevel;  // empty: as the log starts
+    // Smoothing of the world's edges in a window: "auto" (multisampling on a graphics chip, none on
+    // a software renderer), "on" or "off".
+    std::string antialiasing = "auto";
 };
 
 // `args` are the words after the program's name. Both "--option value" and "--option=value" are

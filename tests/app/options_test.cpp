@@ -13,7 +13,7 @@ TEST(Options, ReadsEveryOption) {
     Options o;
     std::string error;
     ASSERT_TRUE(ParseOptions({"--headless", "--data-dir", "/d", "--content=/c", "--seed", "18446744073709551615",
-                              "--frames", "0", "--window", "720x1280", "--log-level", "warn"},
+                              "--frames", "0", "--window", "720x1280", "--log-level", "warn", "--antialiasing", "off"},
                              o, error))
         << error;
     EXPECT_TRUE(o.headless);
@@ -24,6 +24,7 @@ TEST(Options, ReadsEveryOption) {
     EXPECT_EQ(o.width, 720);
     EXPECT_EQ(o.height, 1280);
     EXPECT_EQ(o.logLevel, "warn");
+    EXPECT_EQ(o.antialiasing, "off");
     EXPECT_FALSE(o.help);
 }
 
@@ -37,6 +38,7 @@ TEST(Options, DefaultsAreThePortraitScreenAndTheSourceContent) {
     EXPECT_FALSE(o.seed);
     EXPECT_FALSE(o.frames);
     EXPECT_TRUE(o.script.empty());
+    EXPECT_EQ(o.antialiasing, "auto");
 }
 
 TEST(Options, RefusesWrongLinesWithAReason) {
@@ -59,6 +61,7 @@ TEST(Options, RefusesWrongLinesWithAReason) {
         {{"--window", "540x960x2"}, "--window wants WIDTHxHEIGHT"},
         {{"--window", "99999x960"}, "--window wants WIDTHxHEIGHT"},
         {{"--log-level", "loud"}, "--log-level wants debug, info, warn, error or off"},
+        {{"--antialiasing", "8x"}, "--antialiasing wants auto, on or off"},
         {{"--headless=yes"}, "--headless takes no value"},
         {{"--script", "a", "--frames", "10"}, "--frames and --script do not go together"},
     };

@@ -138,7 +138,8 @@ bool GlRenderer::BeginLayer() {
 }
 
 void GlRenderer::EndLayer() {
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    // The interface is drawn after the resolve, into the plain frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     glViewport(0, 0, width_, height_);
 }
 
@@ -431,12 +432,16 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawBackground(camera.backgroundColor);
     DrawWorld(scene);
-    ui_->Draw(scene, width_, height_);
+    // The world resolved, its depth with it (a camera's canvas is hidden by cubes in front of it);
+    // the interface then goes on the plain frame: its shapes and glyphs smooth their own edges.
     if (msFbo_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
     }
+    ui_->Draw(scene, width_, height_);
     haveFrame_ = true;
 }
 

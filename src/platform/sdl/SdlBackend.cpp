@@ -81,12 +81,30 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
                              reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     Log::Info("sdl backend: " + b->contextDescription_ + " (" + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + ")");
 
-    b->renderer_ = std::make_unique<GlRenderer>(es, options.samples);
+    const int samples = ChosenSamples(options, reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    Log::Info(samples > 1 ? "antialiasing: " + std::to_string(samples) + "x multisampling"
+                          : std::string("antialiasing: off (the interface's shapes and text smooth their own edges)"));
+    b->renderer_ = std::make_unique<GlRenderer>(es, samples);
     if (!b->renderer_->ok()) {
         error = "the OpenGL context cannot run the game's shaders (see the log); run with --headless to play without drawing";
         return nullptr;
     }
     return b;
+}
+
+bool SdlBackend::IsSoftwareRenderer(std::string_view glRenderer) {
+    for (std::string_view name : {"llvmpipe", "softpipe", "swrast", "SwiftShader", "Software Rasterizer"})
+        if (glRenderer.find(name) != std::string_view::npos) return true;
+    return false;
+}
+
+int SdlBackend::ChosenSamples(const SdlBackendOptions& options, std::string_view glRenderer) {
+    switch (options.antialiasing) {
+        case SdlBackendOptions::Antialiasing::On: return options.samples;
+        case SdlBackendOptions::Antialiasing::Off: return 0;
+        case SdlBackendOptions::Antialiasing::Auto: break;
+    }
+    return IsSoftwareRenderer(glRenderer) ? 0 : options.samples;
 }
 
 void SdlBackend::MakeCurrent() {

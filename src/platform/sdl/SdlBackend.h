@@ -13,6 +13,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 namespace mw {
 
@@ -26,7 +27,12 @@ struct SdlBackendOptions {
     glm::vec4 safeAreaInset{0, 0, 0, 0};
     std::string title = "Marlowin";
     bool vsync = true;
-    // 4x multisampling where the GL has it.
+    // Smoothing of the world's edges. Auto multisamples where the GL runs on a graphics chip and
+    // leaves it off on a software renderer (Mesa's llvmpipe and the like), where the multisampled
+    // frame costs several times the plain one; On and Off force either way.
+    enum class Antialiasing { Auto, On, Off };
+    Antialiasing antialiasing = Antialiasing::Auto;
+    // The multisampling asked for when it is on (the GL may have less).
     int samples = 4;
 };
 
@@ -34,6 +40,10 @@ class SdlBackend final : public Backend {
 public:
     // Null, with a reason in `error`, when there is no video device or no GL context can be made.
     static std::unique_ptr<SdlBackend> Create(const SdlBackendOptions& options, std::string& error);
+    // Whether the GL_RENDERER string names a renderer that runs on the processor.
+    static bool IsSoftwareRenderer(std::string_view glRenderer);
+    // The samples a frame is drawn with: `options.samples` or none, as `options.antialiasing` says.
+    static int ChosenSamples(const SdlBackendOptions& options, std::string_view glRenderer);
     ~SdlBackend() override;
     SdlBackend(const SdlBackend&) = delete;
     SdlBackend& operator=(const SdlBackend&) = delete;

@@ -242,5 +242,30 @@ TEST(SdlBackendWithoutGlTest, SaysToRunHeadless) {
         ::testing::ExitedWithCode(0), "run with --headless");
 }
 
+// Multisampling where the GL is a graphics chip, none on a software renderer, unless forced.
+TEST(SdlBackendAntialiasing, IsChosenByTheRendererUnlessForced) {
+    using AA = SdlBackendOptions::Antialiasing;
+    struct Case {
+        AA mode;
+        const char* renderer;
+        int samples;
+    };
+    const Case cases[] = {
+        {AA::Auto, "llvmpipe (LLVM 15.0.6, 256 bits)", 0},
+        {AA::Auto, "softpipe", 0},
+        {AA::Auto, "Google SwiftShader", 0},
+        {AA::Auto, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 4},
+        {AA::Auto, "Adreno (TM) 640", 4},
+        {AA::On, "llvmpipe (LLVM 15.0.6, 256 bits)", 4},
+        {AA::Off, "Adreno (TM) 640", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.renderer);
+        SdlBackendOptions options;
+        options.antialiasing = c.mode;
+        EXPECT_EQ(SdlBackend::ChosenSamples(options, c.renderer), c.samples);
+    }
+}
+
 }  // namespace
 }  // namespace mw::testing
