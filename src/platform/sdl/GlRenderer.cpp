@@ -324,10 +324,40 @@ void GlRenderer::DrawWorld(Scene& scene) {
         }
     }
     pictures_.Flush();
+    lowDetail_.assign(list_.batches().size(), false);
+    for (size_t i = 0; i < list_.batches().size(); ++i) lowDetail_[i] = LowDetail(list_.batches()[i]);
     UploadInstances(worldVbo_, worldCapacity_, gpu_);
     worldUploaded_ = true;
     worldRevision_ = list_.revision();
     IssueWorldBatches();
+}
+
+namespace {
+// The item cube with one row along each bevel instead of two: below kSmallBevelPixels of bevel on
+// the screen the two rows cannot be told apart.
+constexpr float kSmallBevelPixels = 3.0f;
+constexpr float kCubeBevel = 0.09f;  // the item cube's bevel radius, in cube widths
+const Mesh* LowDetailCube() {
+    static const std::shared_ptr<Mesh> cube = Mesh::RoundedCube(0.94f, kCubeBevel, 0.01f, 1);
+    return cube.get();
+}
+}  // namespace
+
+bool GlRenderer::LowDetail(const DrawBatch& b) const {
+    if (b.kind != DrawBatch::Kind::Mesh || b.mesh != Mesh::SharedCube().get() || b.submesh >= 0 || b.count == 0)
+        return false;
+    // The widest bevel of the batch on the screen: each cube's width across the view, at its depth.
+    float widest = 0;
+    for (std::uint32_t i = b.first; i < b.first + b.count; ++i) {
+        const glm::mat4& m = list_.instances()[i].model;
+        const float width = glm::length(glm::vec3(m[0]));
+        const glm::vec4 eye = list_.view * m[3];
+        const glm::vec4 a = list_.projection * eye;
+        const glm::vec4 c = list_.projection * (eye + glm::vec4(width, 0, 0, 0));
+        if (a.w <= 0 || c.w <= 0) return false;
+        widest = std::max(widest, std::abs(c.x / c.w - a.x / a.w) * 0.5f * static_cast<float>(width_));
+    }
+    return widest * kCubeBevel < kSmallBevelPixels;
 }
 
 SpriteTextures::Sprite GlRenderer::SpriteOf(const DrawBatch& b, const Assets* files) {
@@ -343,7 +373,8 @@ void GlRenderer::IssueWorldBatches() {
     const glm::vec3 lightDir = glm::normalize(glm::vec3(-0.3f, 0.55f, -0.8f));
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    for (const DrawBatch& b : list_.batches()) {
+    for (size_t bi = 0; bi < list_.batches().size(); ++bi) {
+        const DrawBatch& b = list_.batches()[bi];
         ApplyBlend(*b.material);
         if (b.kind == DrawBatch::Kind::Mesh) {
             glEnable(GL_CULL_FACE);
@@ -354,7 +385,9 @@ void GlRenderer::IssueWorldBatches() {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D_ARRAY, pictures_.texture());
             glUniform1i(cube_.texture, 0);
-            GlMesh& gm = MeshFor(b.mesh);
+            const bool low = bi < lowDetail_.size() && lowDetail_[bi];
+            GlMesh& gm = MeshFor(low ? LowDetailCube() : b.mesh);
+            if (low) stats_.triangles -= static_cast<int>((MeshFor(b.mesh).indexCount - gm.indexCount) / 3 * b.count);
             glBindVertexArray(gm.vao);
             SetInstanceAttributes(worldVbo_, b.first);
             std::uint32_t first = 0, count = gm.indexCount;
@@ -447,6 +480,7 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
 
 void GlRenderer::RedrawWorld() {
     if (!ok_ || !fbo_) return;
+    stats_ = list_.stats();
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);

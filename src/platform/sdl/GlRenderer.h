@@ -134,6 +134,10 @@ private:
     std::unique_ptr<Assets> assets_;
     std::string assetsDir_;
     std::vector<GpuInstance> gpu_;
+    // Per world batch: drawn with the item cube of fewer bevel rows (its bevels a few pixels wide
+    // on the screen). Decided when the world's instances go up.
+    std::vector<bool> lowDetail_;
+    bool LowDetail(const DrawBatch& b) const;
     std::unique_ptr<UiPass> ui_;
 };
 
