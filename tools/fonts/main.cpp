@@ -2,7 +2,7 @@
 // character) as signed distance fields into one atlas picture, with the metrics text the renderer
 // reads beside it, so that the game starts without rendering a glyph.
 //   make-font-atlas --font content/fonts/Comfortaa-Bold.ttf --out content/fonts/Comfortaa-Bold-atlas
-// writes <out>.png (grey, 1024 x 1024) and <out>.txt. The same font gives the same bytes.
+// writes <out>.png (grey, 1024 wide, as many rows as the glyphs use) and <out>.txt. The same font gives the same bytes.
 #include "platform/sdl/FontAtlas.h"
 
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -49,7 +49,8 @@ int main(int argc, char** argv) {
     codepoints.push_back(U'\uFFFD');
     atlas.Fill(codepoints);
     // PNG bytes do not depend on the time or the machine: stb writes no date.
-    if (stbi_write_png((out + ".png").c_str(), mw::FontAtlas::kSize, mw::FontAtlas::kSize, 1, atlas.pixels().data(),
+    // Only the rows in use: the renderer clears the rest.
+    if (stbi_write_png((out + ".png").c_str(), mw::FontAtlas::kSize, atlas.usedRows(), 1, atlas.pixels().data(),
                        mw::FontAtlas::kSize) == 0) {
         std::cerr << "cannot write " << out << ".png\n";
         return 1;

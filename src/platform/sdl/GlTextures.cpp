@@ -100,6 +100,13 @@ SpriteTextures::~SpriteTextures() {
     if (atlas_) glDeleteTextures(1, &atlas_);
 }
 
+void SpriteTextures::Flush() {
+    if (!dirty_ || !atlas_) return;
+    glBindTexture(GL_TEXTURE_2D, atlas_);
+    glGenerateMipmap(GL_TEXTURE_2D);
+    dirty_ = false;
+}
+
 bool SpriteTextures::Place(int w, int h, int& x, int& y) {
     if (w > kAtlasSize || h > kAtlasSize) return false;
     if (shelfX_ + w > kAtlasSize) {
@@ -149,7 +156,7 @@ const SpriteTextures::Sprite& SpriteTextures::Get(const std::string& name, const
         glBindTexture(GL_TEXTURE_2D, atlas_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
         glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        dirty_ = true;
         sprite.texture = atlas_;
         constexpr float size = kAtlasSize;
         sprite.u0 = static_cast<float>(x + kPadding) / size;

@@ -50,13 +50,15 @@ public:
         // Where the picture lies in its texture.
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     };
-    static constexpr int kAtlasSize = 2048;
+    static constexpr int kAtlasSize = 1024;
     // Pixels of the picture's own edge repeated round it, so that filtering never reads a neighbour.
     static constexpr int kPadding = 4;
     ~SpriteTextures();
     // The picture content/<name>.png: its place in the atlas, or a 2D texture of its own.
     const Sprite& Get(const std::string& name, const Assets& assets);
     GLuint atlas() const { return atlas_; }
+    // Rebuilds the atlas's mipmaps after pictures were added; call before drawing.
+    void Flush();
     // Pictures in the atlas / in textures of their own.
     int inAtlas() const { return inAtlas_; }
     int onTheirOwn() const { return onTheirOwn_; }
@@ -69,6 +71,7 @@ private:
     GLuint atlas_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int inAtlas_ = 0, onTheirOwn_ = 0;
+    bool dirty_ = false;
 };
 
 }  // namespace mw
