@@ -50,6 +50,9 @@ TEST(ContentRegeneration, ToolsReproduceTheCommittedContent) {
                       " --out " + Quote(out / "fonts/Comfortaa-Bold-atlas")),
               0);
 #endif
+#ifdef MARLOWIN_MAKE_PUZZLES
+    ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_PUZZLES) + " --font " + Quote(kFont) + " --out " + Quote(out)), 0);
+#endif
     const fs::path slice = fs::temp_directory_path() / ("marlowin-difficulty-" + std::to_string(::getpid()) + ".csv");
     ASSERT_EQ(RunTool(Quote(MARLOWIN_LEVEL_CHECKER) + " --content " + Quote(out) + " --seed 1 --levels " +
                       kSlice + " --out " + Quote(slice)),
