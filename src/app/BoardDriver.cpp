@@ -30,7 +30,8 @@ void AddBoardCommands(Driver& driver) {
         {PlayHold::ContinuePopup, "continue"}, {PlayHold::VictoryPopup, "victory"},
         {PlayHold::CompleteCard, "complete"},  {PlayHold::Settings, "settings"},
         {PlayHold::Advert, "advert"},          {PlayHold::Home, "home"},
-        {PlayHold::LevelSelect, "levels"},     {PlayHold::Screen, "screen"},
+        {PlayHold::LevelSelect, "levels"},     {PlayHold::Puzzles, "puzzles"},
+        {PlayHold::Screen, "screen"},
     };
     driver.AddDumpKey("level", [](Scene& scene) -> nlohmann::json {
         const LevelController* level = FindComponent<LevelController>(scene);

@@ -7,6 +7,7 @@
 #include "platform/core/Backend.h"
 #include "app/PlayDriver.h"
 #include "app/PrefsCommand.h"
+#include "app/PuzzleDriver.h"
 #include "app/ServicesDriver.h"
 #include "platform/core/Scene.h"
 
@@ -251,6 +252,7 @@ std::unique_ptr<Driver> BuildDriver(FrameLoop& loop) {
     AddPlayCommands(*driver);
     AddAdsCommands(*driver);
     AddServicesCommands(*driver);
+    AddPuzzleCommands(*driver);
     return driver;
 }
 

@@ -19,6 +19,8 @@
 #include "progress/HomeUI.h"
 #include "progress/LevelItem.h"
 #include "progress/PopupLevel.h"
+#include "progress/PopupPuzzle.h"
+#include "progress/PopupPuzzleFragment.h"
 #include "screens/PopupComplete.h"
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
@@ -137,7 +139,9 @@ nlohmann::json ShownPopups(Scene& scene) {
                            object->GetComponent<PopupConfirm>() != nullptr ||
                            object->GetComponent<PopupComplete>() != nullptr ||
                            object->GetComponent<SettingController>() != nullptr ||
-                           object->GetComponent<HomeUI>() != nullptr || object->GetComponent<PopupLevel>() != nullptr;
+                           object->GetComponent<HomeUI>() != nullptr || object->GetComponent<PopupLevel>() != nullptr ||
+                           object->GetComponent<PopupPuzzle>() != nullptr ||
+                           object->GetComponent<PopupPuzzleFragment>() != nullptr;
         if (popup && object->activeInHierarchy()) names.push_back(object->name());
     }
     return names;

@@ -15,6 +15,7 @@ enum class PlayHold : std::uint8_t {
     Advert,
     Home,
     LevelSelect,
+    Puzzles,  // the puzzle collection and the new-fragment popup
     Screen,  // any other full screen over play
 };
 

@@ -35,6 +35,8 @@ class PopupConfirm;
 class SettingController;
 class HomeUI;
 class PopupLevel;
+class PopupPuzzle;
+class PopupPuzzleFragment;
 
 // How a drag turns the stack: by torque on its rigid body, damped at once (Torque) or with a
 // damping that grows while the press is held (TorqueDamped), or turned directly along the pointer's
@@ -242,6 +244,22 @@ public:
     float pressTimer() const { return timeCount; }
 
     int explosionPoolSize() const { return static_cast<int>(PoolEffectExplore.size()); }
+
+    // The puzzle collection (GameControllerPuzzle.cpp).
+    // The pictures of the collection by sprite name: picture q of puzzle p is element p * 6 + q.
+    std::vector<std::string> puzzlePicture;
+    PopupPuzzle* popupPuzzle = nullptr;
+    PopupPuzzleFragment* popupPuzzleFragment = nullptr;
+    // The fragment the last win collected, until the victory popup's next has shown it; -1 for none.
+    int wonFragmentId = -1;
+    // Called within the win's store transaction, on a level's first completion: when the level
+    // carries a fragment and some puzzle is still open, one fragment is collected and kept for the
+    // fragment popup.
+    void CollectLevelFragment(int level);
+    // Opens the fragment popup for the fragment the last win collected; false when there is none.
+    bool ShowWonFragment();
+    void ShowPopupPuzzle();
+    bool HasSkin(int skinId) const;
 
 private:
     void HandleTap();

@@ -117,6 +117,7 @@ void GameController::RecordWin() {
     if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::TotalStar.Set(*prefs, TotalStar);
     int amount = 0;
+    wonFragmentId = -1;
     if (levelController != nullptr) {
         const int level = levelController->currentLevel;
         Data* data = Data::Instance;
@@ -125,6 +126,7 @@ void GameController::RecordWin() {
         if (replay) {
             amount = ClampStored(2 * static_cast<std::int64_t>(level) + 9, 0, kMaxCount);
         } else {
+            if (!levelController->challenge) CollectLevelFragment(level);
             if (data != nullptr) data->AddCompleteLevel(level);
             const int l = level == 0 ? 1 : level;
             amount = ClampStored(static_cast<std::int64_t>(l) * l + 98, 0, kMaxCount);

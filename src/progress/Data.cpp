@@ -179,10 +179,14 @@ void Data::AddPuzzleFragment(int fragmentId) {
     PuzzleData& puzzle = puzzleDatas[p];
     const bool wasFilled = puzzle.IsFilled();
     puzzle.AddFragment(picId, fragId);
-    if (!wasFilled && puzzle.IsFilled()) {
-        // GameController::UnlockSkill(p + 12) is called here once the skin unlock exists.
-    }
+    // The texts and the skin together: a kill between them could neither leave a filled puzzle
+    // without its skin nor a skin without its last fragment.
+    PrefStore* store = scene().prefs();
+    std::optional<PrefStore::Transaction> transaction;
+    if (store != nullptr) transaction.emplace(*store);
+    if (!wasFilled && puzzle.IsFilled() && onSkinUnlocked) onSkinUnlocked(kFirstPuzzleSkin + p);
     SavePuzzleData();
+    if (transaction && !transaction->Commit()) Log::Error("the collected fragment could not be stored");
 }
 
 }  // namespace mw

@@ -10,6 +10,7 @@
 
 #include <glm/vec4.hpp>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,7 @@ class PrefStore;
 class Data : public Behaviour {
 public:
     int puzzleNum = 0;                    // puzzles in the collection (scene configuration)
+    static constexpr int kFirstPuzzleSkin = 12;  // filling puzzle p unlocks skin 12 + p
     std::vector<PuzzleData> puzzleDatas;  // element p is puzzle p
     // Level-selection positions the player may start; only membership is asked, so repeats are fine.
     std::vector<int> unlockedLevels;
@@ -34,6 +36,9 @@ public:
     std::vector<ColorCollection> skinColorCollections;  // per shop skin id 0 ... 11
     int firstSkin = 0;  // the skin the first unlock in the skin shop grants
     int music = 0;
+    // Told the skin a collected fragment unlocked by filling its puzzle (12 + p): the gameplay
+    // controller keeps the skins (set by the scene). Called inside the fragment's store writes.
+    std::function<void(int skinId)> onSkinUnlocked;
     int haptic = 0;
 
     void Awake() override;

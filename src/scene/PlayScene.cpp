@@ -12,6 +12,7 @@
 #include "scene/PlayObjects.h"
 #include "scene/PlayScreen.h"
 #include "scene/PopupScene.h"
+#include "scene/PuzzleScene.h"
 #include "scene/SaveNotice.h"
 #include "scene/ServicesScene.h"
 #include "scene/SettingsScene.h"
@@ -24,9 +25,10 @@ namespace mw {
 namespace {
 
 // The player's progress store and the sound player.
-void AddServiceObjects(Scene& scene) {
-    scene.CreateObject("Data")->AddComponent<Data>();
+Data* AddServiceObjects(Scene& scene) {
+    Data* data = scene.CreateObject("Data")->AddComponent<Data>();
     CreateSoundPlayer(scene);
+    return data;
 }
 
 }  // namespace
@@ -35,7 +37,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     // 1. The camera, the level and gameplay controllers with their labels, the analytics logger.
     BoardSceneObjects board = AddBoardObjects(scene, std::move(options.analytics));
     // 2. Progress and sound.
-    AddServiceObjects(scene);
+    Data* data = AddServiceObjects(scene);
     // 3. The stack, the cube factory, the tray, stars, explosions and counters.
     AddPlayObjects(scene, *board.gameController, *board.levelController);
     // 4. The result popups on their canvas above the play screen, hidden.
@@ -52,10 +54,14 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     SettingController* settings = AddSettingsObjects(scene, Camera::main(scene)).popupSetting;
     board.gameController->popupSetting = settings;
     // 8. The home screen and the level selection, between the play screen and the popups, hidden.
-    AddHomeObjects(scene, Camera::main(scene), *board.gameController);
+    HomeSceneObjects home = AddHomeObjects(scene, Camera::main(scene), *board.gameController);
     GameController* game = board.gameController;
     settings->showHome = [game] { game->ShowHome(); };
-    // 9. The notice that progress is waiting to be saved, hidden.
+    // 9. The puzzle collection (its button on the home screen) and the new-fragment popup that a
+    //    won level's next shows before the level-complete card, hidden.
+    PuzzleSceneObjects puzzles = AddPuzzleObjects(scene, Camera::main(scene), *game, *data, home.home);
+    WirePuzzleFlow(*game, popups.popupVictory, popups.popupComplete, puzzles.fragment);
+    // 10. The notice that progress is waiting to be saved, hidden.
     AddSaveNotice(scene);
 
     // Every behaviour above wakes now, with its fields set, before the first frame.

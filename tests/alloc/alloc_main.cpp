@@ -17,6 +17,8 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "progress/PopupLevel.h"
+#include "progress/PopupPuzzle.h"
+#include "progress/PopupPuzzleFragment.h"
 #include "services/RemoteConfigLoader.h"
 
 #include <chrono>
@@ -289,6 +291,22 @@ TEST_F(PlayFrames, LevelSelectionAtRestAllocatesNothing) {
     ASSERT_TRUE(p.game().popupLevel->built());
     ASSERT_FALSE(p.level().started);
     EXPECT_EQ(AllocationsOver(p.scene, 120), 0);
+}
+
+// The puzzle collection open and at rest, and the fragment popup once its cover has lifted off:
+// their pictures and covers cost nothing per frame.
+TEST_F(PlayFrames, PuzzleScreensAtRestAllocateNothing) {
+    mw::test::PlayScene& p = *play;
+    p.game().ShowPopupPuzzle();
+    p.Seconds(1.0f);
+    ASSERT_TRUE(p.game().popupPuzzle->gameObject()->activeSelf());
+    EXPECT_EQ(AllocationsOver(p.scene, 120), 0) << "the collection";
+    p.game().popupPuzzle->HideFx();
+    p.Seconds(0.5f);
+    p.game().popupPuzzleFragment->Show(13);
+    p.Seconds(1.5f);
+    ASSERT_FALSE(p.game().popupPuzzleFragment->lifting());
+    EXPECT_EQ(AllocationsOver(p.scene, 120), 0) << "the fragment popup";
 }
 
 }  // namespace

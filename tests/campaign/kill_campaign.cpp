@@ -94,6 +94,9 @@ Rehearsal Rehearse(const fs::path& folder, int level, int actions, std::mt19937&
         } else if (s.PopupShown("PopupVictory")) {
             lines = {std::uniform_int_distribution<int>(0, 4)(rng) == 0 ? "button OnButtonRestart" : "button OnButtonNext"};
             levelChange = true;
+        } else if (s.PopupShown("PopupPuzzleFragment")) {
+            lines = {"button ButtonFragmentContinue", "frames 30"};
+            levelChange = true;
         } else if (s.PopupShown("PopupComplete")) {
             lines = {"button OnButtonContinue", "frames 30"};
             levelChange = true;

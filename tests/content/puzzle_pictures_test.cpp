@@ -47,18 +47,22 @@ TEST(PuzzlePictures, TwelveOpaqueSquarePicturesOfAtLeast512Pixels) {
         bool opaque = true;
         for (size_t i = 3; i < png.rgba.size(); i += 4) opaque = opaque && png.rgba[i] == 255;
         EXPECT_TRUE(opaque);
-        // Every fragment on its own shows something: its brightness varies, not one flat colour.
+        // Every fragment on its own shows something: a good part of it stands apart from its
+        // average colour (an animal, a sun, a roof), not a stretch of sky or grass alone.
         const int f = png.width / 3;
         for (int k = 0; k < 9; ++k) {
-            double sum = 0, sq = 0;
+            double mean[3] = {0, 0, 0};
+            const double count = static_cast<double>(f) * f;
+            for (int y = (k / 3) * f; y < (k / 3 + 1) * f; ++y)
+                for (int x = (k % 3) * f; x < (k % 3 + 1) * f; ++x)
+                    for (int c = 0; c < 3; ++c) mean[c] += png.at(x, y)[c] / count;
+            int apart = 0;
             for (int y = (k / 3) * f; y < (k / 3 + 1) * f; ++y)
                 for (int x = (k % 3) * f; x < (k % 3 + 1) * f; ++x) {
                     const unsigned char* p = png.at(x, y);
-                    const double l = 0.3 * p[0] + 0.59 * p[1] + 0.11 * p[2];
-                    sum += l, sq += l * l;
+                    apart += std::abs(p[0] - mean[0]) + std::abs(p[1] - mean[1]) + std::abs(p[2] - mean[2]) > 90.0 ? 1 : 0;
                 }
-            const double count = static_cast<double>(f) * f, mean = sum / count;
-            EXPECT_GT(std::sqrt(sq / count - mean * mean), 12.0) << "fragment " << k << " is nearly flat";
+            EXPECT_GT(apart / count, 0.04) << "fragment " << k << " shows nothing of its own";
         }
     }
 }

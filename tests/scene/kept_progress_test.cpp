@@ -1,6 +1,7 @@
 // Progress that must survive the game ending at any moment: each change is in the store when the
 // player sees it, so a new session on the same store (what a relaunch after a kill finds) has it.
 #include "PlaySceneFixture.h"
+#include "platform/prefs/PrefIntArray.h"
 #include "session_moves.h"
 
 #include <gtest/gtest.h>
@@ -102,8 +103,10 @@ void CopyStore(const std::filesystem::path& from, const std::filesystem::path& t
 }
 
 // A won level is recorded when the board is cleared: the game ended at any step after it (the
-// victory effects, the popup, its next, the level-complete card, an advertisement, the card's
-// continue, the next board) opens the next level with the level's coins paid exactly once.
+// victory effects, the popup, its next, the fragment popup the first win of level 4 brings with its
+// cover lifting and its continue, the level-complete card, an advertisement, the card's continue,
+// the next board) opens the next level with the level's coins paid exactly once and the one
+// fragment the win collected kept.
 TEST(KeptProgress, AWinSurvivesTheGameEndingAtEveryStepAfterIt) {
     constexpr int kLevel = 4;
     constexpr int kCoins = kLevel * kLevel + 98;
@@ -129,12 +132,21 @@ TEST(KeptProgress, AWinSurvivesTheGameEndingAtEveryStepAfterIt) {
         std::set<std::string> seen;
         for (int i = 0; i < 100 && s.Dump()["level"]["number"] == kLevel; ++i) {
             const bool ad = !s.Dump()["ads"]["showing"].get<std::string>().empty();
+            if (!ad && s.PopupShown("PopupPuzzleFragment")) {
+                if (seen.insert("fragment popup").second) keep("fragment popup");
+                if (s.Dump()["puzzles"]["fragment"]["lifting"].get<bool>() && seen.insert("cover lifting").second)
+                    keep("cover lifting");
+                if (s.Do("button ButtonFragmentContinue").empty()) keep("fragment popup's continue");
+                ASSERT_EQ(s.Do("frames 5"), "");
+                continue;
+            }
             const std::string step = ad ? "advertisement" : s.PopupShown("PopupComplete") ? "level-complete card" : "";
             if (!step.empty() && seen.insert(step).second) keep(step);
             if (ad) s.Do("button OnButtonCloseAd");
             else if (!step.empty() && s.Do("button OnButtonContinue").empty()) keep("card's continue");
             ASSERT_EQ(s.Do("frames 10"), "");
         }
+        EXPECT_TRUE(seen.count("fragment popup") && seen.count("cover lifting")) << "the first win of level 4 brings a fragment";
         ASSERT_EQ(s.Dump()["level"]["number"], kLevel + 1);
         ASSERT_TRUE(s.WaitForPlay());
         keep("next board");
@@ -147,6 +159,10 @@ TEST(KeptProgress, AWinSurvivesTheGameEndingAtEveryStepAfterIt) {
         EXPECT_EQ(d["level"]["number"], kLevel + 1);
         EXPECT_EQ(d["counters"]["coin"], kCoins) << "paid exactly once";
         EXPECT_GE(d["counters"]["TotalStar"].get<int>(), 150);
+        const nlohmann::json collected = d["puzzles"]["collected"];
+        EXPECT_EQ(collected[0].size() + collected[1].size(), 1u) << "one fragment, neither lost nor twice";
+        const auto completed = PrefIntArray::GetIntArray(*relaunched.store, "CompleteLevel");
+        EXPECT_EQ(std::count(completed.begin(), completed.end(), kLevel), 1);
     }
 }
 

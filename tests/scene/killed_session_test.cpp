@@ -1,6 +1,7 @@
 // A scripted session of the built game killed with SIGKILL at random moments: after every kill the
 // store opens, its level snapshot is one the session really saved (the last one, or the next when
 // the kill fell between the save and the dump that reports it), and a new scene restores exactly it.
+#include "GameProgram.h"
 #include "PlaySceneFixture.h"
 
 #include <gtest/gtest.h>
@@ -68,32 +69,6 @@ Snapshot Shown(const nlohmann::json& dump) {
 
 std::string Describe(const Snapshot& s) { return std::to_string(s.level) + " [" + s.grid + "] [" + s.tray + "]"; }
 
-// Starts the game on `folder` with the script; the child's output goes nowhere.
-pid_t Spawn(const std::filesystem::path& folder, const std::filesystem::path& script) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string program = MARLOWIN_GAME_PROGRAM;
-    const std::string data = folder.string();
-    const std::string file = script.string();
-    const std::string content = test::ShippedContent();
-    const std::string seed = std::to_string(test::PlaySession::kSeed);
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    const char* fixed[] = {"--headless", "--log-level", "off"};
-    for (const char* a : fixed) argv.push_back(const_cast<char*>(a));
-    for (const auto& [flag, value] : {std::pair<const char*, const std::string*>{"--data-dir", &data},
-                                      {"--content", &content}, {"--seed", &seed}, {"--script", &file}}) {
-        argv.push_back(const_cast<char*>(flag));
-        argv.push_back(const_cast<char*>(value->c_str()));
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-}
-
 TEST(KilledSession, RestoredLevelIsAlwaysTheLastOneSaved) {
     test::SceneDataFolder work;
     const std::filesystem::path rehearsalData = work.path() / "rehearsal";
@@ -144,7 +119,7 @@ TEST(KilledSession, RestoredLevelIsAlwaysTheLastOneSaved) {
     // One whole run first: the script must go through, and it tells how long a run takes.
     PrepareStore(data);
     const auto begun = std::chrono::steady_clock::now();
-    pid_t pid = Spawn(data, script);
+    pid_t pid = test::SpawnGame(data, script);
     ASSERT_GT(pid, 0) << "cannot start " << MARLOWIN_GAME_PROGRAM;
     int status = 0;
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
@@ -166,7 +141,7 @@ TEST(KilledSession, RestoredLevelIsAlwaysTheLastOneSaved) {
         SCOPED_TRACE("kill " + std::to_string(kill));
         PrepareStore(data);
         for (const auto& f : std::filesystem::directory_iterator(dumps)) std::filesystem::remove(f.path());
-        pid = Spawn(data, script);
+        pid = test::SpawnGame(data, script);
         ASSERT_GT(pid, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(when(rng)));
         ::kill(pid, SIGKILL);

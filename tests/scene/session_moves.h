@@ -70,8 +70,9 @@ inline std::string FinishWithHints(PlaySession& s, int framesBetween = 3) {
     return {};
 }
 
-// After a win: through the victory popup's next, the level-complete card's continue and any
-// advertisement on the way, until the next level is in play. Empty on success, otherwise why not.
+// After a win: through the victory popup's next, the new-fragment popup's continue when the win
+// collected a fragment, the level-complete card's continue and any advertisement on the way, until
+// the next level is in play. Empty on success, otherwise why not.
 inline std::string NextLevelAfterWin(PlaySession& s, int maxSteps = 300) {
     const int from = s.Dump()["level"]["number"].get<int>();
     for (int step = 0; step < maxSteps; ++step) {
@@ -84,6 +85,8 @@ inline std::string NextLevelAfterWin(PlaySession& s, int maxSteps = 300) {
             s.Do("button OnButtonCloseAd");
         else if (s.PopupShown("PopupVictory"))
             s.Do("button OnButtonNext");
+        else if (s.PopupShown("PopupPuzzleFragment"))
+            s.Do("button ButtonFragmentContinue");
         else if (s.PopupShown("PopupComplete"))
             s.Do("button OnButtonContinue");
         if (std::string e = s.Do("frames 10"); !e.empty()) return e;

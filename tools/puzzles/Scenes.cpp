@@ -252,6 +252,8 @@ void NightSky(Canvas& c, EmojiFont& f) {
     c.Emoji(f.Get(0x1F52D), 460, 320, 90);            // telescope
     c.Emoji(f.Get(0x1F6F0), 220, 60, 60);             // satellite
     c.Emoji(f.Get(0x1F987), 200, 470, 70);            // bat
+    c.Emoji(f.Get(0x1F3EE), 80, 470, 90);             // lantern
+    c.Emoji(f.Get(0x1F333), 470, 480, 100);           // tree
 }
 
 void City(Canvas& c, EmojiFont& f) {
@@ -277,17 +279,20 @@ void City(Canvas& c, EmojiFont& f) {
 void Desert(Canvas& c, EmojiFont& f) {
     c.VerticalGradient(0, 320, {250, 200, 110}, {255, 236, 190});
     Sun(c, 420, 90, 50);
+    c.Circle(420, 90, 50, {255, 140, 40});
+    c.Circle(408, 78, 30, {255, 176, 70}, 0.7);
     Mountain(c, 140, 320, 110, 130, {220, 170, 90}, false);
     Mountain(c, 250, 320, 70, 84, {210, 160, 84}, false);
     c.Hill(310, 18, 360, 0.0, {236, 196, 120});
     c.Hill(400, 22, 300, 0.4, {226, 180, 104});
-    c.Emoji(f.Get(0x1F985), 100, 80, 70);             // bird of prey
+    Cloud(c, 110, 90, 0.9);
+    c.Emoji(f.Get(0x1F985), 280, 80, 80);             // bird of prey
     c.Emoji(f.Get(0x1F42A), 400, 290, 140, true);     // camel
     c.Emoji(f.Get(0x1F335), 80, 330, 110);            // cactus
     c.Emoji(f.Get(0x1F335), 260, 400, 70);
     c.Emoji(f.Get(0x1F98E), 90, 480, 90);             // lizard
     c.Emoji(f.Get(0x1F982), 290, 490, 80);            // scorpion
-    c.Emoji(f.Get(0x1F40D), 460, 480, 100);           // snake
+    c.Emoji(f.Get(0x1F40D), 450, 470, 130);           // snake
     c.Emoji(f.Get(0x1F42B), 280, 230, 70);            // camel far away
 }
 

@@ -1,0 +1,256 @@
+#include "scene/PuzzleScene.h"
+
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
+#include "play/GameController.h"
+#include "progress/Data.h"
+#include "progress/HomeUI.h"
+#include "progress/PopupPuzzle.h"
+#include "progress/PopupPuzzleFragment.h"
+#include "progress/PuzzleData.h"
+#include "progress/PuzzlePicture.h"
+#include "scene/ScreenKit.h"
+#include "scene/Settings.h"
+#include "screens/OpenScreens.h"
+#include "screens/PopupComplete.h"
+#include "screens/PopupVictory.h"
+#include "screens/SlideMotion.h"
+#include "screens/SoundController.h"
+
+#include <algorithm>
+#include <string>
+
+namespace mw {
+
+namespace {
+
+using kit::Caption;
+using kit::RaisedButton;
+using kit::Shape;
+using ui::Element;
+using ui::FullScreen;
+using ui::Label;
+
+// The collection sits with the home screen and the level selection (9); the fragment popup with
+// the result popups (10), under the settings (11).
+constexpr int kCollectionSortingOrder = 9;
+constexpr int kFragmentSortingOrder = 10;
+constexpr float kPlaneDistance = 92.0f;
+
+constexpr float kListWidth = 960.0f;
+constexpr float kPictureSide = 290.0f;
+constexpr float kPictureGap = 25.0f;
+constexpr float kHeaderHeight = 230.0f;
+constexpr float kBlockGap = 40.0f;
+constexpr int kColumns = 3;
+
+// Each puzzle's covers in a colour of its own.
+const glm::vec4 kCoverTint[kContentPuzzles] = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.80f, 0.95f, 1.0f, 1.0f}};
+const glm::vec4 kFrame{1.0f, 1.0f, 1.0f, 1.0f};
+
+std::string PictureSprite(int element) { return "Puzzle/Picture" + std::to_string(element); }
+
+// A picture with its nine covers, `side` units square, framed.
+PuzzlePicture* PictureView(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, float side,
+                           int puzzle, int pic) {
+    Shape(scene, name + "Frame", parent, position, {side + 16.0f, side + 16.0f}, "ui/rounded/16", kFrame);
+    Image* image = Shape(scene, name, parent, position, {side, side}, PictureSprite(puzzle * PuzzleData::kPictures + pic),
+                         kit::kWhite);
+    auto* view = image->gameObject()->AddComponent<PuzzlePicture>();
+    view->image = image;
+    view->puzzleId = puzzle;
+    view->picId = pic;
+    const float fragment = side / 3.0f, cover = fragment * PuzzlePicture::kCoverScale;
+    const glm::vec4 tint = kCoverTint[std::clamp(puzzle, 0, kContentPuzzles - 1)];
+    for (int i = 0; i < PuzzleData::kFragments; ++i) {
+        const glm::vec2 at{(static_cast<float>(i % 3) - 1.0f) * fragment, (1.0f - static_cast<float>(i / 3)) * fragment};
+        Image* c = Shape(scene, "Cover" + std::to_string(i), image->gameObject()->transform(), at, {cover, cover},
+                         "Puzzle/Cover" + std::to_string(i), tint);
+        view->puzzleFragments.push_back(c->gameObject());
+    }
+    return view;
+}
+
+// The reward skin: a white cube face (the puzzle skins are drawn white) with a gold star.
+SceneObject* SkinTile(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, float side) {
+    RectTransform* rt = Element(scene, name, parent, position, {side, side});
+    Transform* t = rt->transform();
+    Shape(scene, "Lip", t, {0.0f, -side * 0.06f}, {side, side}, "ui/rounded/24", kit::Darker(kit::kGrey, 0.8f));
+    Shape(scene, "Face", t, {0.0f, 0.0f}, {side, side}, "ui/rounded/24", kit::kWhite);
+    Shape(scene, "Star", t, {0.0f, 0.0f}, {side * 0.6f, side * 0.6f}, "ui/star", kit::kGold);
+    return rt->gameObject();
+}
+
+PopupPuzzle* Collection(Scene& scene, Transform* canvas, RectTransform* canvasRect, HomeUI* home, int puzzles) {
+    RectTransform* rootRt = FullScreen(scene, "PopupPuzzle", canvas);
+    SceneObject* root = rootRt->gameObject();
+    Transform* rootT = root->transform();
+    auto* popup = root->AddComponent<PopupPuzzle>();
+    popup->canvas = canvasRect;
+    auto* entry = root->AddComponent<OpenScreen>();
+    entry->name = "PopupPuzzle";
+    entry->close = [popup] { popup->OnButtonBack(); };
+    FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
+    popup->onBack = [home] {
+        if (home != nullptr) home->Show();
+    };
+    // The panel takes every press that misses a button.
+    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    auto* panel = panelRt->gameObject()->AddComponent<Image>();
+    panel->sprite = "ui/rounded/60";
+    panel->color = kit::kPanel;
+    Transform* panelT = panelRt->gameObject()->transform();
+    Shape(scene, "TitleBandLip", panelT, {0.0f, 770.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
+    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, 780.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
+    Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Puzzles", 84, kit::kWhite);
+    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, 700.0f}, {130.0f, 130.0f}, "ui/circle",
+                                kit::kRed, "OnButtonBack", [popup] { popup->OnButtonBack(); });
+    for (const float degrees : {45.0f, -45.0f})
+        Shape(scene, "Chevron", back->gameObject()->transform(), {-6.0f, degrees > 0 ? 14.0f : -14.0f}, {52.0f, 16.0f},
+              "ui/pill", kit::kWhite, degrees);
+
+    const float rowsHeight = 2.0f * (kPictureSide + kPictureGap);
+    const float blockHeight = kHeaderHeight + rowsHeight + kBlockGap;
+    ScrollView* list = ui::ScrollList(scene, "ScrollView", panelT, {0.0f, 0.0f}, {kListWidth, 1344.0f},
+                                      blockHeight * static_cast<float>(puzzles));
+    RectTransform* view = list->gameObject()->GetComponent<RectTransform>();
+    // Hung from its top under the title: the height the popup gives it grows downwards.
+    view->SetPivot({0.5f, 1.0f});
+    view->SetAnchoredPosition({0.0f, 650.0f});
+    popup->scrollView = view;
+    Transform* content = list->content->transform();
+    const float contentHeight = blockHeight * static_cast<float>(puzzles);
+    for (int p = 0; p < puzzles; ++p) {
+        // From the content's centre: block p below the p before it, the first at the top.
+        const float y = contentHeight * 0.5f - blockHeight * (static_cast<float>(p) + 0.5f);
+        RectTransform* blockRt = Element(scene, "Puzzle" + std::to_string(p), content, {0.0f, y}, {kListWidth, blockHeight});
+        Transform* block = blockRt->transform();
+        const float headerY = blockHeight * 0.5f - kHeaderHeight * 0.5f;
+        Shape(scene, "Header", block, {0.0f, headerY}, {kListWidth - 20.0f, kHeaderHeight - 30.0f}, "ui/rounded/40",
+              kit::kRow);
+        const std::string name = p == 0 ? "Countryside" : p == 1 ? "Far Away" : "Puzzle " + std::to_string(p + 1);
+        Label(scene, "Name", block, {-150.0f, headerY + 40.0f}, {560.0f, 80.0f}, name, 60, kit::kInk,
+              TextAnchor::MiddleLeft);
+        popup->progressLabels.push_back(Label(scene, "Progress", block, {-150.0f, headerY - 40.0f}, {560.0f, 70.0f},
+                                              "0 / 54", 50, kit::kPurple, TextAnchor::MiddleLeft));
+        SkinTile(scene, "Skin", block, {250.0f, headerY + 12.0f}, 120.0f);
+        Image* owned = Shape(scene, "SkinOwned", block, {380.0f, headerY + 12.0f}, {110.0f, 64.0f}, "ui/pill", kit::kGreen);
+        Label(scene, "Text", owned->gameObject()->transform(), {0.0f, 0.0f}, {100.0f, 56.0f}, "Owned", 30, kit::kWhite);
+        Image* locked = Shape(scene, "SkinLocked", block, {380.0f, headerY + 12.0f}, {110.0f, 64.0f}, "ui/pill", kit::kGrey);
+        Label(scene, "Text", locked->gameObject()->transform(), {0.0f, 0.0f}, {100.0f, 56.0f}, "Skin", 30, kit::kWhite);
+        popup->skinOwned.push_back(owned->gameObject());
+        popup->skinLocked.push_back(locked->gameObject());
+        for (int q = 0; q < PuzzleData::kPictures; ++q) {
+            const int row = q / kColumns, column = q % kColumns;
+            const glm::vec2 at{(static_cast<float>(column) - 1.0f) * (kPictureSide + kPictureGap),
+                               blockHeight * 0.5f - kHeaderHeight - kPictureGap * 0.5f - kPictureSide * 0.5f -
+                                   static_cast<float>(row) * (kPictureSide + kPictureGap)};
+            popup->pictures.push_back(
+                PictureView(scene, "Picture" + std::to_string(p) + "-" + std::to_string(q), block, at, kPictureSide, p, q));
+        }
+    }
+    root->transform()->SetLocalPosition(SlideMotion::kAway);
+    root->SetActive(false);
+    return popup;
+}
+
+PopupPuzzleFragment* FragmentPopup(Scene& scene, Transform* canvas) {
+    RectTransform* rootRt = FullScreen(scene, "PopupPuzzleFragment", canvas);
+    SceneObject* root = rootRt->gameObject();
+    Transform* rootT = root->transform();
+    auto* popup = root->AddComponent<PopupPuzzleFragment>();
+    // The dim takes every press: nothing reaches the board under the popup.
+    FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
+    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -20.0f}, {960.0f, 1320.0f});
+    auto* panel = panelRt->gameObject()->AddComponent<Image>();
+    panel->sprite = "ui/rounded/60";
+    panel->color = kit::kPanel;
+    Transform* panelT = panelRt->transform();
+    Shape(scene, "TitleBandLip", panelT, {0.0f, 600.0f}, {700.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
+    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, 610.0f}, {700.0f, 150.0f}, "ui/pill", kit::kPurple);
+    popup->title = Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {660.0f, 130.0f}, "New piece!",
+                         64, kit::kWhite);
+    popup->picture = PictureView(scene, "Picture", panelT, {0.0f, 120.0f}, 740.0f, 0, 0);
+    popup->picture->gameObject()->SetActive(false);
+
+    RectTransform* skinRt = Element(scene, "SkinUnlocked", panelT, {0.0f, -380.0f}, {860.0f, 140.0f});
+    Transform* skinT = skinRt->transform();
+    SkinTile(scene, "Skin", skinT, {-320.0f, 0.0f}, 110.0f);
+    Label(scene, "Text", skinT, {80.0f, 0.0f}, {680.0f, 110.0f}, "New cube skin unlocked!", 52, kit::kInk);
+    popup->skinUnlocked = skinRt->gameObject();
+    popup->skinUnlocked->SetActive(false);
+
+    Button* next = RaisedButton(scene, "ButtonFragmentContinue", panelT, {0.0f, -545.0f}, {520.0f, 150.0f}, "ui/pill",
+                                kit::kGreen, "OnButtonContinue", [popup] { popup->OnButtonContinue(); });
+    Caption(scene, next, "Continue", 72);
+    // The button and its lip come and go together.
+    RectTransform* holder = Element(scene, "ContinueItem", panelT, {0.0f, 0.0f}, {960.0f, 1320.0f});
+    for (const std::string& part : {std::string("ButtonFragmentContinueLip"), std::string("ButtonFragmentContinue")})
+        if (SceneObject* o = panelRt->gameObject()->Find(part)) o->transform()->SetParent(holder->transform(), false);
+    popup->btnContinue = holder->gameObject();
+    popup->btnContinue->SetActive(false);
+    root->SetActive(false);
+    return popup;
+}
+
+// The home screen's button for the collection, grown and shrunk with the screen's other items.
+void CollectionButton(Scene& scene, HomeUI* home, PopupPuzzle* collection) {
+    if (home == nullptr) return;
+    Transform* homeT = home->gameObject()->transform();
+    RectTransform* rt = Element(scene, "PuzzlesItem", homeT, {-330.0f, 540.0f}, {340.0f, 150.0f});
+    rt->transform()->SetLocalScale(glm::vec3(0.0f));
+    Button* button = RaisedButton(scene, "ButtonPuzzle", rt->transform(), {0.0f, 0.0f}, {320.0f, 130.0f}, "ui/pill",
+                                  kit::kPurple, "OnButtonPuzzle", [home, collection] {
+                                      if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+                                      home->HideFx();
+                                      collection->Show();
+                                  });
+    Caption(scene, button, "Puzzles", 58);
+    home->objs.push_back(rt->gameObject());
+}
+
+}  // namespace
+
+PuzzleSceneObjects AddPuzzleObjects(Scene& scene, Camera* camera, GameController& game, Data& data, HomeUI* home) {
+    PuzzleSceneObjects out;
+    int puzzles = std::clamp(ReadPlaySettings(scene.contentDir()).puzzleNum, 0, kContentPuzzles);
+    data.puzzleNum = puzzles;
+    for (int i = 0; i < puzzles * PuzzleData::kPictures; ++i) game.puzzlePicture.push_back(PictureSprite(i));
+
+    Canvas* collectionCanvas = kit::ScreenCanvas(scene, "PuzzleCanvas", camera, kCollectionSortingOrder, kPlaneDistance);
+    out.collection = Collection(scene, collectionCanvas->gameObject()->transform(),
+                                collectionCanvas->rectTransform(), home, puzzles);
+    Canvas* fragmentCanvas = kit::ScreenCanvas(scene, "PuzzleFragmentCanvas", camera, kFragmentSortingOrder, kPlaneDistance);
+    out.fragment = FragmentPopup(scene, fragmentCanvas->gameObject()->transform());
+    CollectionButton(scene, home, out.collection);
+    game.popupPuzzle = out.collection;
+    game.popupPuzzleFragment = out.fragment;
+    GameController* g = &game;
+    out.collection->ownsSkin = [g](int skin) { return g->HasSkin(skin); };
+    out.fragment->puzzlePicture = &game.puzzlePicture;
+    data.onSkinUnlocked = [g](int skin) { g->UnlockSkill(skin); };
+    return out;
+}
+
+void WirePuzzleFlow(GameController& game, PopupVictory* victory, PopupComplete* card, PopupPuzzleFragment* fragment) {
+    if (victory == nullptr || fragment == nullptr) return;
+    GameController* g = &game;
+    std::function<void()> next = victory->onNext;
+    victory->onNext = [g, next] {
+        if (g->ShowWonFragment()) return;
+        if (next) next();
+    };
+    fragment->onHidden = [g, card] {
+        g->ShowPopupNext(false, -1, true);
+        if (card != nullptr) card->ShowFx(g->lastCoinAdd, false);
+    };
+}
+
+}  // namespace mw
