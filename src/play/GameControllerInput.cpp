@@ -39,6 +39,10 @@ void GameController::CheckMouse() {
         return;
 
     const Input& in = input();
+    // The press timer runs here, once per frame, so that maxClickTime is real seconds. A press sets it
+    // to 0 in the frame it lands in and it runs from the next frame on: the time of the press's own
+    // frame went by before the finger came down (counted, a slow device's long frames would turn
+    // quick taps into holds).
     if (in.GetMouseButtonDown(0)) {
         timeCount = 0;
         StartClickPos = glm::vec3(in.mousePosition(), 0.0f);
@@ -48,9 +52,9 @@ void GameController::CheckMouse() {
             stackBody->angularVelocity = glm::vec3(0);
             stackBody->angularDrag = rotateStyle == RotateStyle::Torque ? 3.0f : 0.0f;
         }
+    } else {
+        timeCount += time().deltaTime;
     }
-    // The one place the press timer runs: once per frame, so that maxClickTime is real seconds.
-    timeCount += time().deltaTime;
     if (in.GetMouseButtonUp(0)) {
         if (stackBody != nullptr) stackBody->angularDrag = 4;
         hold = false;

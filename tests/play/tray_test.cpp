@@ -142,6 +142,26 @@ TEST_F(TrayTest, APressIsATapUpToHalfASecondHeld) {
     }
 }
 
+// A press is timed from the frame it lands in, not from the frame before: on a slow device (frames
+// of 0.3 s) a finger lifted in the next frame was down 0.3 s and taps; lifted in its own frame, it
+// taps too; held over two frames (0.6 s) it does not.
+TEST_F(TrayTest, APressIsTimedFromItsOwnFrameWhenFramesAreLong) {
+    struct Case {
+        int framesHeld;
+        bool tap;
+    };
+    for (const Case c : {Case{0, true}, Case{1, true}, Case{2, false}}) {
+        SCOPED_TRACE(testing::Message() << "lifted " << c.framesHeld << " frames of 0.3 s after the press");
+        play.Board(3, 1, 1, {1, 2, 3});
+        const glm::vec2 p = play.TapPoint(play.Cell(1));
+        play.scene.input().PointerDown(p);
+        for (int i = 0; i < c.framesHeld; ++i) play.Frames(1, 0.3f);
+        play.scene.input().PointerUp(p);
+        play.Frames(1, 0.3f);
+        EXPECT_EQ(game().tray.ListSelect().size(), c.tap ? 1u : 0u);
+    }
+}
+
 TEST_F(TrayTest, DragTurnsTheStackAndTapsWaitForPlay) {
     play.Board(3, 1, 1, {1, 2, 3});
     const glm::vec2 p = play.TapPoint(play.Cell(0));
