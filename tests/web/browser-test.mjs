@@ -1,9 +1,14 @@
 // The browser build in a real browser: Debian's chromium, headless, driven over its DevTools
 // protocol (through a pipe, so nothing but node and chromium is needed). It loads the page, waits
 // for the first frame, takes a screenshot, takes the tutorial's first cube with a touch, checks the
-// tray through the game's own dump, reloads and checks that the progress came back from IndexedDB.
-// On the way it measures the figures the README quotes. Skipped, with a line that says so, where
-// chromium cannot start.
+// tray through the game's own dump, hides the tab (the game pauses, saves, and its clock stands
+// still), reloads and checks that the progress came back from IndexedDB. On the way it measures the
+// figures the README quotes. Skipped, with a line that says so, where chromium cannot start.
+//
+// It waits on the game's own state (its dump, its frame count), never on the time a step "should"
+// take: software-rendered frames on a busy machine may last seconds. Where the timing of frames
+// matters (a tap whose press and release land in two frames), the test holds the page's frame loop
+// and runs it frame by frame.
 //
 //   node tests/web/browser-test.mjs SITE_DIR OUT_DIR [CONTENT_DIR]
 import { spawn } from 'node:child_process';
@@ -66,7 +71,8 @@ try {
   skip(`chromium cannot start (${e.message})`);
 }
 let spawnError = null;
-chrome.on('error', (e) => { spawnError = e; });
+const spawnFailed = new Promise((_, reject) => chrome.on('error', (e) => { spawnError = e; reject(e); }));
+spawnFailed.catch(() => {});
 
 let nextId = 1;
 const pending = new Map();
@@ -127,7 +133,7 @@ function skip(why) {
 
 let version;
 try {
-  version = await send('Browser.getVersion', {}, undefined, 20000);
+  version = await Promise.race([send('Browser.getVersion', {}, undefined, 20000), spawnFailed]);
 } catch (e) {
   skip(`chromium did not start (${spawnError ? spawnError.message : e.message}); see ${path.join(outDir, 'chromium.log')}`);
   await new Promise(() => {});
@@ -149,8 +155,8 @@ await page('Runtime.enable');
 await page('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
 await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
-async function evaluate(expression) {
-  const r = await page('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true });
+async function evaluate(expression, timeoutMs = 60000) {
+  const r = await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }, sessionId, timeoutMs);
   if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
   return r.result.value;
 }
@@ -185,13 +191,19 @@ async function load(reload) {
   const firstFrameMs = await waitFor('the first frame', 'typeof Module !== "undefined" && Module.firstFrameMs', 120000);
   return firstFrameMs;
 }
-// The board cubes a touch can take now, with where to touch them (CSS pixels).
+// The board cubes a touch can take now, with where to touch them (CSS pixels): once play has
+// started (the cubes have landed; a press before that is not the game's to take).
 async function tappableCubes(timeoutMs) {
   const until = Date.now() + timeoutMs;
   let last = 'no level in the dump';
   while (Date.now() < until) {
     const d = await dump();
-    const grid = d.level?.grid ?? [];
+    if (!d.level?.started) {
+      last = `play has not started (${JSON.stringify(d.level?.holds ?? null)})`;
+      await sleep(200);
+      continue;
+    }
+    const grid = d.level.grid ?? [];
     const cubes = [];
     for (let cell = 0; cell < grid.length; ++cell) {
       if (grid[cell] < 1) continue;
@@ -207,23 +219,57 @@ async function tappableCubes(timeoutMs) {
 // Waits until the game has run at least `count` more frames.
 async function frames(count) {
   const start = (await dump()).web.frames;
-  // Software-rendered frames on a busy machine may take a second or more each.
-  await waitFor(`${count} frames`, `Module.marlowin.dump().web.frames >= ${start + count}`, 20000 + count * 3000);
+  // Software-rendered frames on a busy machine may take seconds each; the bound is for a stuck page.
+  await waitFor(`${count} frames`, `Module.marlowin.dump().web.frames >= ${start + count}`, 30000 + count * 10000);
 }
-// A quick tap: a finger down on the point and lifted at once, both sent together so that they
-// reach the same frame. (The game takes a press as a tap only when it lasts under half a second of
-// game time, and software-rendered frames are long.)
-async function touch({ x, y }) {
-  await Promise.all([
-    page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] }),
-    page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] }),
-  ]);
+
+// The page's frame loop held by the test: while it is held no frame runs, and the events sent
+// meanwhile reach the game together in the next frame.
+const holdFrames = () => evaluate('Module.pauseMainLoop(), 1');
+const releaseFrames = () => evaluate('Module.resumeMainLoop(), 1');
+// Runs exactly `count` frames of a held loop and holds it again; the frame count after them.
+function stepFrames(count) {
+  return evaluate(`new Promise((resolve) => {
+    let left = ${count};
+    Module.postMainLoop = () => {
+      if (--left > 0) return;
+      Module.postMainLoop = undefined;
+      Module.pauseMainLoop();
+      resolve(Module.marlowin.dump().web.frames);
+    };
+    Module.resumeMainLoop();
+  })`, 30000 + count * 10000);
+}
+
+// A quick tap on the point. With `split`, the tap of a slow device: the finger comes down at the
+// end of a long frame and lifts just after it, so that the press lands in one frame and the release
+// in the next, both frames 0.3 s long (the loop is held that long before each). Without, press and
+// release land in one frame. Returns the frames they landed in, as the game saw them.
+async function touch({ x, y }, { split = false } = {}) {
+  const longFrame = () => sleep(300);
+  await holdFrames();
+  if (split) await longFrame();
+  await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y, id: 1 }] });
+  if (split) await stepFrames(1);
+  await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  if (split) await longFrame();
+  await stepFrames(1);
+  await releaseFrames();
+  const { pressFrame, releaseFrame } = (await dump()).web;
+  if (releaseFrame - pressFrame !== (split ? 1 : 0))
+    throw new Error(`a touch was meant to land in ${split ? 'two frames' : 'one frame'}, but landed in frames ${pressFrame} and ${releaseFrame}`);
   await frames(2);
+  return { pressFrame, releaseFrame };
 }
 // Waits until more than `after` saves of the data folder are done and none is running or asked for.
 async function savesSettled(after) {
   return waitFor('the data folder saved', `Module.dataSaves.count > ${after} && !Module.dataSaves.busy && !Module.dataSaves.again && Module.dataSaves`, 20000);
 }
+
+// The levels of the difficulty table: kind, id, cubes, pictures, win rate, clock seconds (empty
+// for a level without a clock), ...
+const levelRows = fs.readFileSync(path.join(contentDir, 'difficulty.csv'), 'utf8').trim().split('\n').slice(1)
+  .map((l) => l.split(',')).filter((r) => r[0] === 'level');
 
 const figures = {};
 try {
@@ -234,45 +280,47 @@ try {
   check(canvas.w === Math.round(canvas.cw * canvas.dpr) && canvas.h === Math.round(canvas.ch * canvas.dpr) && canvas.ch === 844,
     'the canvas fills the page at the device pixel ratio', JSON.stringify(canvas));
 
-  const board = await tappableCubes(30000);
-  await sleep(500);
+  const board = await tappableCubes(120000);
   console.log(`screenshot: ${await screenshot('first-frame.png')}`);
   check(board.dump.tray.length === 0, 'a new game starts with an empty tray', JSON.stringify(board.dump.tray));
   check(board.dump.tutorial?.playTut === true && board.dump.tutorial?.StepTut === 0, 'a new game starts the tutorial', JSON.stringify(board.dump.tutorial));
 
   // The tutorial takes only the cube its hand points at: touch the cubes in turn until one is taken.
+  // Each touch is a slow device's quick tap, its press and release in two long frames.
   let first = null;
   let tray = [];
   for (const cube of board.cubes) {
-    await touch(cube.point);
+    await touch(cube.point, { split: true });
     tray = (await dump()).tray;
     if (tray.length > 0) {
       first = cube;
       break;
     }
   }
-  check(first !== null, 'a touch takes the tutorial\'s first cube', first ? `cell ${first.cell}` : 'no touch took a cube');
+  check(first !== null, 'a quick touch over two long frames takes the tutorial\'s first cube', first ? `cell ${first.cell}` : 'no touch took a cube');
   first = first ?? { cell: -1 };
   check(tray.length === 1 && tray[0].id === first.cell, `a touch on cell ${first.cell} puts that cube in the tray`, JSON.stringify(tray));
 
-  // The rest of the tutorial: its other cubes, then a drag on the board. Its end is stored.
+  // The rest of the tutorial: its other cubes (touches in one frame), then a finger held on the
+  // board and dragged. Its end is stored.
   for (let round = 0; round < 10; ++round) {
     const d = await dump();
     if (d.tutorial.StepTut >= 3) break;
-    for (const cube of (await tappableCubes(10000)).cubes) {
+    for (const cube of (await tappableCubes(30000)).cubes) {
       await touch(cube.point);
       if ((await dump()).tutorial.StepTut > d.tutorial.StepTut) break;
     }
   }
   const savesBefore = (await evaluate('Module.marlowin.saves()')).count;
   await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 195, y: 590, id: 1 }] });
-  await frames(4);
+  // Held until the game counts it as a hold (half a second of its time), however long that takes.
+  await waitFor('the held finger to end the tutorial', 'Module.marlowin.dump().tutorial.playTut === false', 60000).catch(() => {});
   await page('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 215, y: 590, id: 1 }] });
-  await frames(4);
+  await frames(2);
   await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   await frames(2);
   const before = await dump();
-  check(before.tutorial.playTut === false && before.prefs.Tutorial?.value === 1, 'the tutorial ends with a drag, and its end is stored',
+  check(before.tutorial.playTut === false && before.prefs.Tutorial?.value === 1, 'the tutorial ends with a held drag, and its end is stored',
     JSON.stringify({ tutorial: before.tutorial, stored: before.prefs.Tutorial }));
   const saves = await savesSettled(savesBefore);
   figures.saveMs = saves.lastMs;
@@ -298,7 +346,7 @@ try {
   })()`);
 
   figures.reloadFirstFrameMs = await load(true);
-  await sleep(1000);
+  await frames(2);
   const after = await dump();
   check(after.prefs.Tutorial?.value === 1 && after.tutorial?.playTut === false, 'after a reload the progress came back from IndexedDB: no tutorial',
     JSON.stringify({ tutorial: after.tutorial, stored: after.prefs.Tutorial }));
@@ -317,27 +365,64 @@ try {
   await evaluate("Module.marlowin.command('key escape')");
   await frames(10);
 
+  // The tab hidden behind another one, in a level with a clock and a cube in the tray: the game is
+  // paused at once and writes its level down (the tray, the clock as it stood), the data folder is
+  // saved although no frame runs, and the clock stands still while the tab is away: no frames, and
+  // the first frame back moves it by at most one frame.
+  const timedLevel = Number(levelRows.find((r) => r[5] !== '')?.[1] ?? 0);
+  const levelError = await evaluate(`Module.marlowin.command('level ${timedLevel}')`);
+  await touch((await tappableCubes(120000)).cubes[0].point);
+  const clockFrom = (await dump()).counters.TimePush;
+  await frames(2);
+  const shown = await dump();
+  const savesShown = (await evaluate('Module.marlowin.saves()')).count;
+  const other = await send('Target.createTarget', { url: 'about:blank' });
+  await send('Target.activateTarget', { targetId: other.targetId });
+  const hidden = await waitFor('the game paused in the hidden tab',
+    'document.hidden && Module.marlowin.dump().web.paused && Module.marlowin.dump()', 30000);
+  const hiddenSaves = await savesSettled(savesShown);
+  // Nothing is awaited here but time going by: a hidden tab must stay still for it.
+  await sleep(2000);
+  const stillHidden = await dump();
+  check(shown.counters.TimePush > clockFrom && stillHidden.web.frames === hidden.web.frames &&
+    stillHidden.counters.TimePush === hidden.counters.TimePush,
+    'a hidden tab runs no frames and its clock stands still',
+    JSON.stringify({ clockRan: [clockFrom, shown.counters.TimePush], hiddenFrames: [hidden.web.frames, stillHidden.web.frames],
+      hiddenClock: [hidden.counters.TimePush, stillHidden.counters.TimePush] }));
+  const trayText = hidden.tray.map((c) => `${c.id}|${c.value}|${c.slot}`).join(';');
+  check(levelError === '' && hidden.level.number === timedLevel && hidden.tray.length === 1 && hidden.prefs.CachedLevel?.value === timedLevel &&
+    hidden.prefs.CachedLevelSelect?.value === trayText && Math.abs((hidden.prefs.TimeGame?.value ?? NaN) - hidden.counters.TimePush) < 1e-3 &&
+    hiddenSaves.count > savesShown && hiddenSaves.failed === 0,
+    'hiding the tab pauses the game: its level, tray and clock are written and saved to IndexedDB',
+    JSON.stringify({ levelError, level: hidden.level.number, tray: trayText, clock: hidden.counters.TimePush, stored: hidden.prefs.TimeGame,
+      cached: hidden.prefs.CachedLevel, cachedTray: hidden.prefs.CachedLevelSelect, saves: hiddenSaves.count }));
+  await evaluate('window.__firstFrameBack = null; Module.postMainLoop = () => { Module.postMainLoop = undefined; window.__firstFrameBack = Module.marlowin.dump(); }, 1');
+  await send('Target.activateTarget', { targetId });
+  await send('Target.closeTarget', { targetId: other.targetId });
+  const back = await waitFor('the first frame back', 'window.__firstFrameBack', 60000);
+  check(back.web.paused === false && back.counters.TimePush - hidden.counters.TimePush <= 1 / 3 + 1e-3,
+    'a shown tab resumes the game, and its clock goes on from where it stood',
+    JSON.stringify({ paused: back.web.paused, clock: [hidden.counters.TimePush, back.counters.TimePush] }));
+
   // The frame time of the largest level (the most cubes in the difficulty table).
-  const rows = fs.readFileSync(path.join(contentDir, 'difficulty.csv'), 'utf8').trim().split('\n').slice(1).map((l) => l.split(','));
   let largest = null;
-  for (const r of rows) {
-    if (r[0] !== 'level') continue;
+  for (const r of levelRows) {
     const cubes = Math.max(...r[2].split('|').map(Number));
     if (!largest || cubes > largest.cubes) largest = { level: Number(r[1]), cubes };
   }
   if (largest) {
     const error = await evaluate(`Module.marlowin.command('level ${largest.level}')`);
     check(error === '', `the largest level (${largest.level}, ${largest.cubes} cubes) loads`, error);
-    await sleep(3000);
+    await frames(3);
     const a = (await dump()).web;
     const t0 = Date.now();
-    await sleep(3000);
+    await frames(5);
     const b = (await dump()).web;
-    const frames = b.frames - a.frames;
+    const ran = b.frames - a.frames;
     figures.largestLevel = largest;
-    figures.largestStepMeanMs = frames > 0 ? (b.stepMsMean * b.frames - a.stepMsMean * a.frames) / frames : null;
-    figures.largestFramesPerSecond = (frames * 1000) / (Date.now() - t0);
-    check(frames > 0, 'the largest level runs frames', `${frames} frames in ${Date.now() - t0} ms`);
+    figures.largestStepMeanMs = ran > 0 ? (b.stepMsMean * b.frames - a.stepMsMean * a.frames) / ran : null;
+    figures.largestFramesPerSecond = (ran * 1000) / (Date.now() - t0);
+    check(ran > 0, 'the largest level runs frames', `${ran} frames in ${Date.now() - t0} ms`);
     await screenshot('largest-level.png');
   }
 

@@ -230,11 +230,18 @@ void WebBackend::Focus(bool focused) {
 void WebBackend::PollEvents(Scene& scene) {
     scene_ = &scene;
     Input& input = scene.input();
+    ++polls_;
     for (const Event& e : events_) {
         switch (e.type) {
-            case Event::PointerDown: input.PointerDown(e.point); break;
+            case Event::PointerDown:
+                input.PointerDown(e.point);
+                pressFrame_ = polls_;
+                break;
             case Event::PointerMove: input.PointerMove(e.point); break;
-            case Event::PointerUp: input.PointerUp(e.point); break;
+            case Event::PointerUp:
+                input.PointerUp(e.point);
+                releaseFrame_ = polls_;
+                break;
             case Event::KeyDown: input.KeyDown(e.key); break;
             case Event::KeyUp: input.KeyUp(e.key); break;
         }

@@ -48,6 +48,12 @@ public:
     void Hidden(bool hidden);
     void Focus(bool focused);
 
+    // For the page's dump: the frames (counted from 1 by PollEvents) in which the last pointer press
+    // and release reached the input (0 before the first), and whether the game is paused (tab hidden).
+    long pressFrame() const { return pressFrame_; }
+    long releaseFrame() const { return releaseFrame_; }
+    bool applicationPaused() const { return paused_; }
+
     // Called after the scene has had a pause or focus change between frames (the program saves
     // what the game wrote on pause: a hidden tab gets no more frames).
     void SetAfterApplicationEvent(std::function<void()> hook) { afterApplicationEvent_ = std::move(hook); }
@@ -73,6 +79,7 @@ private:
     // The pointer: the first finger down until it lifts, or the mouse while a button is held.
     long long finger_ = -1;
     bool mouseHeld_ = false;
+    long polls_ = 0, pressFrame_ = 0, releaseFrame_ = 0;
     // Canvas size in drawable pixels and CSS pixels, and its place in the window, as of the last
     // ReadScreen.
     int width_ = 1, height_ = 1;

@@ -114,7 +114,10 @@ void RunInBrowser(FrameLoop& loop, Backend& backend) {
         return {{"frames", r.frames},
                 {"stepMs", r.stepMs},
                 {"stepMsMax", r.stepMsMax},
-                {"stepMsMean", r.frames > 0 ? r.stepMsTotal / static_cast<double>(r.frames) : 0.0}};
+                {"stepMsMean", r.frames > 0 ? r.stepMsTotal / static_cast<double>(r.frames) : 0.0},
+                {"pressFrame", r.backend->pressFrame()},
+                {"releaseFrame", r.backend->releaseFrame()},
+                {"paused", r.backend->applicationPaused()}};
     });
     // Never returns: the page calls Frame from now on, and RunProgram's state stays where it is.
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
