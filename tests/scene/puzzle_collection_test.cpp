@@ -83,11 +83,20 @@ TEST(PuzzleCollection, OpenedFromHomeItCoversWhatIsNotCollected) {
     const PuzzlePicture* first = popup->pictures[0];
     for (int i = 0; i < 9; ++i) EXPECT_EQ(first->puzzleFragments[static_cast<size_t>(i)]->activeSelf(), i != 0 && i != 4) << i;
 
-    ASSERT_EQ(s.Do("button OnButtonBack"), "");
-    ASSERT_EQ(s.Do("wait 0.5"), "");
-    EXPECT_FALSE(s.PopupShown("PopupPuzzle"));
-    EXPECT_TRUE(PlaySession::HomeShown(s.Dump()));
-    EXPECT_EQ(s.Dump()["level"]["holds"], nlohmann::json::array({"home"}));
+    // Back, by its button or by Escape (a phone's back button), returns to the home screen.
+    for (const char* back : {"button OnButtonBack", "key escape"}) {
+        SCOPED_TRACE(back);
+        if (!s.PopupShown("PopupPuzzle")) {
+            ASSERT_EQ(s.Do("wait 1"), "");
+            ASSERT_EQ(s.Do("button OnButtonPuzzle"), "");
+            ASSERT_EQ(s.Do("wait 0.5"), "");
+        }
+        ASSERT_EQ(s.Do(back), "");
+        ASSERT_EQ(s.Do("wait 0.5"), "");
+        EXPECT_FALSE(s.PopupShown("PopupPuzzle"));
+        EXPECT_TRUE(PlaySession::HomeShown(s.Dump()));
+        EXPECT_EQ(s.Dump()["level"]["holds"], nlohmann::json::array({"home"}));
+    }
 }
 
 // A fragment id names its picture: 253 is puzzle 2's sixth picture, element 2 * 6 + 5 = 17 of the
