@@ -1,7 +1,8 @@
 // LevelEvents: what the level announces to the game above it, and the game's share of the level
 // snapshot. The board knows nothing of the play layer: the gameplay controller implements this and
 // hands itself to its level controller (`LevelController::events`). With none (a board on its own,
-// in a tool or a test) the level still builds, plays and stores its grid.
+// in a tool or a test) the level still builds and plays, but writes no snapshot: the snapshot
+// carries the tray.
 #pragma once
 
 #include <string>
