@@ -50,10 +50,11 @@ Tray::Placed Tray::Add(Block* block) {
 void Tray::ResetPositionSelect(float time) {
     for (size_t i = 0; i < ListSelect_.size() && i < PositionSelect.size(); ++i) {
         Block* b = ListSelect_[i];
+        // The index always follows the list; only a cube away from its slot is sent there.
+        b->PositionSelect = static_cast<int>(i);
         const glm::vec3 at = b->transform()->position();
         const glm::vec3 slot = PositionSelect[i]->position();
         if (at.x == slot.x && at.y == slot.y) continue;
-        b->PositionSelect = static_cast<int>(i);
         b->MoveTo(PositionSelect[i], time);
     }
 }
