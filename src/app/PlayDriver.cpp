@@ -4,6 +4,7 @@
 #include "app/Driver.h"
 #include "app/FindComponent.h"
 #include "board/LevelController.h"
+#include "board/PlayChoices.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/BoxCollider.h"
@@ -293,6 +294,15 @@ void AddPlayCommands(Driver& driver) {
         if (const HomeUI* home = game->popupHomeUI)
             j["home"] = {{"shown", home->gameObject()->activeSelf()}, {"showing", home->showing()},
                          {"play", home->btnContinue != nullptr && home->btnContinue->activeSelf()}};
+        // The settings popup's six switches, on or off, as the player sees them.
+        if (const SettingController* settings = game->popupSetting)
+            j["settings"] = {{"shown", settings->gameObject()->activeSelf()},
+                             {"sound", SettingController::Sound == 1},
+                             {"music", SettingController::Music == 1},
+                             {"vibration", SettingController::Vibration == 1},
+                             {"relaxed", PlayChoices::relaxed},
+                             {"pictureAssist", PlayChoices::pictureMarks},
+                             {"lessMotion", PlayChoices::lessMotion}};
         if (const PopupLevel* levels = game->popupLevel) {
             nlohmann::json locked = nlohmann::json::array();
             // The buttons of the page shown (the others are read again when their page is shown).

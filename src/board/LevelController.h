@@ -128,6 +128,17 @@ public:
     // Gives the cubes on the board the selected skin's colour (a random one of its four per cube
     // when the skin's custom colour index is 4 or more; white for skins above 11).
     void ChangeColor();
+    // The picture assist: while it is on, every cube of the board and the tray shows the mark of
+    // its picture (the n-th picture of the level, by item value, shows mark n), and none while it
+    // is off. `newBoard` numbers the pictures of the board just built; otherwise the numbering of
+    // the level stays, so a mark never moves to another picture in the middle of a level.
+    void ApplyPictureMarks(bool newBoard = false);
+    // The marks there are; a level with more pictures leaves the ones past the last mark unmarked.
+    static constexpr int kMarkCount = 24;
+    // The resource name of mark `index` (0-based): "UI/Marks/Mark01" for 0.
+    static std::string MarkName(int index);
+    // The item values of the level in mark order.
+    const std::vector<int>& markedValues() const { return markedValues_; }
     // Shows the current tutorial step's objects, or ends the tutorial.
     void SetTutorial();
     // Writes the level in progress (the snapshot).
@@ -160,6 +171,7 @@ public:
     const CubeItemSet* GetCubeItemSetById(int id) const;
 
 private:
+    std::vector<int> markedValues_;
     void SetGameLabel(const std::string& text) const;
     // A cube for the board, parented to blockParent and still switched off: a free one of the pool,
     // or a new one. Null when no cube can be made.

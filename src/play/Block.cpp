@@ -2,11 +2,13 @@
 #include "play/Block.h"
 
 #include "board/LevelController.h"
+#include "board/PlayChoices.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/RenderComponents.h"
 #include "play/FadingObject.h"
 #include "play/GameController.h"
 #include "screens/SoundController.h"
@@ -22,6 +24,22 @@ namespace mw {
 namespace {
 
 constexpr float kNormalScale = 10.0f;
+
+// Less motion: a star fades where its cube was and then waits at the counter, as a flown one does.
+void FadeStarAway(Scene& scene, SceneObject* star, glm::vec3 to) {
+    auto* sprite = star->GetComponent<SpriteRenderer>();
+    if (sprite == nullptr) {
+        star->transform()->SetPosition(to);
+        return;
+    }
+    const glm::vec4 colour = sprite->color;
+    scene.tweens().Value(star, 1.0f, 0.0f, 0.3f).SetEase(Ease::Linear)
+        .OnUpdate([sprite, colour](float a) { sprite->color = {colour.r, colour.g, colour.b, colour.a * a}; })
+        .OnComplete([star, sprite, colour, to] {
+            sprite->color = colour;
+            star->transform()->SetPosition(to);
+        });
+}
 
 LevelController* Board() {
     return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
@@ -181,7 +199,10 @@ void Block::ArriveInTray() {
         for (int i = 0; i < 3; ++i) {
             SceneObject* star = game->ListStar[static_cast<size_t>(i)];
             const glm::vec3 to{goal.x, goal.y, star->transform()->position().z};
-            scene().tweens().Move(star, to, 0.8f).SetEase(Ease::Linear);
+            if (PlayChoices::lessMotion)
+                FadeStarAway(scene(), star, to);
+            else
+                scene().tweens().Move(star, to, 0.8f).SetEase(Ease::Linear);
         }
     }
     if (SoundController::Instance != nullptr && game != nullptr)

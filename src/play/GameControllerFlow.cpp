@@ -4,6 +4,7 @@
 #include "play/GameController.h"
 
 #include "board/LevelController.h"
+#include "board/PlayChoices.h"
 #include "board/ShapeGrid.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -38,6 +39,11 @@ constexpr int kLastTimedLevel = 50;
 
 std::vector<int> ToInts(const std::vector<std::int32_t>& v) { return {v.begin(), v.end()}; }
 
+// A level whose clock runs: timed in the catalogue, and the player has not chosen to play relaxed.
+bool ClockRuns(const LevelController* level, int maxTime) {
+    return (level == nullptr || level->currentLevel <= kLastTimedLevel) && maxTime >= 1 && !PlayChoices::relaxed;
+}
+
 Sequence PlayEffectEnd(GameController& game) {
     for (size_t k = 0; k < 5; ++k) {
         if (k < game.ListEffectEnd.size()) {
@@ -70,8 +76,9 @@ void GameController::LoadStoredProgress() {
 void GameController::RunClockAndCombo() {
     const float dt = time().deltaTime;
     AudioSource* alert = SoundController::Instance != nullptr ? SoundController::Instance->Alert : nullptr;
-    // Levels without a limit in the catalogue run no clock, like the levels above 50.
-    if (levelController->currentLevel <= kLastTimedLevel && MaxTime >= 1) {
+    // Levels without a limit in the catalogue run no clock, like the levels above 50; in relaxed
+    // play the clock stands where it is and the level shows "No limit".
+    if (ClockRuns(levelController, MaxTime)) {
         if (ImageTime != nullptr) ImageTime->SetActive(false);
         if (TimePush < static_cast<float>(MaxTime)) {
             TimePush += dt;
@@ -103,7 +110,7 @@ void GameController::RunClockAndCombo() {
 
 void GameController::ShowVictory() {
     StartCoroutine(PlayEffectEnd(*this));
-    const bool timed = (levelController == nullptr || levelController->currentLevel <= kLastTimedLevel) && MaxTime >= 1;
+    const bool timed = ClockRuns(levelController, MaxTime);
     if (popupVictory != nullptr) {
         if (popupVictory->Win1 != nullptr) popupVictory->Win1->SetActive(timed);
         if (popupVictory->Win2 != nullptr) popupVictory->Win2->SetActive(!timed);

@@ -3,6 +3,7 @@
 #include "play/GameController.h"
 
 #include "board/LevelController.h"
+#include "board/PlayChoices.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -58,6 +59,11 @@ void GameController::CheckMouse() {
     if (in.GetMouseButtonUp(0)) {
         if (stackBody != nullptr) stackBody->angularDrag = 4;
         hold = false;
+        // Less motion: the stack stops where the finger leaves it instead of coasting.
+        if (PlayChoices::lessMotion) {
+            if (stackBody != nullptr) stackBody->angularVelocity = glm::vec3(0);
+            rotateDir = glm::vec3(0);
+        }
         const glm::vec2 moved = in.mousePosition() - glm::vec2(StartClickPos);
         if (glm::length(moved) < kTapSlop && timeCount <= maxClickTime) HandleTap();
     }

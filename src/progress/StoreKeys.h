@@ -88,6 +88,9 @@ inline constexpr FloatKey TimeComboMax{"TimeComboMax", 0.0f, "LevelController: t
 inline constexpr IntKey Sound{"Sound", 1, "SettingController: the sound switch"};
 inline constexpr IntKey Music{"Music", 1, "SettingController: the music switch"};
 inline constexpr IntKey Vibration{"Vibration", 1, "SettingController: the vibration switch"};
+inline constexpr IntKey Relaxed{"Relaxed", 0, "SettingController: 1 while timed levels run no clock"};
+inline constexpr IntKey PictureAssist{"PictureAssist", 0, "SettingController: 1 while every picture shows its mark"};
+inline constexpr IntKey LessMotion{"LessMotion", 0, "SettingController: 1 while decorations stand still"};
 
 // Advertisements.
 inline constexpr IntKey RemoveAds{"RemoveAds", 0, "PluginController: 1 once advertisements are removed"};
@@ -114,6 +117,8 @@ inline constexpr std::array kAll{
     Entry{TimeComboMax.name, Kind::Float},    Entry{Sound.name, Kind::Int},
     Entry{Music.name, Kind::Int},             Entry{Vibration.name, Kind::Int},
     Entry{RemoveAds.name, Kind::Int},         Entry{TimeWatchAds.name, Kind::Int},
+    Entry{Relaxed.name, Kind::Int},           Entry{PictureAssist.name, Kind::Int},
+    Entry{LessMotion.name, Kind::Int},
 };
 
 }  // namespace mw::keys

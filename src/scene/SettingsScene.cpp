@@ -51,9 +51,21 @@ const glm::vec4 kSwitchOff{0.78f, 0.77f, 0.84f, 1.0f};
 const glm::vec4 kPink{0.93f, 0.42f, 0.70f, 1.0f};
 const glm::vec4 kTeal{0.20f, 0.70f, 0.74f, 1.0f};
 const glm::vec4 kLink{0.40f, 0.36f, 0.78f, 1.0f};
+const glm::vec4 kLeaf{0.36f, 0.66f, 0.36f, 1.0f};
+const glm::vec4 kSky{0.30f, 0.55f, 0.90f, 1.0f};
+const glm::vec4 kPlum{0.60f, 0.42f, 0.80f, 1.0f};
 
-const glm::vec2 kSwitchSize{220.0f, 110.0f};
-constexpr float kKnob = 88.0f;
+// The panel and its six switch rows: rows 140 units high every 160, the panel tall enough for them,
+// the two buttons and the link, and inside the 1920 units of the reference screen's height with its
+// title band (the canvas matches the width, so a taller screen only gains room).
+constexpr float kPanelHeight = 1440.0f;
+constexpr float kPanelTop = kPanelHeight * 0.5f;
+constexpr float kFirstRowY = 560.0f;
+constexpr float kRowStep = 160.0f;
+const glm::vec2 kRowSize{800.0f, 140.0f};
+
+const glm::vec2 kSwitchSize{200.0f, 100.0f};
+constexpr float kKnob = 80.0f;
 
 // The icons in the row badges, white on the badge's colour, drawn in a 110-unit circle.
 void SoundIcon(Scene& scene, Transform* badge) {
@@ -81,6 +93,27 @@ void VibrationIcon(Scene& scene, Transform* badge, glm::vec4 badgeColor) {
     }
 }
 
+void RelaxedIcon(Scene& scene, Transform* badge, glm::vec4 badgeColor) {
+    // A clock face whose hands rest.
+    Shape(scene, "Face", badge, {0.0f, 0.0f}, {66.0f, 66.0f}, "ui/circle", kWhite);
+    Shape(scene, "Dial", badge, {0.0f, 0.0f}, {50.0f, 50.0f}, "ui/circle", badgeColor);
+    Shape(scene, "Hour", badge, {0.0f, 8.0f}, {8.0f, 22.0f}, "ui/pill", kWhite);
+    Shape(scene, "Minute", badge, {8.0f, 0.0f}, {22.0f, 8.0f}, "ui/pill", kWhite);
+}
+
+void PictureAssistIcon(Scene& scene, Transform* badge) {
+    // Three marks of different outlines.
+    Shape(scene, "Circle", badge, {-20.0f, 16.0f}, {32.0f, 32.0f}, "ui/circle", kWhite);
+    Shape(scene, "Square", badge, {20.0f, 16.0f}, {28.0f, 28.0f}, "ui/rounded/3", kWhite);
+    Shape(scene, "Star", badge, {0.0f, -20.0f}, {40.0f, 40.0f}, "ui/star", kWhite);
+}
+
+void LessMotionIcon(Scene& scene, Transform* badge) {
+    // Still lines: three level bars of equal length.
+    for (int i = 0; i < 3; ++i)
+        Shape(scene, "Line", badge, {0.0f, 20.0f - 20.0f * static_cast<float>(i)}, {56.0f, 10.0f}, "ui/pill", kWhite);
+}
+
 // A switch: the grey track with its knob at the left is the off look; the "On" child covers it
 // in colour with the knob at the right, and is the face the controller shows and hides.
 SceneObject* Switch(Scene& scene, const std::string& name, Transform* row, glm::vec2 position,
@@ -104,10 +137,10 @@ struct RowParts {
 
 RowParts Row(Scene& scene, const std::string& name, Transform* panel, float y, const std::string& caption,
              glm::vec4 badgeColor) {
-    Image* row = Shape(scene, name, panel, {0.0f, y}, {800.0f, 170.0f}, "ui/rounded/40", kRow);
+    Image* row = Shape(scene, name, panel, {0.0f, y}, kRowSize, "ui/rounded/40", kRow);
     Transform* t = row->gameObject()->transform();
-    Image* badge = Shape(scene, "Icon", t, {-310.0f, 0.0f}, {110.0f, 110.0f}, "ui/circle", badgeColor);
-    Label(scene, "Caption", t, {-60.0f, 0.0f}, {340.0f, 110.0f}, caption, 60, kInk, TextAnchor::MiddleLeft);
+    Image* badge = Shape(scene, "Icon", t, {-320.0f, 0.0f}, {110.0f, 110.0f}, "ui/circle", badgeColor);
+    Label(scene, "Caption", t, {-50.0f, 0.0f}, {390.0f, 100.0f}, caption, 50, kInk, TextAnchor::MiddleLeft);
     return {t, badge->gameObject()->transform()};
 }
 
@@ -128,49 +161,63 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     out.popupSetting = popup;
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kDim;
 
-    Shape(scene, "PanelShadow", rootT, {0.0f, -8.0f}, {920.0f, 1110.0f}, "ui/rounded/60", {0.08f, 0.05f, 0.20f, 0.35f});
-    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, 10.0f}, {920.0f, 1110.0f});
+    Shape(scene, "PanelShadow", rootT, {0.0f, -38.0f}, {920.0f, kPanelHeight}, "ui/rounded/60", {0.08f, 0.05f, 0.20f, 0.35f});
+    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -20.0f}, {920.0f, kPanelHeight});
     auto* panelImage = panelRt->gameObject()->AddComponent<Image>();
     panelImage->sprite = "ui/rounded/60";
     panelImage->color = kPanel;
     Transform* panel = panelRt->gameObject()->transform();
 
     // The title on a band over the panel's top edge, the close button on its corner.
-    Shape(scene, "TitleBandLip", panel, {0.0f, 570.0f}, {620.0f, 150.0f}, "ui/pill", Darker(kit::kPurple, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panel, {0.0f, 580.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
+    Shape(scene, "TitleBandLip", panel, {0.0f, kPanelTop + 15.0f}, {620.0f, 150.0f}, "ui/pill", Darker(kit::kPurple, 0.75f));
+    Image* band = Shape(scene, "TitleBand", panel, {0.0f, kPanelTop + 25.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
     Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Settings", 84, kWhite);
-    Button* back = RaisedButton(scene, "ButtonBack", panel, {400.0f, 520.0f}, {130.0f, 130.0f}, "ui/circle", kit::kRed,
+    Button* back = RaisedButton(scene, "ButtonBack", panel, {400.0f, kPanelTop - 35.0f}, {130.0f, 130.0f}, "ui/circle", kit::kRed,
                               "OnButtonBack", [popup] { popup->OnButtonBack(); });
     for (const float degrees : {45.0f, -45.0f})
         Shape(scene, "Cross", back->gameObject()->transform(), {0.0f, 0.0f}, {70.0f, 16.0f}, "ui/pill", kWhite, degrees);
 
-    const RowParts sound = Row(scene, "RowSound", panel, 340.0f, "Sound", kOrange);
+    auto rowY = [](int i) { return kFirstRowY - kRowStep * static_cast<float>(i); };
+    const RowParts sound = Row(scene, "RowSound", panel, rowY(0), "Sound", kOrange);
     SoundIcon(scene, sound.badge);
     popup->ObjectSoundOn =
-        Switch(scene, "SwitchSound", sound.row, {260.0f, 0.0f}, "OnButtonSound", [popup] { popup->OnButtonSound(); });
-    const RowParts music = Row(scene, "RowMusic", panel, 140.0f, "Music", kPink);
+        Switch(scene, "SwitchSound", sound.row, {270.0f, 0.0f}, "OnButtonSound", [popup] { popup->OnButtonSound(); });
+    const RowParts music = Row(scene, "RowMusic", panel, rowY(1), "Music", kPink);
     MusicIcon(scene, music.badge);
     popup->ObjectMusicOn =
-        Switch(scene, "SwitchMusic", music.row, {260.0f, 0.0f}, "OnButtonMusic", [popup] { popup->OnButtonMusic(); });
-    const RowParts vibration = Row(scene, "RowVibration", panel, -60.0f, "Vibration", kTeal);
+        Switch(scene, "SwitchMusic", music.row, {270.0f, 0.0f}, "OnButtonMusic", [popup] { popup->OnButtonMusic(); });
+    const RowParts vibration = Row(scene, "RowVibration", panel, rowY(2), "Vibration", kTeal);
     VibrationIcon(scene, vibration.badge, kTeal);
-    popup->ObjectVibrationOn = Switch(scene, "SwitchVibration", vibration.row, {260.0f, 0.0f}, "OnButtonVibration",
+    popup->ObjectVibrationOn = Switch(scene, "SwitchVibration", vibration.row, {270.0f, 0.0f}, "OnButtonVibration",
                                       [popup] { popup->OnButtonVibration(); });
+    const RowParts relaxed = Row(scene, "RowRelaxed", panel, rowY(3), "Relaxed", kLeaf);
+    RelaxedIcon(scene, relaxed.badge, kLeaf);
+    popup->ObjectRelaxedOn = Switch(scene, "SwitchRelaxed", relaxed.row, {270.0f, 0.0f}, "OnButtonRelaxed",
+                                    [popup] { popup->OnButtonRelaxed(); });
+    const RowParts assist = Row(scene, "RowPictureAssist", panel, rowY(4), "Picture assist", kSky);
+    PictureAssistIcon(scene, assist.badge);
+    popup->ObjectPictureAssistOn = Switch(scene, "SwitchPictureAssist", assist.row, {270.0f, 0.0f},
+                                          "OnButtonPictureAssist", [popup] { popup->OnButtonPictureAssist(); });
+    const RowParts calm = Row(scene, "RowLessMotion", panel, rowY(5), "Less motion", kPlum);
+    LessMotionIcon(scene, calm.badge);
+    popup->ObjectLessMotionOn = Switch(scene, "SwitchLessMotion", calm.row, {270.0f, 0.0f}, "OnButtonLessMotion",
+                                       [popup] { popup->OnButtonLessMotion(); });
 
-    Button* home = RaisedButton(scene, "ButtonHome", panel, {-205.0f, -270.0f}, {370.0f, 150.0f}, "ui/pill", kBlue,
+    const float buttonsY = rowY(5) - 190.0f;
+    Button* home = RaisedButton(scene, "ButtonHome", panel, {-205.0f, buttonsY}, {370.0f, 150.0f}, "ui/pill", kBlue,
                               "OnButtonHome", [popup] { popup->OnButtonHome(); });
     Label(scene, "Text", home->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Home", 60, kWhite);
-    Button* restart = RaisedButton(scene, "ButtonRestart", panel, {205.0f, -270.0f}, {370.0f, 150.0f}, "ui/pill",
+    Button* restart = RaisedButton(scene, "ButtonRestart", panel, {205.0f, buttonsY}, {370.0f, 150.0f}, "ui/pill",
                                  kit::kGreen, "OnButtonRestart", [popup] { popup->OnButtonRestart(); });
     Label(scene, "Text", restart->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Restart", 60, kWhite);
 
     // A text link: a clear button the size of its caption, underlined.
     // When no browser takes the link, the address is shown to be typed in by hand.
-    auto* notice = Label(scene, "LinkNotice", panel, {0.0f, -515.0f}, {880.0f, 50.0f}, "", 28, kLink)
+    auto* notice = Label(scene, "LinkNotice", panel, {0.0f, buttonsY - 245.0f}, {880.0f, 50.0f}, "", 28, kLink)
                        ->gameObject()->AddComponent<Notice>();
     notice->label = notice->gameObject()->GetComponent<Text>();
     notice->seconds = 8.0f;
-    Button* privacy = FlatButton(scene, "ButtonPrivacy", panel, {0.0f, -440.0f}, {520.0f, 110.0f}, "ui/white", kClear,
+    Button* privacy = FlatButton(scene, "ButtonPrivacy", panel, {0.0f, buttonsY - 170.0f}, {520.0f, 110.0f}, "ui/white", kClear,
                                  "OnButtonChinhSach", [&scene, popup, notice] {
                                      if (!scene.System<LinkSystem>().OpenLink(popup->privacyLink) && IsSafeWebLink(popup->privacyLink))
                                          notice->Show("No browser opened it: " + popup->privacyLink);

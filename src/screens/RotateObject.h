@@ -1,5 +1,5 @@
 // RotateObject: a decorative spin about the object's local axes, in scaled time, so it stops while
-// the game's time scale is 0.
+// the game's time scale is 0, and stands still while the player asks for less motion.
 #pragma once
 
 #include "platform/core/Behaviour.h"

@@ -1,5 +1,7 @@
 #include "screens/RunningLight.h"
 
+#include "board/PlayChoices.h"
+
 #include "platform/core/Log.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -18,6 +20,8 @@ void RunningLight::SetPoint(int index, float x) {
 }
 
 void RunningLight::Update() {
+    // Less motion: the decoration stands still where it is.
+    if (PlayChoices::lessMotion) return;
     if (currentX1 >= static_cast<float>(midX)) startTail2 = true;
     if (currentX1 >= static_cast<float>(endX)) {
         startTail1 = false;

@@ -1,6 +1,6 @@
 // RunningLight: a streak of light along a two-point line. The head point runs from the origin to
 // endX; once it has passed midX the tail follows; the head waits at endX until the tail arrives, and
-// then both start again from the origin.
+// then both start again from the origin. It stands still while the player asks for less motion.
 #pragma once
 
 #include "platform/core/Behaviour.h"

@@ -1,5 +1,7 @@
 #include "screens/ScaleInOut.h"
 
+#include "board/PlayChoices.h"
+
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -18,6 +20,8 @@ glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float m
 }  // namespace
 
 void ScaleInOut::Update() {
+    // Less motion: the decoration stands still where it is.
+    if (PlayChoices::lessMotion) return;
     const glm::vec3 target = up ? maxScale : minScale;
     Transform* t = transform();
     const glm::vec3 scale = MoveTowards(t->localScale(), target, speed * time().unscaledDeltaTime);

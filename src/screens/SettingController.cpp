@@ -2,6 +2,7 @@
 #include "screens/SettingController.h"
 
 #include "board/LevelController.h"
+#include "board/PlayChoices.h"
 #include "screens/PlayRequests.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
@@ -42,6 +43,14 @@ void SettingController::Awake() {
     ShowIf(ObjectSoundOn, Sound);
     ShowIf(ObjectMusicOn, Music);
     ShowIf(ObjectVibrationOn, Vibration);
+    PlayChoices::relaxed = prefs && keys::Relaxed.Get(*prefs) == 1;
+    PlayChoices::pictureMarks = prefs && keys::PictureAssist.Get(*prefs) == 1;
+    PlayChoices::lessMotion = prefs && keys::LessMotion.Get(*prefs) == 1;
+    ShowIf(ObjectRelaxedOn, PlayChoices::relaxed);
+    ShowIf(ObjectPictureAssistOn, PlayChoices::pictureMarks);
+    ShowIf(ObjectLessMotionOn, PlayChoices::lessMotion);
+    // A board built before the popup woke is marked now.
+    if (LevelController* level = PlayRequests::CurrentLevel()) level->ApplyPictureMarks();
     gameObject()->SetActive(false);
 }
 
@@ -86,6 +95,22 @@ void SettingController::OnButtonVibration() {
     ShowIf(ObjectVibrationOn, Vibration);
     Store(keys::Vibration, Vibration);
 }
+
+void SettingController::FlipChoice(bool& choice, SceneObject* face, const keys::IntKey& key) {
+    Click();
+    choice = !choice;
+    ShowIf(face, choice);
+    Store(key, choice ? 1 : 0);
+}
+
+void SettingController::OnButtonRelaxed() { FlipChoice(PlayChoices::relaxed, ObjectRelaxedOn, keys::Relaxed); }
+
+void SettingController::OnButtonPictureAssist() {
+    FlipChoice(PlayChoices::pictureMarks, ObjectPictureAssistOn, keys::PictureAssist);
+    if (LevelController* level = PlayRequests::CurrentLevel()) level->ApplyPictureMarks();
+}
+
+void SettingController::OnButtonLessMotion() { FlipChoice(PlayChoices::lessMotion, ObjectLessMotionOn, keys::LessMotion); }
 
 void SettingController::OnButtonBack() {
     Click();

@@ -1,7 +1,8 @@
-// The settings popup: the three player switches (sound effects, music, vibration), read from the
-// store when the popup is created and stored at every toggle, the popup's fades, its back, home,
-// restart and privacy-policy buttons, and the two haptic pulses. The switches are ints, 1 on and 0
-// off, used directly as the volumes of the sounds they govern.
+// The settings popup: the six player switches (sound effects, music, vibration, and the comfort
+// choices relaxed, picture assist and less motion), read from the store when the popup is created
+// and stored at every toggle, the popup's fades, its back, home, restart and privacy-policy
+// buttons, and the two haptic pulses. The first three are ints, 1 on and 0 off, used directly as
+// the volumes of the sounds they govern; the comfort choices live in PlayChoices.
 #pragma once
 
 #include "screens/FadePopup.h"
@@ -34,10 +35,13 @@ public:
     // The one popup; the last one created wins.
     static inline SettingController* Instance = nullptr;
 
-    // The "on" faces of the three switches, shown while their switch is nonzero.
+    // The "on" faces of the six switches, shown while their switch is on.
     SceneObject* ObjectSoundOn = nullptr;
     SceneObject* ObjectMusicOn = nullptr;
     SceneObject* ObjectVibrationOn = nullptr;
+    SceneObject* ObjectRelaxedOn = nullptr;
+    SceneObject* ObjectPictureAssistOn = nullptr;
+    SceneObject* ObjectLessMotionOn = nullptr;
     // The popup's group, whose alpha the fades drive.
     ::mw::CanvasGroup* CanvasGroup = nullptr;
     // `Che` takes every press while the popup fades out; `TypeHide` is what follows it.
@@ -48,8 +52,8 @@ public:
     // no home screen, and then the home button only closes the popup.
     std::function<void()> showHome;
 
-    // Sets Instance, reads "Sound", "Music" and "Vibration" (1 when absent), shows the faces and
-    // hides the popup.
+    // Sets Instance, reads "Sound", "Music" and "Vibration" (1 when absent) and the comfort choices
+    // (off when absent), shows the faces and hides the popup.
     void Awake() override;
     void OnDestroy() override;
 
@@ -64,6 +68,12 @@ public:
     void OnButtonSound();
     void OnButtonMusic();
     void OnButtonVibration();
+    // The comfort choices flip the same way (stored 1 on, 0 off). Relaxed stops or resumes the
+    // clock of the level in play where it stands; picture assist marks or unmarks the cubes of the
+    // board and the tray at once.
+    void OnButtonRelaxed();
+    void OnButtonPictureAssist();
+    void OnButtonLessMotion();
     void OnButtonBack();
     void OnButtonHome();
     void OnButtonRestart();
@@ -79,6 +89,7 @@ private:
     void Vibrate(int milliseconds);
     static void Click();
     void Store(const keys::IntKey& key, int value);
+    void FlipChoice(bool& choice, SceneObject* face, const keys::IntKey& key);
 
     // Whether play ran when the popup opened: closing resumes only a level that was being played.
 };

@@ -1,6 +1,7 @@
 // The decorative motions: a spin in scaled time, a pulse in unscaled time, a light streak along a line,
 // the drag hint's pointer running round its path.
 
+#include "board/PlayChoices.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
@@ -145,6 +146,18 @@ TEST_F(RunningLightTest, HeadRunsTailFollowsAndBothRestart) {
         EXPECT_EQ(points.y, tail) << "frame " << frame;
     }
     EXPECT_EQ(light->lineRender, line);
+}
+
+// Less motion: the streak stands where it was when the player chose it, and runs on from there
+// once the choice is off again.
+TEST_F(RunningLightTest, StandsStillWithLessMotionAndRunsOnWithout) {
+    Make(100, 50);
+    Step();
+    const glm::vec2 at = Step();
+    PlayChoices::lessMotion = true;
+    for (int frame = 0; frame < 60; ++frame) EXPECT_EQ(Step(), at) << "frame " << frame;
+    PlayChoices::lessMotion = false;
+    EXPECT_EQ(Step(), glm::vec2(at.x + 10.0f, at.y));
 }
 
 TEST_F(RunningLightTest, TailNeverStartsWhenMidIsBeyondTheEnd) {

@@ -81,7 +81,8 @@ TEST_F(SettingsScene, GearInTheTopBarOpensTheHiddenPopupOverTheBoard) {
     const Canvas* popups = s->scene.Find("PopupCanvas")->GetComponent<Canvas>();
     ASSERT_TRUE(canvas && popups);
     EXPECT_GE(canvas->sortingOrder, popups->sortingOrder) << "settings stay over the result popups";
-    for (const char* handler : {"OnButtonSound", "OnButtonMusic", "OnButtonVibration", "OnButtonBack", "OnButtonHome",
+    for (const char* handler : {"OnButtonSound", "OnButtonMusic", "OnButtonVibration", "OnButtonRelaxed",
+                                "OnButtonPictureAssist", "OnButtonLessMotion", "OnButtonBack", "OnButtonHome",
                                 "OnButtonRestart", "OnButtonChinhSach"}) {
         std::vector<Button*> buttons;
         popup->gameObject()->GetComponentsInChildren(buttons, true);

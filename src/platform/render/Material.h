@@ -45,6 +45,9 @@ public:
     // Resource name of the main texture without extension ("CubeItem/MaterialCube/apple"); empty
     // for none.
     std::string mainTexture;
+    // Cubes: a second picture of the same size drawn small in a corner of the first slot's face
+    // over the main one (empty for none). Set with MarkChanged, as a texture name change is.
+    std::string markTexture;
     // Changes of the queue, the shader or the texture name of a material already drawn are seen
     // with its next change through a call below (or MarkChanged).
     int renderQueue = queues::kOpaque;
