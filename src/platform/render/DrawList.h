@@ -46,6 +46,9 @@ struct DrawInstance {
     glm::vec4 params{1, 1, 0, 1};
     // The picture of the first slot (mesh) or the quad's sprite; may be empty.
     const std::string* texture = nullptr;
+    // Meshes: the small picture in the corner of the first slot's face (the material's mark); may
+    // be empty.
+    const std::string* mark = nullptr;
 };
 
 struct DrawBatch {

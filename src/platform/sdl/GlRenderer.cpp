@@ -315,7 +315,8 @@ void GlRenderer::DrawWorld(Scene& scene) {
             Copy4(g.color2, d.colors[2]);
             Copy4(g.params, d.params);
             const float layer = cubes && d.texture ? static_cast<float>(pictures_.Layer(*d.texture, files)) : -1.0f;
-            Copy4(g.extra, {layer, 0, 0, 0});
+            const float mark = cubes && d.mark ? static_cast<float>(pictures_.Layer(*d.mark, files)) : -1.0f;
+            Copy4(g.extra, {layer, mark, 0, 0});
             Copy4(g.uvRect, {0, 0, 1, 1});
             if (b.kind != DrawBatch::Kind::Mesh) {
                 g.color1[0] = static_cast<float>(shape);

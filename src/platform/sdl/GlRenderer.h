@@ -28,7 +28,7 @@ struct GpuInstance {
     float color1[4];
     float color2[4];
     float params[4];
-    float extra[4];  // x: picture layer (-1 none), y: fill method
+    float extra[4];  // x: picture layer (-1 none), y: quads: fill method, cubes: mark layer (-1 none)
     float uvRect[4];
 };
 

@@ -25,12 +25,14 @@ out vec2 v_uv;
 flat out vec4 v_color;
 flat out float v_layer;
 flat out float v_slot;
+flat out float v_mark;
 void main() {
     vec4 world = i_model * vec4(a_position, 1.0);
     v_normal = mat3(i_model) * a_normal;
     v_uv = a_uv;
     v_color = a_slot < 0.5 ? i_color0 : (a_slot < 1.5 ? i_color1 : i_color2);
     v_layer = i_extra.x;
+    v_mark = i_extra.y;
     v_slot = a_slot;
     gl_Position = u_viewProj * world;
 }
@@ -47,7 +49,27 @@ in vec2 v_uv;
 flat in vec4 v_color;
 flat in float v_layer;
 flat in float v_slot;
+flat in float v_mark;
 out vec4 o_color;
+
+// The picture assist: a dark outline round the picture, and the picture's mark in the face's top
+// right corner over it (the mark carries its own light rim, so it reads on any picture).
+vec4 assisted(vec4 t) {
+    float around = 0.0;
+    for (int k = 0; k < 8; ++k) {
+        float a = float(k) * 0.7853982;
+        around = max(around, texture(u_texture, vec3(v_uv + vec2(cos(a), sin(a)) * 0.035, v_layer)).a);
+    }
+    t = vec4(mix(vec3(0.07, 0.05, 0.13), t.rgb, t.a), max(t.a, around));
+    const float corner = 0.40;
+    vec2 m = (v_uv - vec2(1.0 - corner, 0.0)) / corner;
+    if (m.x >= 0.0 && m.y <= 1.0) {
+        vec4 k = texture(u_texture, vec3(m, v_mark));
+        t = vec4(mix(t.rgb, k.rgb, k.a), max(t.a, k.a));
+    }
+    return t;
+}
+
 void main() {
     vec3 n = normalize(v_normal);
     vec3 base = v_color.rgb;
@@ -55,6 +77,7 @@ void main() {
     if (v_slot < 0.5 && v_layer >= 0.0) {
         // The colour shows where the picture is clear: a skin tints the cube, never the picture.
         vec4 t = texture(u_texture, vec3(v_uv, v_layer));
+        if (v_mark >= 0.0) t = assisted(t);
         base = mix(base, t.rgb, t.a);
         picture = t.a;
     }

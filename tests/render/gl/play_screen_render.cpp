@@ -6,6 +6,7 @@
 #include "PlaySceneDraw.h"
 
 #include "board/LevelController.h"
+#include "board/PlayChoices.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
 #include "platform/render/RenderComponents.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Text.h"
 #include "play/Block.h"
 #include "play/GameController.h"
+#include "screens/SettingController.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -23,6 +25,8 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <map>
+#include <set>
 #include <optional>
 #include <string>
 #include <utility>
@@ -239,6 +243,109 @@ TEST_F(PlayScreenRenderTest, BoardTrayAndTopBarAreWhereTheGameSays) {
         EXPECT_GT(InkPixels(*s, img, *Game().TextStar), 20);
         EXPECT_EQ(InkPixels(*s, sky, *Game().levelTxt), 0);
     }
+}
+
+// The frame as a viewer without green cones sees it (the usual linear-RGB deuteranopia matrix,
+// applied to the stored values, which is close enough to judge contrast).
+ImageRgba Deuteranopia(const ImageRgba& img) {
+    static constexpr float m[3][3] = {{0.367322f, 0.860646f, -0.227968f},
+                                      {0.280085f, 0.672501f, 0.047413f},
+                                      {-0.011820f, 0.042940f, 0.968881f}};
+    ImageRgba out = img;
+    for (size_t i = 0; i + 3 < out.pixels.size(); i += 4) {
+        const float c[3] = {img.pixels[i] / 255.0f, img.pixels[i + 1] / 255.0f, img.pixels[i + 2] / 255.0f};
+        for (int k = 0; k < 3; ++k) {
+            const float v = m[k][0] * c[0] + m[k][1] * c[1] + m[k][2] * c[2];
+            out.pixels[i + static_cast<size_t>(k)] = static_cast<std::uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+        }
+    }
+    return out;
+}
+
+// Picture assist on the board with the most cubes and on level 506 (among the most pictures): every
+// picture carries a mark, equal pictures one mark, no two pictures the same one; each cube facing
+// the camera shows its mark in the top right corner of its picture, also to a viewer with
+// deuteranopia; the board still costs the same draw calls.
+TEST_F(PlayScreenRenderTest, PictureAssistMarksEveryPictureOfTheLargestBoards) {
+    for (const int levelNumber : {kLargestLevel, 506}) {
+        SCOPED_TRACE(::testing::Message() << "level " << levelNumber);
+        const std::string tag = "_" + std::to_string(levelNumber);
+        SceneDataFolder data;
+        auto s = Start(data, levelNumber);
+        ASSERT_TRUE(s->WaitForPlay()) << "the level never started";
+        const LevelController& level = Level();
+        const ImageRgba plain = Draw(*s, "assist_off" + tag + ".png");
+        const int calls = gl().stats().meshDrawCalls;
+        PlayChoices::pictureMarks = true;
+        Level().ApplyPictureMarks();
+        const ImageRgba marked = Draw(*s, "assist_on" + tag + ".png");
+        PlayChoices::pictureMarks = false;
+        EXPECT_EQ(gl().stats().meshDrawCalls, calls) << "the marks cost no draw call of their own";
+        const ImageRgba markedSeen = Deuteranopia(marked);
+        const ImageRgba plainSeen = Deuteranopia(plain);
+        ASSERT_TRUE(WritePng((PictureDir() / ("assist_on" + tag + "_deuteranopia.png")).string(), markedSeen));
+        ASSERT_TRUE(WritePng((PictureDir() / ("assist_off" + tag + "_deuteranopia.png")).string(), plainSeen));
+
+        std::map<int, std::string> markOf;
+        std::set<std::string> marks;
+        int front = 0;
+        for (int cell = 0; cell < static_cast<int>(level.blocks.size()); ++cell) {
+            if (level.blocks[static_cast<size_t>(cell)] < 1) continue;
+            const Block* cube = CubeOfCell(*s, cell);
+            ASSERT_NE(cube, nullptr) << "cell " << cell;
+            const std::string& mark = cube->Mesh->sharedMaterial()->markTexture;
+            ASSERT_FALSE(mark.empty()) << "cell " << cell << " has no mark";
+            const auto [it, first] = markOf.emplace(cube->Value, mark);
+            EXPECT_EQ(it->second, mark) << "picture " << cube->Value << " shows two marks";
+            if (first) {
+                EXPECT_TRUE(marks.insert(mark).second) << mark << " is shown by two pictures";
+            }
+            if (CellOf(level, cell).z != 0) continue;
+            // The front face's picture spans +-0.33 of the cube's mesh; its mark sits in the top right.
+            const glm::vec3 corner = cube->Mesh->transform()->TransformPoint({0.2f, 0.2f, -0.47f});
+            const glm::vec2 p = Screen(*s, corner);
+            EXPECT_GT(MostDifferent(marked, plain, p, 2), 0.3f) << "no mark on the cube of cell " << cell;
+            EXPECT_GT(MostDifferent(markedSeen, plainSeen, p, 2), 0.3f)
+                << "the mark of cell " << cell << " fades for a viewer with deuteranopia";
+            ++front;
+        }
+        EXPECT_GT(front, 0);
+        EXPECT_GE(markOf.size(), 10u);
+    }
+}
+
+// The settings popup at the default window size: six switch rows, each switch drawn in its state
+// (green while on, grey while off), as the dump reports them.
+TEST_F(PlayScreenRenderTest, SettingsPopupDrawsItsSixSwitchesInTheirStates) {
+    SceneDataFolder data;
+    auto s = Start(data, 2);
+    ASSERT_TRUE(s->WaitForPlay());
+    ASSERT_EQ(s->Do("button ShowPopupSetting"), "");
+    ASSERT_EQ(s->Do("frames 20"), "");
+    ASSERT_EQ(s->Do("button OnButtonRelaxed"), "");
+    ASSERT_EQ(s->Do("button OnButtonMusic"), "");
+    ASSERT_EQ(s->Do("frames 30"), "");
+    const ImageRgba img = Draw(*s, "settings_six_switches.png");
+    const nlohmann::json shown = s->Dump()["screens"]["settings"];
+    const glm::vec3 green(0.30f, 0.74f, 0.42f), grey(0.78f, 0.77f, 0.84f);
+    const std::pair<const char*, const char*> switches[] = {
+        {"SwitchSound", "sound"},     {"SwitchMusic", "music"},         {"SwitchVibration", "vibration"},
+        {"SwitchRelaxed", "relaxed"}, {"SwitchPictureAssist", "pictureAssist"}, {"SwitchLessMotion", "lessMotion"}};
+    for (const auto& [name, key] : switches) {
+        SceneObject* sw = s->scene.Find(name);
+        ASSERT_NE(sw, nullptr) << name;
+        const glm::vec4 r = ScreenRect(*s, *sw->GetComponent<RectTransform>());
+        // Above the middle of the track: its own colour, clear of the knob and the ON / OFF text.
+        const bool on = shown[key].get<bool>();
+        const glm::vec2 p{(r.x + r.z) * 0.5f, r.y + (r.w - r.y) * 0.82f};
+        const glm::vec3 seen = At(img, p.x, p.y);
+        EXPECT_LT(Distance(seen, on ? green : grey), 0.08f) << name << (on ? " on" : " off") << " shows " << seen.r << ","
+                                                             << seen.g << "," << seen.b;
+    }
+    EXPECT_FALSE(shown["music"].get<bool>());
+    EXPECT_TRUE(shown["relaxed"].get<bool>());
+    PlayChoices::relaxed = false;
+    SettingController::Music = 1;
 }
 
 // The hand points with its fingertip: the top of the drawn hand is on the centre of the cube it
