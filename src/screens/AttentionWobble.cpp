@@ -1,5 +1,7 @@
 #include "screens/AttentionWobble.h"
 
+#include "board/PlayChoices.h"
+
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -18,6 +20,12 @@ float AttentionWobble::AngleAt(double t) const {
 }
 
 void AttentionWobble::Update() {
+    // Less motion: the button stands straight and still.
+    if (PlayChoices::lessMotion) {
+        if (shown_ != 0.0f) transform()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
+        shown_ = 0.0f;
+        return;
+    }
     elapsed_ += time().unscaledDeltaTime;
     const float angle = AngleAt(elapsed_);
     // Still between shakes: an unchanged rotation is not set again (a change lays the branch out).

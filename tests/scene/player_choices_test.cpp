@@ -18,6 +18,7 @@
 #include "platform/ui/RectTransform.h"
 #include "play/Block.h"
 #include "play/GameController.h"
+#include "screens/AttentionWobble.h"
 #include "screens/PopupComplete.h"
 #include "screens/RotateObject.h"
 #include "screens/RunningLight.h"
@@ -274,7 +275,7 @@ std::vector<glm::mat4> Decorations(Scene& scene, int& count) {
     for (const auto& o : scene.objects()) {
         if (!o->activeInHierarchy()) continue;
         if (o->GetComponent<RotateObject>() == nullptr && o->GetComponent<ScaleInOut>() == nullptr &&
-            o->GetComponent<RunningLight>() == nullptr)
+            o->GetComponent<RunningLight>() == nullptr && o->GetComponent<AttentionWobble>() == nullptr)
             continue;
         ++count;
         out.push_back(o->transform()->localToWorldMatrix());
@@ -282,8 +283,8 @@ std::vector<glm::mat4> Decorations(Scene& scene, int& count) {
     return out;
 }
 
-// The level-complete card's celebration (rays, sparkles, the bobbing picture) stands still with
-// less motion on, and moves with it off.
+// The level-complete card's celebration (rays, sparkles, the bobbing picture) and the top bar's
+// rocking skin button stand still with less motion on, and move with it off.
 TEST_F(PlayerChoices, LessMotionStillsTheCelebrationOfTheLevelCompleteCard) {
     for (const bool calm : {true, false}) {
         SCOPED_TRACE(calm ? "less motion" : "full motion");
