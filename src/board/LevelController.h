@@ -139,6 +139,9 @@ public:
     static std::string MarkName(int index);
     // The item values of the level in mark order.
     const std::vector<int>& markedValues() const { return markedValues_; }
+    // Gives one cube the skin's face texture `face` and its colour (a cube restored into the tray
+    // is dressed like the board).
+    void DressCube(SceneObject& cube, const SkinChoice& choice, const std::string& face);
     // Shows the current tutorial step's objects, or ends the tutorial.
     void SetTutorial();
     // Writes the level in progress (the snapshot).

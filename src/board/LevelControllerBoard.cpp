@@ -7,6 +7,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/MaterialLibrary.h"
+#include "board/CubeSkins.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Text.h"
 #include "play/Block.h"
@@ -94,27 +95,41 @@ void LevelController::SetLevel(bool isRestore) {
 }
 
 void LevelController::ChangeColor() {
-    const Data* data = Data::Instance;
     if (events == nullptr) return;
     const SkinChoice choice = events->SelectedSkin();
+    const std::string face = IsSkin(choice.skin) ? SkinFaceTexture(choice.skin) : std::string();
     for (SceneObject* obj : blockList) {
         const Block* b = obj->GetComponent<Block>();
         if (b == nullptr || b->id < 0 || static_cast<size_t>(b->id) >= blocks.size() ||
             !HoldsItem(blocks[static_cast<size_t>(b->id)]))
             continue;
-        MeshRenderer* mesh = b->Mesh != nullptr ? b->Mesh : obj->GetComponentInChildren<MeshRenderer>(true);
-        if (mesh == nullptr) continue;
-        glm::vec4 colour{1, 1, 1, 1};
-        const int skin = choice.skin;
-        if (skin >= 0 && skin <= 11 && data != nullptr && static_cast<size_t>(skin) < data->skinColorCollections.size()) {
-            const std::vector<glm::vec4>& colours = data->skinColorCollections[static_cast<size_t>(skin)].colors;
-            const int k = choice.colour;
-            const int pick = k >= 0 && k <= 3 ? k : scene().random().Range(4);
-            if (static_cast<size_t>(pick) < colours.size()) colour = colours[static_cast<size_t>(pick)];
+        DressCube(*obj, choice, face);
+    }
+}
+
+void LevelController::DressCube(SceneObject& cube, const SkinChoice& choice, const std::string& face) {
+    const Block* block = cube.GetComponent<Block>();
+    MeshRenderer* mesh = block != nullptr && block->Mesh != nullptr ? block->Mesh : cube.GetComponentInChildren<MeshRenderer>(true);
+    if (mesh == nullptr) return;
+    const Data* data = Data::Instance;
+    glm::vec4 colour{1, 1, 1, 1};
+    const int skin = choice.skin;
+    if (skin >= 0 && skin <= kLastColouredSkin && data != nullptr &&
+        static_cast<size_t>(skin) < data->skinColorCollections.size()) {
+        const std::vector<glm::vec4>& colours = data->skinColorCollections[static_cast<size_t>(skin)].colors;
+        const int k = choice.colour;
+        const int pick = k >= 0 && k <= 3 ? k : scene().random().Range(4);
+        if (static_cast<size_t>(pick) < colours.size()) colour = colours[static_cast<size_t>(pick)];
+    }
+    const std::vector<MaterialPtr>& materials = mesh->materials();
+    for (size_t i = 0; i < 3 && i < materials.size(); ++i) {
+        Material* m = materials[i].get();
+        if (m == nullptr) continue;
+        m->SetColor(colour);
+        if (m->detailTexture != face) {
+            m->detailTexture = face;
+            m->MarkChanged();
         }
-        const std::vector<MaterialPtr>& materials = mesh->materials();
-        for (size_t i = 0; i < 3 && i < materials.size(); ++i)
-            if (materials[i] != nullptr) materials[i]->SetColor(colour);
     }
 }
 

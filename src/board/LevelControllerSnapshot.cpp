@@ -1,6 +1,8 @@
 // LevelController: the snapshot of a level in progress - the grid, the tray and the counters -
 // written in one transaction and rebuilt at the next scene start.
 #include "board/LevelController.h"
+
+#include "board/CubeSkins.h"
 #include "board/LevelSnapshot.h"
 
 #include "platform/core/Log.h"
@@ -87,6 +89,9 @@ void LevelController::RestoreTray() {
     const PrefStore* prefs = scene().prefs();
     if (events == nullptr) return;
     MaterialLibrary& library = scene().System<MaterialLibrary>();
+    // The tray's cubes wear the selected skin like the board's (and keep it when an undo sends one back).
+    const SkinChoice skin = events->SelectedSkin();
+    const std::string face = IsSkin(skin.skin) ? SkinFaceTexture(skin.skin) : std::string();
     // Slots arrive in order from 0 (LoadCachedLevel); the tray never holds a gap or a null.
     for (const auto& [id, value, slot] : pendingTray_) {
         if (static_cast<size_t>(slot) != events->TrayCubes().size()) break;
@@ -109,6 +114,7 @@ void LevelController::RestoreTray() {
         b->targetPos = GridPosition(id);
         b->targetRot = glm::vec3(0);
         if (!events->PlaceInTray(b, static_cast<size_t>(slot))) break;
+        DressCube(*obj, skin, face);
         obj->SetActive(true);
     }
     pendingTray_.clear();

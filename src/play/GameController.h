@@ -75,10 +75,7 @@ public:
     std::vector<int> unlockedSkins{0};
     std::vector<int> skinCustomColorIds;
 
-    // Cube skins and the feature buttons (GameControllerSkins.cpp). Skins 0-11 are sold in the shop
-    // and wear a custom colour; 12 and up are puzzle rewards, drawn white.
-    static constexpr int kSkinCount = 14;
-    static constexpr int kLastColouredSkin = 11;
+    // Cube skins (board/CubeSkins.h) and the feature buttons (GameControllerSkins.cpp).
     // Feature buttons: [0] the skin button, [2] the challenge button; each wobbles for attention
     // until it is first pressed (a pressed button stays still on later launches too).
     std::vector<SceneObject*> featureBtns;

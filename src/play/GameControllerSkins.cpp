@@ -2,6 +2,7 @@
 // play screen with their attention wobble, the dormant feature-unlock hooks and the no-ads purchase.
 #include "play/GameController.h"
 
+#include "board/CubeSkins.h"
 #include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"

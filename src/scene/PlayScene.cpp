@@ -7,6 +7,7 @@
 #include "platform/render/Camera.h"
 #include "play/GameController.h"
 #include "progress/Data.h"
+#include "progress/SkinCatalogue.h"
 #include "scene/BoardScene.h"
 #include "scene/HomeScene.h"
 #include "scene/PlayObjects.h"
@@ -27,6 +28,7 @@ namespace {
 // The player's progress store and the sound player.
 Data* AddServiceObjects(Scene& scene) {
     Data* data = scene.CreateObject("Data")->AddComponent<Data>();
+    LoadSkinCatalogue(scene, *data);
     CreateSoundPlayer(scene);
     return data;
 }

@@ -53,6 +53,8 @@ TEST(ContentRegeneration, ToolsReproduceTheCommittedContent) {
 #ifdef MARLOWIN_MAKE_PUZZLES
     ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_PUZZLES) + " --font " + Quote(kFont) + " --out " + Quote(out)), 0);
 #endif
+    // The skins, and every picture readable on each of them in each colour.
+    ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_SKINS) + " --out " + Quote(out)), 0);
     const fs::path slice = fs::temp_directory_path() / ("marlowin-difficulty-" + std::to_string(::getpid()) + ".csv");
     ASSERT_EQ(RunTool(Quote(MARLOWIN_LEVEL_CHECKER) + " --content " + Quote(out) + " --seed 1 --levels " +
                       kSlice + " --out " + Quote(slice)),

@@ -5,7 +5,9 @@
 #include "platform/render/Material.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/tween/Tween.h"
+#include "board/CubeSkins.h"
 #include "progress/Data.h"
+#include "progress/SkinCatalogue.h"
 #include "screens/AttentionWobble.h"
 
 #include <gtest/gtest.h>
@@ -151,6 +153,84 @@ TEST(SkinButton, PressStopsTheWobbleForGood) {
     test::PlaySession again(data.path());
     again.Do("frames 2");
     EXPECT_FALSE(GameController::Instance->featureBtns.at(0)->GetComponent<AttentionWobble>()->enabled());
+}
+
+TEST(SkinCatalogueTest, ShippedListAndBrokenLines) {
+    test::SceneDataFolder data;
+    test::PlayScene play(data.path());
+    const Data& d = *Data::Instance;
+    ASSERT_EQ(d.skinColorCollections.size(), static_cast<size_t>(kSkinCount));
+    for (int k = 0; k <= kLastColouredSkin; ++k)
+        EXPECT_GE(d.skinColorCollections[static_cast<size_t>(k)].colors.size(), 4u) << "skin " << k;
+    EXPECT_TRUE(d.skinColorCollections[12].colors.empty());
+    EXPECT_EQ(d.firstSkin, 3);
+
+    struct Case {
+        const char* text;
+        bool ok;
+    };
+    const Case cases[] = {
+        {"# c\nfirstSkin,1\n0,a,ff0000,00ff00\n1,b\n", true},
+        {"firstSkin,1\n1,a\n", false},           // ids must start at 0
+        {"0,a,ff00\n", false},                      // a colour of four digits
+        {"0,a,gg0000\n", false},                    // not hexadecimal
+        {"firstSkin,5\n0,a\n", false},             // the first skin is not listed
+        {"firstSkin,x\n0,a\n", false},
+    };
+    for (const Case& c : cases) {
+        const SkinCatalogue skins = SkinCatalogue::Parse(c.text);
+        EXPECT_EQ(skins.error.empty(), c.ok) << c.text << ": " << skins.error;
+    }
+    const SkinCatalogue good = SkinCatalogue::Parse(cases[0].text);
+    ASSERT_EQ(good.collections.size(), 2u);
+    EXPECT_EQ(good.collections[0].colors[1], glm::vec4(0, 1, 0, 1));
+    EXPECT_EQ(good.firstSkin, 1);
+}
+
+// The body material of a cube: its colour and the skin laid over it.
+std::pair<glm::vec4, std::string> Dress(const Block* b) {
+    const Material& m = *b->gameObject()->GetComponentInChildren<MeshRenderer>(true)->materials()[Mesh::kBodySlot];
+    return {m.color(), m.detailTexture};
+}
+
+// Cubes that come back after a relaunch wear the selected skin and colour: in the tray, and back on
+// the board after an undo.
+TEST(SkinAfterRelaunch, RestoredTrayCubesWearTheSelectedSkin) {
+    test::SceneDataFolder data;
+    {
+        auto prepare = PrefStore::Open(data.path());
+        prepare->SetInt("Tutorial", 1);
+        prepare->SetInt("CurrentLevel", 2);
+    }
+    glm::vec4 colour{0};
+    {
+        test::PlayScene play(data.path());
+        play.Frames(2);
+        for (int i = 0; i < 600 && !play.level().started; ++i) play.Frames(1);
+        play.game().ChangeSkin(7);
+        play.game().ChangeColor(2);
+        colour = Data::Instance->skinColorCollections[7].colors[2];
+        auto byValue = play.BoardByValue();
+        ASSERT_TRUE(play.game().SelectBlock(byValue.begin()->second[0]));
+        ASSERT_TRUE(play.game().SelectBlock(std::next(byValue.begin())->second[0]));
+        play.Seconds(1);
+        play.level().SaveCurrentLevel();
+    }
+    test::PlayScene again(data.path());
+    again.Frames(2);
+    ASSERT_EQ(again.game().tray.ListSelect().size(), 2u);
+    for (const Block* b : again.game().tray.ListSelect()) EXPECT_EQ(Dress(b), std::make_pair(colour, std::string("Skins/Skin7")));
+    for (const auto& [value, cubes] : again.BoardByValue())
+        for (const Block* b : cubes) EXPECT_EQ(Dress(b), std::make_pair(colour, std::string("Skins/Skin7")));
+    const std::vector<Block*> restored = again.game().tray.ListSelect();
+    for (int i = 0; i < 600 && !again.level().started; ++i) again.Frames(1);
+    again.game().OnButtonUndo();
+    again.Seconds(1);
+    ASSERT_EQ(again.game().tray.ListSelect().size(), 1u);
+    for (const Block* b : restored) {
+        if (b->PositionSelect >= 0) continue;
+        EXPECT_EQ(Dress(b), std::make_pair(colour, std::string("Skins/Skin7"))) << "back on the board";
+    }
 }
 
 }  // namespace

@@ -200,6 +200,8 @@ void DrawList::AddMesh(const MeshRenderer& r, const glm::mat4& model, std::uint3
     const bool whole = DrawnWhole(r, allBlended);
     if (mats[0] && !mats[0]->mainTexture.empty()) inst.texture = &mats[0]->mainTexture;
     if (mats[0] && !mats[0]->markTexture.empty()) inst.mark = &mats[0]->markTexture;
+    if (slots > Mesh::kBodySlot && mats[Mesh::kBodySlot] && !mats[Mesh::kBodySlot]->detailTexture.empty())
+        inst.detail = &mats[Mesh::kBodySlot]->detailTexture;
 
     const float depth = DepthOf(glm::vec3(model[3]));
     if (whole) {

@@ -49,6 +49,8 @@ struct DrawInstance {
     // Meshes: the small picture in the corner of the first slot's face (the material's mark); may
     // be empty.
     const std::string* mark = nullptr;
+    // Cube meshes: the skin texture of the body slot; may be empty.
+    const std::string* detail = nullptr;
 };
 
 struct DrawBatch {

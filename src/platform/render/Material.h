@@ -48,6 +48,9 @@ public:
     // Cubes: a second picture of the same size drawn small in a corner of the first slot's face
     // over the main one (empty for none). Set with MarkChanged, as a texture name change is.
     std::string markTexture;
+    // Cube shader: resource name of the skin laid over the whole cube ("Skins/Skin3"): its colour
+    // multiplies the slot colours, its alpha is the gloss. Empty for a plain cube.
+    std::string detailTexture;
     // Changes of the queue, the shader or the texture name of a material already drawn are seen
     // with its next change through a call below (or MarkChanged).
     int renderQueue = queues::kOpaque;

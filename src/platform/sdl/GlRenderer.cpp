@@ -316,7 +316,8 @@ void GlRenderer::DrawWorld(Scene& scene) {
             Copy4(g.params, d.params);
             const float layer = cubes && d.texture ? static_cast<float>(pictures_.Layer(*d.texture, files)) : -1.0f;
             const float mark = cubes && d.mark ? static_cast<float>(pictures_.Layer(*d.mark, files)) : -1.0f;
-            Copy4(g.extra, {layer, mark, 0, 0});
+            const float skin = cubes && d.detail ? static_cast<float>(skins_.Layer(*d.detail, files)) : -1.0f;
+            Copy4(g.extra, {layer, mark, skin, 0});
             Copy4(g.uvRect, {0, 0, 1, 1});
             if (b.kind != DrawBatch::Kind::Mesh) {
                 g.color1[0] = static_cast<float>(shape);
@@ -328,6 +329,7 @@ void GlRenderer::DrawWorld(Scene& scene) {
     sprites_.Flush();
     lowDetail_.assign(list_.batches().size(), false);
     for (size_t i = 0; i < list_.batches().size(); ++i) lowDetail_[i] = LowDetail(list_.batches()[i]);
+    skins_.Flush();
     UploadInstances(worldVbo_, worldCapacity_, gpu_);
     worldUploaded_ = true;
     worldRevision_ = list_.revision();
@@ -387,6 +389,10 @@ void GlRenderer::IssueWorldBatches() {
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D_ARRAY, pictures_.texture());
             glUniform1i(cube_.texture, 0);
+            glActiveTexture(GL_TEXTURE1);
+            glBindTexture(GL_TEXTURE_2D_ARRAY, skins_.texture());
+            glUniform1i(cube_.detail, 1);
+            glActiveTexture(GL_TEXTURE0);
             const bool low = bi < lowDetail_.size() && lowDetail_[bi];
             GlMesh& gm = MeshFor(low ? LowDetailCube() : b.mesh);
             if (low) stats_.triangles -= static_cast<int>((MeshFor(b.mesh).indexCount - gm.indexCount) / 3 * b.count);

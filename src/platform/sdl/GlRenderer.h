@@ -130,6 +130,7 @@ private:
     bool haveFrame_ = false;
 
     PictureArray pictures_;
+    PictureArray skins_{128};
     SpriteTextures sprites_;
     std::unique_ptr<Assets> assets_;
     std::string assetsDir_;

@@ -22,17 +22,23 @@ layout(location = 12) in vec4 i_extra;
 uniform mat4 u_viewProj;
 out vec3 v_normal;
 out vec2 v_uv;
+out vec3 v_local;
+out vec3 v_localNormal;
 flat out vec4 v_color;
 flat out float v_layer;
+flat out float v_skin;
 flat out float v_slot;
 flat out float v_mark;
 void main() {
     vec4 world = i_model * vec4(a_position, 1.0);
     v_normal = mat3(i_model) * a_normal;
     v_uv = a_uv;
+    v_local = a_position;
+    v_localNormal = a_normal;
     v_color = a_slot < 0.5 ? i_color0 : (a_slot < 1.5 ? i_color1 : i_color2);
     v_layer = i_extra.x;
     v_mark = i_extra.y;
+    v_skin = i_extra.z;
     v_slot = a_slot;
     gl_Position = u_viewProj * world;
 }
@@ -42,15 +48,24 @@ const char* const kCubeFragment = R"(#version 300 es
 precision highp float;
 precision mediump sampler2DArray;
 uniform sampler2DArray u_texture;
+uniform sampler2DArray u_detail;
 uniform vec3 u_lightDir;
 uniform vec3 u_viewDir;
 in vec3 v_normal;
 in vec2 v_uv;
+in vec3 v_local;
+in vec3 v_localNormal;
 flat in vec4 v_color;
 flat in float v_layer;
+flat in float v_skin;
 flat in float v_slot;
 flat in float v_mark;
 out vec4 o_color;
+// The shared cube's edge length: a skin texture spans one whole face, bevels included.
+const float kCubeSize = 0.94;
+// Under the picture a skin's colour is lifted this far toward white, a pale label that every
+// picture reads on (the skin tool checks the pictures against it).
+const float kLabelLift = 0.65;
 
 // The picture assist: a dark outline round the picture, and the picture's mark in the face's top
 // right corner over it (the mark carries its own light rim, so it reads on any picture).
@@ -73,6 +88,17 @@ vec4 assisted(vec4 t) {
 void main() {
     vec3 n = normalize(v_normal);
     vec3 base = v_color.rgb;
+    float gloss = 0.35;
+    if (v_skin >= 0.0) {
+        // The face a fragment belongs to is the axis its normal leans on most; the skin is laid
+        // flat on that face.
+        vec3 an = abs(v_localNormal);
+        vec2 face = an.x >= an.y && an.x >= an.z ? v_local.zy : (an.y >= an.z ? v_local.xz : v_local.xy);
+        vec4 skin = texture(u_detail, vec3(face / kCubeSize + 0.5, v_skin));
+        vec3 tint = v_slot < 0.5 ? mix(base, vec3(1.0), kLabelLift) : base;
+        base = skin.rgb * tint;
+        gloss = skin.a;
+    }
     float picture = 0.0;
     if (v_slot < 0.5 && v_layer >= 0.0) {
         // The colour shows where the picture is clear: a skin tints the cube, never the picture.
@@ -89,9 +115,12 @@ void main() {
     // Pictures keep most of their own brightness.
     lit = mix(lit, base * (0.9 + 0.14 * diffuse), picture * 0.75);
     float facing = max(dot(n, u_viewDir), 0.0);
+    // A face turned away from the viewer recedes, picture and all: the face toward the player reads
+    // clear and a cube's sides are plainly its sides.
+    lit *= mix(0.5, 1.0, smoothstep(0.35, 0.92, facing));
     float rim = pow(1.0 - facing, 3.0) * 0.16;
     vec3 h = normalize(u_lightDir + u_viewDir);
-    float highlight = pow(max(dot(n, h), 0.0), 48.0) * 0.22 * (1.0 - picture * 0.6);
+    float highlight = pow(max(dot(n, h), 0.0), mix(12.0, 80.0, gloss)) * mix(0.04, 0.45, gloss) * (1.0 - picture * 0.6);
     o_color = vec4(lit + vec3(rim + highlight), v_color.a);
 }
 )";
@@ -297,6 +326,7 @@ GlProgram BuildProgram(const char* name, const char* vertex, const char* fragmen
     p.viewProj = glGetUniformLocation(id, "u_viewProj");
     p.texture = glGetUniformLocation(id, "u_texture");
     p.font = glGetUniformLocation(id, "u_font");
+    p.detail = glGetUniformLocation(id, "u_detail");
     p.lightDir = glGetUniformLocation(id, "u_lightDir");
     p.viewDir = glGetUniformLocation(id, "u_viewDir");
     p.colorTop = glGetUniformLocation(id, "u_colorTop");

@@ -33,6 +33,7 @@ struct GlProgram {
     GLint viewProj = -1;
     GLint texture = -1;
     GLint font = -1;
+    GLint detail = -1;
     GLint lightDir = -1;
     GLint viewDir = -1;
     GLint colorTop = -1;

@@ -1,0 +1,19 @@
+// The cube skins every layer shares: how many there are, which wear the player's colour, and the
+// resource names of their pictures (made by tools/skins into content/Skins).
+#pragma once
+
+#include <string>
+
+namespace mw {
+
+inline constexpr int kSkinCount = 14;
+// Skins 0 to 11 are sold in the shop and wear a custom colour; the others are puzzle rewards, drawn
+// white.
+inline constexpr int kLastColouredSkin = 11;
+
+inline bool IsSkin(int skin) { return skin >= 0 && skin < kSkinCount; }
+// The face texture the cube shader lays over a cube, and the shop's picture of the skin.
+inline std::string SkinFaceTexture(int skin) { return "Skins/Skin" + std::to_string(skin); }
+inline std::string SkinPreview(int skin) { return "Skins/Preview" + std::to_string(skin); }
+
+}  // namespace mw
