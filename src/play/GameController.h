@@ -20,6 +20,10 @@
 
 namespace mw {
 
+namespace keys {
+struct IntKey;
+}
+
 class Text;
 class Image;
 class LevelController;
@@ -263,7 +267,7 @@ private:
     void RunClockAndCombo();
     void LoadStoredProgress();
     void LoadSkinsAndFeatures();
-    void StopFeatureWobble(int id, const char* key);
+    void StopFeatureWobble(int id, const keys::IntKey* pressed);
     void CrushHintGroup(const std::vector<Block*>& cubes);
     void CountMatch();
     void HandleHold();

@@ -7,9 +7,9 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
-#include "platform/prefs/PrefIntArray.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/tween/Tween.h"
+#include "progress/StoreKeys.h"
 #include "screens/AttentionWobble.h"
 
 #include <algorithm>
@@ -20,10 +20,10 @@ namespace mw {
 
 namespace {
 
-void StoreInts(PrefStore* prefs, const std::string& key, const std::vector<int>& values) {
+void StoreInts(PrefStore* prefs, const keys::IntListKey& key, const std::vector<int>& values) {
     if (prefs == nullptr) return;
     const std::vector<std::int32_t> stored(values.begin(), values.end());
-    PrefIntArray::SetIntArray(*prefs, key, stored);
+    key.Set(*prefs, stored);
 }
 
 Sequence FeaturePulse(GameController& game, SceneObject* button) {
@@ -38,20 +38,20 @@ Sequence FeaturePulse(GameController& game, SceneObject* button) {
 void GameController::LoadSkinsAndFeatures() {
     const PrefStore* prefs = scene().prefs();
     if (prefs == nullptr) return;
-    if (prefs->GetInt("RemoveAds", 0) != 0) PurchaseNoAds();
+    if (keys::RemoveAds.Get(*prefs) != 0) PurchaseNoAds();
     // A button once pressed has been noticed: it no longer wobbles on later launches.
-    if (prefs->GetInt("FeatureBtn0", 0) == 1) StopFeatureWobble(0, nullptr);
-    if (prefs->GetInt("FeatureBtn2", 0) == 1) StopFeatureWobble(2, nullptr);
+    if (keys::FeatureBtn0.Get(*prefs) == 1) StopFeatureWobble(0, nullptr);
+    if (keys::FeatureBtn2.Get(*prefs) == 1) StopFeatureWobble(2, nullptr);
 }
 
 void GameController::ChangeSkin(int skinId) {
     selectedId = skinId;
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt("SelectedSkin", selectedId);
+    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::SelectedSkin.Set(*prefs, selectedId);
 }
 
 void GameController::UnlockSkill(int skinId) {
     unlockedSkins.push_back(skinId);
-    StoreInts(scene().prefs(), "UnlockedSkins", unlockedSkins);
+    StoreInts(scene().prefs(), keys::UnlockedSkins, unlockedSkins);
 }
 
 void GameController::ChangeColor(int id) {
@@ -61,13 +61,13 @@ void GameController::ChangeColor(int id) {
     if (skinCustomColorIds.size() <= skin)
         skinCustomColorIds.resize(std::max(skin + 1, static_cast<size_t>(kSkinCount)), 0);
     skinCustomColorIds[skin] = id;
-    StoreInts(scene().prefs(), "CustomColorIds", skinCustomColorIds);
+    StoreInts(scene().prefs(), keys::CustomColorIds, skinCustomColorIds);
     if (levelController != nullptr) levelController->ChangeColor();
 }
 
-void GameController::StopFeatureWobble(int id, const char* key) {
-    if (key != nullptr)
-        if (PrefStore* prefs = scene().prefs(); prefs != nullptr) prefs->SetInt(key, 1);
+void GameController::StopFeatureWobble(int id, const keys::IntKey* pressed) {
+    if (pressed != nullptr)
+        if (PrefStore* prefs = scene().prefs(); prefs != nullptr) pressed->Set(*prefs, 1);
     if (id < 0 || static_cast<size_t>(id) >= featureBtns.size() || featureBtns[static_cast<size_t>(id)] == nullptr)
         return;
     SceneObject* button = featureBtns[static_cast<size_t>(id)];
@@ -75,9 +75,9 @@ void GameController::StopFeatureWobble(int id, const char* key) {
     button->transform()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
 }
 
-void GameController::OnButtonSkin() { StopFeatureWobble(0, "FeatureBtn0"); }
+void GameController::OnButtonSkin() { StopFeatureWobble(0, &keys::FeatureBtn0); }
 
-void GameController::OnButtonChallenge() { StopFeatureWobble(2, "FeatureBtn2"); }
+void GameController::OnButtonChallenge() { StopFeatureWobble(2, &keys::FeatureBtn2); }
 
 void GameController::CheckUnlockFeature(int level) {
     const auto at = std::find(featureUnlockLevels.begin(), featureUnlockLevels.end(), level);

@@ -73,6 +73,9 @@ inline constexpr IntKey SelectedSkin{"SelectedSkin", 0, "GameController: the ski
 inline constexpr IntListKey UnlockedSkins{"UnlockedSkins", "GameController: a skin unlocked (duplicates kept)"};
 inline constexpr IntListKey CustomColorIds{"CustomColorIds", "GameController: a skin's colour chosen"};
 inline constexpr IntListKey ChallengeClaimed{"ChallengeClaimed", "GameController: a challenge's reward paid"};
+inline constexpr IntKey FeatureBtn0{"FeatureBtn0", 0, "GameController: 1 once the skin button was pressed (it stops wobbling)"};
+inline constexpr IntKey FeatureBtn2{"FeatureBtn2", 0, "GameController: 1 once the challenge button was pressed"};
+inline constexpr IntKey FirstUnlockSkin{"FirstUnlockSkin", 0, "PopupCubeSkin: 1 once the shop has unlocked a skin"};
 
 // The level in progress: one snapshot, written in one transaction by LevelController.
 inline constexpr IntKey CachedLevel{"CachedLevel", -1, "LevelController: the snapshot's level, -1 once dropped"};
@@ -110,7 +113,9 @@ inline constexpr std::array kAll{
     Entry{MaxLevel.name, Kind::Int},          Entry{LevelHavePuzzle.name, Kind::IntList},
     Entry{FirstTime.name, Kind::Int},         Entry{SelectedSkin.name, Kind::Int},
     Entry{UnlockedSkins.name, Kind::IntList}, Entry{CustomColorIds.name, Kind::IntList},
-    Entry{ChallengeClaimed.name, Kind::IntList}, Entry{CachedLevel.name, Kind::Int},
+    Entry{ChallengeClaimed.name, Kind::IntList}, Entry{FeatureBtn0.name, Kind::Int},
+    Entry{FeatureBtn2.name, Kind::Int},       Entry{FirstUnlockSkin.name, Kind::Int},
+    Entry{CachedLevel.name, Kind::Int},
     Entry{CachedLevelData.name, Kind::Text},  Entry{CachedLevelSelect.name, Kind::Text},
     Entry{MaxTime.name, Kind::Int},           Entry{TimeGame.name, Kind::Float},
     Entry{Combo.name, Kind::Int},             Entry{TimeCombo.name, Kind::Float},
