@@ -32,6 +32,7 @@ void AddBoardCommands(Driver& driver) {
         {PlayHold::Advert, "advert"},          {PlayHold::Home, "home"},
         {PlayHold::LevelSelect, "levels"},     {PlayHold::Puzzles, "puzzles"},
         {PlayHold::Screen, "screen"},
+        {PlayHold::SkinShop, "shop"},
     };
     driver.AddDumpKey("level", [](Scene& scene) -> nlohmann::json {
         const LevelController* level = FindComponent<LevelController>(scene);

@@ -9,6 +9,7 @@
 #include "app/PrefsCommand.h"
 #include "app/PuzzleDriver.h"
 #include "app/ServicesDriver.h"
+#include "app/ShopDriver.h"
 #include "platform/core/Scene.h"
 
 #include <array>
@@ -253,6 +254,7 @@ std::unique_ptr<Driver> BuildDriver(FrameLoop& loop) {
     AddAdsCommands(*driver);
     AddServicesCommands(*driver);
     AddPuzzleCommands(*driver);
+    AddShopCommands(*driver);
     return driver;
 }
 

@@ -19,6 +19,7 @@
 #include "play/GameController.h"
 #include "progress/HomeUI.h"
 #include "progress/LevelItem.h"
+#include "progress/PopupCubeSkin.h"
 #include "progress/PopupLevel.h"
 #include "progress/PopupPuzzle.h"
 #include "progress/PopupPuzzleFragment.h"
@@ -142,7 +143,8 @@ nlohmann::json ShownPopups(Scene& scene) {
                            object->GetComponent<SettingController>() != nullptr ||
                            object->GetComponent<HomeUI>() != nullptr || object->GetComponent<PopupLevel>() != nullptr ||
                            object->GetComponent<PopupPuzzle>() != nullptr ||
-                           object->GetComponent<PopupPuzzleFragment>() != nullptr;
+                           object->GetComponent<PopupPuzzleFragment>() != nullptr ||
+                           object->GetComponent<PopupCubeSkin>() != nullptr;
         if (popup && object->activeInHierarchy()) names.push_back(object->name());
     }
     return names;

@@ -2,6 +2,7 @@
 // resource names of their pictures (made by tools/skins into content/Skins).
 #pragma once
 
+#include <cmath>
 #include <string>
 
 namespace mw {
@@ -15,5 +16,16 @@ inline bool IsSkin(int skin) { return skin >= 0 && skin < kSkinCount; }
 // The face texture the cube shader lays over a cube, and the shop's picture of the skin.
 inline std::string SkinFaceTexture(int skin) { return "Skins/Skin" + std::to_string(skin); }
 inline std::string SkinPreview(int skin) { return "Skins/Preview" + std::to_string(skin); }
+
+// The shop's price of the next unlock with `owned` entries in the owned list, and the coins its
+// advertisement pays: n squared and 2 to the n - 1, each truncated toward zero (so 2^-1 counts 0).
+inline int SkinPrice(int owned) {
+    const double n = owned;
+    return (static_cast<int>(std::trunc(n * n)) + static_cast<int>(std::trunc(std::pow(2.0, n - 1.0)))) * 100 + 100;
+}
+inline int SkinAdReward(int owned) {
+    const double n = owned;
+    return static_cast<int>(std::trunc(n * n)) * 25 + 150;
+}
 
 }  // namespace mw

@@ -17,6 +17,7 @@ enum class PlayHold : std::uint8_t {
     LevelSelect,
     Puzzles,  // the puzzle collection and the new-fragment popup
     Screen,  // any other full screen over play
+    SkinShop,
 };
 
 }  // namespace mw

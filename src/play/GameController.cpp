@@ -25,6 +25,7 @@ void GameController::Awake() {
     if (Instance != nullptr) return;
     Instance = this;
     PlayRequests::current = this;
+    SkinWallet::current = this;
     ListenToLevel();
 }
 
@@ -63,6 +64,7 @@ void GameController::OnDestroy() {
     if (Instance != this) return;
     Instance = nullptr;
     if (PlayRequests::current == this) PlayRequests::current = nullptr;
+    if (SkinWallet::current == this) SkinWallet::current = nullptr;
 }
 
 }  // namespace mw

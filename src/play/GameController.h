@@ -8,6 +8,7 @@
 #include "board/LevelEvents.h"
 #include "platform/core/Behaviour.h"
 #include "play/Tray.h"
+#include "progress/SkinWallet.h"
 #include "screens/PlayRequests.h"
 #include "services/PluginController.h"
 
@@ -47,7 +48,7 @@ class PopupPuzzleFragment;
 // path and slowed down by the controller itself (Direct). Stored in the settings as 0, 1 and 2.
 enum class RotateStyle { Torque = 0, TorqueDamped = 1, Direct = 2 };
 
-class GameController : public Behaviour, public LevelEvents, public PlayRequests, public AdRewards {
+class GameController : public Behaviour, public LevelEvents, public PlayRequests, public AdRewards, public SkinWallet {
 public:
     // The first controller created; a second one never replaces it. Cleared when it is destroyed.
     static GameController* Instance;
@@ -89,11 +90,17 @@ public:
     SceneObject* bannerBG = nullptr;  // backdrop of the banner advertisement
     SceneObject* btnAds = nullptr;    // the remove-ads button
     // Selects a skin and stores it; the cubes already on the board keep their colours.
-    void ChangeSkin(int skinId);
+    void ChangeSkin(int skinId) override;
     // Adds a skin to the owned list (as it comes: a repeat is kept) and stores the list.
-    void UnlockSkill(int skinId);
+    void UnlockSkill(int skinId) override;
     // The selected skin wears colour `id` of its collection; stores the list and re-colours the board.
-    void ChangeColor(int id);
+    void ChangeColor(int id) override;
+    int Coins() const override { return coin; }
+    const std::vector<int>& OwnedSkins() const override { return unlockedSkins; }
+    int SkinInUse() const override { return selectedId; }
+    const std::vector<int>& SkinColours() const override { return skinCustomColorIds; }
+    // The skin shop's advertisement: the coins it shows beside its button.
+    void GrantShopCoins();
     void OnButtonSkin();
     void OnButtonChallenge();
     void CheckUnlockFeature(int level);
@@ -175,7 +182,7 @@ public:
     // After a win's next: an interstitial opportunity; pays the coins of a challenge not yet
     // claimed (a level's were paid by RecordWin).
     void ShowPopupNext(bool challenge, int challengeId, bool challengeR = true);
-    void AddCoin(int coinAdd);
+    void AddCoin(int coinAdd) override;
     void OnButtonNextLevel() override;
     // Opens the settings popup.
     void ShowPopupSetting() override;

@@ -82,6 +82,9 @@ void GameController::GrantReward(VideoReward reward) {
         SetTextUndo();
         if (prefs != nullptr) keys::CountUndo.Set(*prefs, CountUndo);
         break;
+    case VideoReward::ShopCoins:
+        GrantShopCoins();
+        break;
     }
 }
 

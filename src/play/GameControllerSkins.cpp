@@ -100,6 +100,8 @@ void GameController::ShowFeatureFX(int id, bool) {
     StartCoroutine(FeaturePulse(*this, featureBtns[static_cast<size_t>(id)]));
 }
 
+void GameController::GrantShopCoins() { AddCoin(SkinAdReward(static_cast<int>(unlockedSkins.size()))); }
+
 void GameController::PurchaseNoAds() {
     if (bannerBG != nullptr) bannerBG->SetActive(false);
     if (btnAds != nullptr) btnAds->SetActive(false);

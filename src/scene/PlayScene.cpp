@@ -17,6 +17,7 @@
 #include "scene/SaveNotice.h"
 #include "scene/ServicesScene.h"
 #include "scene/SettingsScene.h"
+#include "scene/SkinShopScene.h"
 #include "services/PluginController.h"
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
@@ -58,6 +59,8 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     // 8. The home screen and the level selection, between the play screen and the popups, hidden.
     HomeSceneObjects home = AddHomeObjects(scene, Camera::main(scene), *board.gameController);
     GameController* game = board.gameController;
+    // 8b. The skin shop over the home screen, hidden; the home and play screens' skin buttons open it.
+    AddSkinShop(scene, home.canvas, *game, home.home);
     settings->showHome = [game] { game->ShowHome(); };
     // 9. The puzzle collection (its button on the home screen) and the new-fragment popup that a
     //    won level's next shows before the level-complete card, hidden.

@@ -23,7 +23,7 @@ class SceneObject;
 
 // The rewards a rewarded advertisement is requested for (its reward id, as the network's reports
 // carry it).
-enum class VideoReward { HintRefill = 0, Continue = 1, UndoRefill = 2 };
+enum class VideoReward { HintRefill = 0, Continue = 1, UndoRefill = 2, ShopCoins = 3 };
 
 // What the gateway announces to the game: a reward earned, or a rewarded advertisement that could
 // not be shown. The gameplay controller listens (set by the scene).

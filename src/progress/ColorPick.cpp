@@ -1,0 +1,26 @@
+#include "progress/ColorPick.h"
+
+#include "board/CubeSkins.h"
+#include "platform/core/SceneObject.h"
+#include "progress/SkinWallet.h"
+#include "screens/SoundController.h"
+
+namespace mw {
+
+void ColorPick::Update() {
+    const SkinWallet* wallet = SkinWallet::current;
+    if (wallet == nullptr || selected == nullptr) return;
+    const int skin = wallet->SkinInUse();
+    const std::vector<int>& chosen = wallet->SkinColours();
+    const int colour = skin >= 0 && static_cast<size_t>(skin) < chosen.size() ? chosen[static_cast<size_t>(skin)] : 0;
+    selected->SetActive(skin >= 0 && skin <= kLastColouredSkin && colour == id);
+}
+
+void ColorPick::OnButtonSelect() {
+    SkinWallet* wallet = SkinWallet::current;
+    if (wallet == nullptr) return;
+    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    wallet->ChangeColor(id);
+}
+
+}  // namespace mw
