@@ -16,6 +16,7 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
+#include "progress/PopupCubeSkin.h"
 #include "progress/PopupLevel.h"
 #include "progress/PopupPuzzle.h"
 #include "progress/PopupPuzzleFragment.h"
@@ -307,6 +308,24 @@ TEST_F(PlayFrames, PuzzleScreensAtRestAllocateNothing) {
     p.Seconds(1.5f);
     ASSERT_FALSE(p.game().popupPuzzleFragment->lifting());
     EXPECT_EQ(AllocationsOver(p.scene, 120), 0) << "the fragment popup";
+}
+
+// The skin shop open and at rest over a held board, after a lottery: its entries, swatches and
+// labels cost nothing per frame.
+TEST_F(PlayFrames, SkinShopAtRestAllocatesNothing) {
+    mw::test::PlayScene& p = *play;
+    p.game().coin = 100000;
+    mw::PopupCubeSkin* shop = mw::PopupCubeSkin::Instance;
+    ASSERT_NE(shop, nullptr);
+    shop->Show();
+    p.Seconds(0.5f);
+    shop->OnButtonUnlock();
+    p.Seconds(1.5f);
+    ASSERT_EQ(p.game().unlockedSkins.size(), 2u);
+    ASSERT_FALSE(shop->unlocking);
+    ASSERT_FALSE(shop->scrolling());
+    ASSERT_FALSE(p.level().started);
+    EXPECT_EQ(AllocationsOver(p.scene, 120), 0);
 }
 
 }  // namespace
