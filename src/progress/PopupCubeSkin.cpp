@@ -17,6 +17,7 @@
 #include "progress/Data.h"
 #include "progress/SkinWallet.h"
 #include "progress/StoreKeys.h"
+#include "screens/OpenScreens.h"
 #include "screens/PlayRequests.h"
 #include "screens/SoundController.h"
 #include "screens/StringFormat.h"
@@ -44,6 +45,19 @@ void Click() {
 
 SkinWallet* PopupCubeSkin::wallet() const { return SkinWallet::current; }
 
+void PopupCubeSkin::SetUnlocking(bool on) {
+    if (unlocking == on) return;
+    unlocking = on;
+    if (backKey == nullptr) return;
+    if (on) {
+        backClose_ = std::move(backKey->close);
+        backKey->close = nullptr;
+    } else if (backClose_) {
+        backKey->close = std::move(backClose_);
+        backClose_ = nullptr;
+    }
+}
+
 void PopupCubeSkin::Awake() {
     if (Instance == nullptr) Instance = this;
 }
@@ -64,7 +78,7 @@ void PopupCubeSkin::OnEnable() { SetCoin(); }
 void PopupCubeSkin::OnDisable() {
     // Switched off in any way while the lottery ran (its sequence stopped with it): nothing was paid,
     // and the shop must not stay locked in the lottery.
-    unlocking = false;
+    SetUnlocking(false);
     if (LevelController* level = PlayRequests::CurrentLevel()) level->ReleasePlay(PlayHold::SkinShop);
 }
 
@@ -175,12 +189,12 @@ Sequence PopupCubeSkin::UnlockEffect() {
     if (w == nullptr || w->Coins() < coinRequired) {
         co_return;
     }
-    unlocking = true;
+    SetUnlocking(true);
     std::vector<int> available;
     for (int id = 0; id < numCubeSkin; ++id)
         if (!Owns(w->OwnedSkins(), id)) available.push_back(id);
     if (available.empty()) {
-        unlocking = false;
+        SetUnlocking(false);
         co_return;
     }
     const int count = static_cast<int>(available.size());
@@ -191,7 +205,7 @@ Sequence PopupCubeSkin::UnlockEffect() {
     }
     w = wallet();
     if (w == nullptr) {
-        unlocking = false;
+        SetUnlocking(false);
         co_return;
     }
     // The win, the payment, the first-unlock flag and the skin put to use are one write: a game
@@ -219,7 +233,7 @@ Sequence PopupCubeSkin::UnlockEffect() {
         target_ = {list->offset().x, std::clamp(rowY - half, 0.0f, list->maxOffset().y), 0.0f};
         moving_ = true;
     }
-    unlocking = false;
+    SetUnlocking(false);
     w->ChangeSkin(skin);
     SetColorPick();
     if (transaction) transaction->Commit();

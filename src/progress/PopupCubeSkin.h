@@ -24,6 +24,7 @@ class ScrollView;
 class ColorPick;
 class CubeSkinItem;
 class SkinWallet;
+class OpenScreen;
 
 // A picture of a state: its sprite and the colour it is drawn in.
 struct ShopPicture {
@@ -58,6 +59,9 @@ public:
     float scrollSpeed = 400.0f;
     // Run when the shop has closed (the home screen comes back when it opened the shop).
     std::function<void()> onClosed;
+    // The shop's place among the screens the back key closes: while the lottery runs the key is
+    // kept (it closes nothing) instead of being spent on a close that cannot happen.
+    OpenScreen* backKey = nullptr;
 
     void Awake() override;
     void Start() override;
@@ -90,6 +94,8 @@ private:
     Sequence UnlockEffect();
     void ShowBuyState(bool can);
     SkinWallet* wallet() const;
+    void SetUnlocking(bool on);
+    std::function<void()> backClose_;
 
     SlideMotion slide_;
     glm::vec3 target_{0.0f};

@@ -99,6 +99,7 @@ PopupCubeSkin* AddSkinShop(Scene& scene, Canvas* canvas, GameController& game, H
     auto* entry = root->AddComponent<OpenScreen>();
     entry->name = "PopupCubeSkin";
     entry->close = [shop] { shop->HideFx(); };
+    shop->backKey = entry;
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
     // The panel takes every press that misses a button: nothing reaches the board under it.
     RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {1020.0f, 1660.0f});

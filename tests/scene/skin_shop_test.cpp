@@ -218,14 +218,15 @@ TEST(SkinShop, TheLotteryRunsOnceAndTheShopStaysUntilItEnds) {
     ASSERT_EQ(h.Do("frames 3"), "");
     ASSERT_TRUE(Shop(h)["unlocking"].get<bool>());
     ASSERT_EQ(h.Do("button OnButtonUnlock"), "");  // a second press during the lottery
-    ASSERT_EQ(h.Do("button HideFx"), "");          // and the close button
+    ASSERT_EQ(h.Do("button HideFx"), "");          // the close button
+    ASSERT_EQ(h.Do("key escape"), "");             // and the back key
     ASSERT_EQ(h.Do("frames 20"), "");
     EXPECT_TRUE(Shop(h)["shown"].get<bool>()) << "no close while the lottery runs";
     ASSERT_EQ(h.Do("wait 1"), "");
     EXPECT_EQ(Shop(h)["owned"].size(), 2u) << "one skin won";
     EXPECT_EQ(Shop(h)["coin"], 700) << "paid once";
     EXPECT_TRUE(h.Dump()["level"]["holds"].dump().find("shop") != std::string::npos);
-    ASSERT_EQ(h.Do("button HideFx"), "");
+    ASSERT_EQ(h.Do("key escape"), "") << "the back key closes it once the lottery is over";
     ASSERT_EQ(h.Do("frames 30"), "");
     EXPECT_FALSE(Shop(h)["shown"].get<bool>());
     EXPECT_TRUE(PlaySession::HomeShown(h.Dump())) << "back to the home screen it was opened from";
