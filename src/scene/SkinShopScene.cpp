@@ -184,17 +184,16 @@ PopupCubeSkin* AddSkinShop(Scene& scene, Canvas* canvas, GameController& game, H
     // ... and from the home screen's, back to the home screen.
     if (home != nullptr) {
         Transform* homeT = home->gameObject()->transform();
-        RectTransform* item = Element(scene, "SkinItem", homeT, {-430.0f, -470.0f}, {170.0f, 170.0f});
+        // Beside the puzzle collection's button, under the title.
+        RectTransform* item = Element(scene, "SkinItem", homeT, {330.0f, 540.0f}, {340.0f, 150.0f});
         item->transform()->SetLocalScale(glm::vec3(0.0f));
-        Button* open = RaisedButton(scene, "ButtonSkin", item->transform(), {0.0f, 0.0f}, {160.0f, 150.0f}, "ui/rounded/40",
+        Button* open = RaisedButton(scene, "ButtonSkin", item->transform(), {0.0f, 0.0f}, {320.0f, 130.0f}, "ui/pill",
                                     kit::kPurple, "OnButtonSkin", [home, shop] {
                                         home->OnButtonSkin();
                                         shop->Show([home] { home->Show(); });
                                     });
-        Image* icon = Shape(scene, "Icon", open->gameObject()->transform(), {0.0f, 12.0f}, {110.0f, 110.0f}, SkinPreview(3),
-                            kit::kWhite);
-        (void)icon;
-        Label(scene, "Caption", open->gameObject()->transform(), {0.0f, -52.0f}, {150.0f, 44.0f}, "Skins", 34, kit::kWhite);
+        Shape(scene, "Icon", open->gameObject()->transform(), {-100.0f, 4.0f}, {96.0f, 96.0f}, SkinPreview(3), kit::kWhite);
+        Label(scene, "Caption", open->gameObject()->transform(), {40.0f, 4.0f}, {200.0f, 110.0f}, "Skins", 58, kit::kWhite);
         home->objs.push_back(item->gameObject());
     }
     root->transform()->SetLocalPosition(SlideMotion::kAway);
