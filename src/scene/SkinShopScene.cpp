@@ -183,18 +183,17 @@ PopupCubeSkin* AddSkinShop(Scene& scene, Canvas* canvas, GameController& game, H
             skin->AddListener("ShowPopupCubeSkin", [shop] { shop->Show(); });
     // ... and from the home screen's, back to the home screen.
     if (home != nullptr) {
-        Transform* homeT = home->gameObject()->transform();
-        // Beside the puzzle collection's button, under the title.
-        RectTransform* item = Element(scene, "SkinItem", homeT, {330.0f, 540.0f}, {340.0f, 150.0f});
-        item->transform()->SetLocalScale(glm::vec3(0.0f));
-        Button* open = RaisedButton(scene, "ButtonSkin", item->transform(), {0.0f, 0.0f}, {320.0f, 130.0f}, "ui/pill",
-                                    kit::kPurple, "OnButtonSkin", [home, shop] {
+        // Beside the puzzle collection's button, under the title, growing and shrinking with the
+        // title (one more item of its own would make the home screen's sequence longer).
+        Transform* title = home->objs.empty() ? home->gameObject()->transform() : home->objs.front()->transform();
+        const glm::vec2 at = home->objs.empty() ? glm::vec2(330.0f, 540.0f) : glm::vec2(330.0f, -220.0f);
+        Button* open = RaisedButton(scene, "ButtonSkin", title, at, {320.0f, 130.0f}, "ui/pill", kit::kPurple,
+                                    "OnButtonSkin", [home, shop] {
                                         home->OnButtonSkin();
                                         shop->Show([home] { home->Show(); });
                                     });
         Shape(scene, "Icon", open->gameObject()->transform(), {-100.0f, 4.0f}, {96.0f, 96.0f}, SkinPreview(3), kit::kWhite);
         Label(scene, "Caption", open->gameObject()->transform(), {40.0f, 4.0f}, {200.0f, 110.0f}, "Skins", 58, kit::kWhite);
-        home->objs.push_back(item->gameObject());
     }
     root->transform()->SetLocalPosition(SlideMotion::kAway);
     root->SetActive(false);
