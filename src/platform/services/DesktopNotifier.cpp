@@ -1,11 +1,51 @@
-// libnotify's notifications for the due reminders.
+// libnotify's notifications for the due reminders. The library (with the GLib stack under it) is
+// opened when `reminders deliver` makes its sender, not linked: the game itself never starts it.
 #include "platform/services/DesktopNotifier.h"
+
+#include "platform/services/SharedLibrary.h"
 
 #include <gio/gio.h>
 #include <libnotify/notify.h>
 
+#include <mutex>
+
 namespace mw {
 namespace {
+
+// The calls this file makes, bound from libnotify and what it loads (GIO, GObject, GLib).
+struct Notify {
+    decltype(&g_bus_get_sync) busGetSync = nullptr;
+    decltype(&g_object_unref) objectUnref = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
+    decltype(&notify_is_initted) isInitted = nullptr;
+    decltype(&notify_init) init = nullptr;
+    decltype(&notify_uninit) uninit = nullptr;
+    decltype(&notify_notification_new) notificationNew = nullptr;
+    decltype(&notify_notification_set_urgency) setUrgency = nullptr;
+    decltype(&notify_notification_show) show = nullptr;
+    bool ready = false;
+    std::string error;  // why it is not ready
+};
+
+const Notify& Library() {
+    static Notify n;
+    static std::once_flag once;
+    std::call_once(once, [] {
+        std::string why;
+        void* lib = OpenSharedLibrary({"libnotify.so.4"}, why);
+        n.ready = lib != nullptr && BindSharedSymbol(lib, n.busGetSync, "g_bus_get_sync", why) &&
+                  BindSharedSymbol(lib, n.objectUnref, "g_object_unref", why) &&
+                  BindSharedSymbol(lib, n.errorFree, "g_error_free", why) &&
+                  BindSharedSymbol(lib, n.isInitted, "notify_is_initted", why) &&
+                  BindSharedSymbol(lib, n.init, "notify_init", why) &&
+                  BindSharedSymbol(lib, n.uninit, "notify_uninit", why) &&
+                  BindSharedSymbol(lib, n.notificationNew, "notify_notification_new", why) &&
+                  BindSharedSymbol(lib, n.setUrgency, "notify_notification_set_urgency", why) &&
+                  BindSharedSymbol(lib, n.show, "notify_notification_show", why);
+        if (!n.ready) n.error = "the notification library libnotify is not available (" + why + ")";
+    });
+    return n;
+}
 
 // The phone's importance in the desktop's three urgencies: high is a normal notification (it pops
 // up), max one that stays until dismissed.
@@ -15,9 +55,9 @@ NotifyUrgency UrgencyOf(int importance) {
     return NOTIFY_URGENCY_NORMAL;
 }
 
-std::string TakeMessage(GError* error, const char* fallback) {
+std::string TakeMessage(const Notify& api, GError* error, const char* fallback) {
     std::string text = error != nullptr && error->message != nullptr ? error->message : fallback;
-    if (error != nullptr) g_error_free(error);
+    if (error != nullptr) api.errorFree(error);
     return text;
 }
 
@@ -25,14 +65,19 @@ std::string TakeMessage(GError* error, const char* fallback) {
 
 std::unique_ptr<LibnotifySender> LibnotifySender::Open(const std::string& appName, std::string iconPath,
                                                        std::string& error) {
-    GError* busError = nullptr;
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &busError);
-    if (bus == nullptr) {
-        error = "no desktop session bus (" + TakeMessage(busError, "unknown") + ")";
+    const Notify& api = Library();
+    if (!api.ready) {
+        error = api.error;
         return nullptr;
     }
-    g_object_unref(bus);
-    if (!notify_is_initted() && !notify_init(appName.c_str())) {
+    GError* busError = nullptr;
+    GDBusConnection* bus = api.busGetSync(G_BUS_TYPE_SESSION, nullptr, &busError);
+    if (bus == nullptr) {
+        error = "no desktop session bus (" + TakeMessage(api, busError, "unknown") + ")";
+        return nullptr;
+    }
+    api.objectUnref(bus);
+    if (!api.isInitted() && !api.init(appName.c_str())) {
         error = "the notification library could not start";
         return nullptr;
     }
@@ -40,18 +85,21 @@ std::unique_ptr<LibnotifySender> LibnotifySender::Open(const std::string& appNam
 }
 
 LibnotifySender::~LibnotifySender() {
-    if (notify_is_initted()) notify_uninit();
+    // A sender exists only once the library was bound.
+    const Notify& api = Library();
+    if (api.isInitted()) api.uninit();
 }
 
 bool LibnotifySender::Show(const PendingReminder& reminder, std::string& error) {
-    NotifyNotification* n = notify_notification_new(reminder.notification.title.c_str(),
-                                                     reminder.notification.text.c_str(),
-                                                     icon_.empty() ? nullptr : icon_.c_str());
-    notify_notification_set_urgency(n, UrgencyOf(reminder.importance));
+    const Notify& api = Library();
+    NotifyNotification* n = api.notificationNew(reminder.notification.title.c_str(),
+                                                reminder.notification.text.c_str(),
+                                                icon_.empty() ? nullptr : icon_.c_str());
+    api.setUrgency(n, UrgencyOf(reminder.importance));
     GError* showError = nullptr;
-    const bool shown = notify_notification_show(n, &showError) != FALSE;
-    if (!shown) error = TakeMessage(showError, "the notification server did not take it");
-    g_object_unref(n);
+    const bool shown = api.show(n, &showError) != FALSE;
+    if (!shown) error = TakeMessage(api, showError, "the notification server did not take it");
+    api.objectUnref(n);
     return shown;
 }
 

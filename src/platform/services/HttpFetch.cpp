@@ -1,5 +1,9 @@
-// The configuration service's GET over libcurl.
+// The configuration service's GET over libcurl, which is opened at the first fetch (or the first
+// question whether one is possible), not linked: the game starts without it, and without it installed
+// an http(s) source is reported missing.
 #include "platform/services/HttpFetch.h"
+
+#include "platform/services/SharedLibrary.h"
 
 #include <curl/curl.h>
 
@@ -10,9 +14,51 @@
 namespace mw {
 namespace {
 
-void GlobalInit() {
+// The calls this file makes, bound from the library. (The members are not named after the calls:
+// curl's header may define some of those names as checking macros.)
+struct Curl {
+    decltype(&curl_global_init) globalInit = nullptr;
+    decltype(&curl_version_info) versionInfo = nullptr;
+    decltype(&curl_easy_init) init = nullptr;
+    decltype(&curl_easy_cleanup) cleanup = nullptr;
+    decltype(&curl_easy_setopt) setopt = nullptr;
+    decltype(&curl_easy_perform) perform = nullptr;
+    decltype(&curl_easy_getinfo) getinfo = nullptr;
+    decltype(&curl_easy_strerror) describe = nullptr;
+    decltype(&curl_slist_append) slistAppend = nullptr;
+    decltype(&curl_slist_free_all) slistFreeAll = nullptr;
+    bool ready = false;
+    std::string error;  // why it is not ready
+};
+
+// Opened, bound and initialised once, on whichever thread asks first; kept for the process's life.
+const Curl& Library() {
+    static Curl curl;
     static std::once_flag once;
-    std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+    std::call_once(once, [] {
+        std::string why;
+        void* lib = OpenSharedLibrary({"libcurl.so.4", "libcurl-gnutls.so.4"}, why);
+        const bool bound = lib != nullptr && BindSharedSymbol(lib, curl.globalInit, "curl_global_init", why) &&
+                           BindSharedSymbol(lib, curl.versionInfo, "curl_version_info", why) &&
+                           BindSharedSymbol(lib, curl.init, "curl_easy_init", why) &&
+                           BindSharedSymbol(lib, curl.cleanup, "curl_easy_cleanup", why) &&
+                           BindSharedSymbol(lib, curl.setopt, "curl_easy_setopt", why) &&
+                           BindSharedSymbol(lib, curl.perform, "curl_easy_perform", why) &&
+                           BindSharedSymbol(lib, curl.getinfo, "curl_easy_getinfo", why) &&
+                           BindSharedSymbol(lib, curl.describe, "curl_easy_strerror", why) &&
+                           BindSharedSymbol(lib, curl.slistAppend, "curl_slist_append", why) &&
+                           BindSharedSymbol(lib, curl.slistFreeAll, "curl_slist_free_all", why);
+        if (!bound) {
+            curl.error = "the transfer library libcurl is not available (" + why + ")";
+            return;
+        }
+        if (curl.globalInit(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+            curl.error = "the transfer library could not start";
+            return;
+        }
+        curl.ready = true;
+    });
+    return curl;
 }
 
 struct Transfer {
@@ -49,8 +95,9 @@ bool IsHttpAddress(const std::string& source, bool* https) {
 }
 
 bool HttpSupports(bool https) {
-    GlobalInit();
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    const Curl& api = Library();
+    if (!api.ready) return false;
+    const curl_version_info_data* info = api.versionInfo(CURLVERSION_NOW);
     if (info == nullptr || info->protocols == nullptr) return false;
     const char* wanted = https ? "https" : "http";
     for (const char* const* p = info->protocols; *p != nullptr; ++p)
@@ -59,9 +106,13 @@ bool HttpSupports(bool https) {
 }
 
 HttpResult HttpGet(const HttpRequest& request) {
-    GlobalInit();
+    const Curl& api = Library();
     HttpResult result;
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!api.ready) {
+        result.error = api.error;
+        return result;
+    }
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(api.init(), api.cleanup);
     if (!curl) {
         result.error = "the transfer library could not start";
         return result;
@@ -73,32 +124,32 @@ HttpResult HttpGet(const HttpRequest& request) {
     t.cancel = request.cancel;
     char errorText[CURL_ERROR_SIZE] = {0};
     CURL* c = curl.get();
-    curl_easy_setopt(c, CURLOPT_URL, request.url.c_str());
-    curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-    curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXREDIRS, 3L);
+    api.setopt(c, CURLOPT_URL, request.url.c_str());
+    api.setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+    api.setopt(c, CURLOPT_FOLLOWLOCATION, 1L);
+    api.setopt(c, CURLOPT_MAXREDIRS, 3L);
     // No step down from https to plain http on a redirect.
-    curl_easy_setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
-    curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, request.timeoutMs);
+    api.setopt(c, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    api.setopt(c, CURLOPT_SSL_VERIFYPEER, 1L);
+    api.setopt(c, CURLOPT_SSL_VERIFYHOST, 2L);
+    api.setopt(c, CURLOPT_CONNECTTIMEOUT_MS, request.connectTimeoutMs);
+    api.setopt(c, CURLOPT_TIMEOUT_MS, request.timeoutMs);
     // Threads: no signals for the resolver's timeouts.
-    curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
-    curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
-    curl_easy_setopt(c, CURLOPT_WRITEDATA, &t);
-    curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
-    curl_easy_setopt(c, CURLOPT_XFERINFODATA, &t);
-    curl_easy_setopt(c, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(c, CURLOPT_USERAGENT, "Marlowin");
+    api.setopt(c, CURLOPT_NOSIGNAL, 1L);
+    api.setopt(c, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.maxBodyBytes));
+    api.setopt(c, CURLOPT_WRITEFUNCTION, &OnBody);
+    api.setopt(c, CURLOPT_WRITEDATA, &t);
+    api.setopt(c, CURLOPT_NOPROGRESS, 0L);
+    api.setopt(c, CURLOPT_XFERINFOFUNCTION, &OnProgress);
+    api.setopt(c, CURLOPT_XFERINFODATA, &t);
+    api.setopt(c, CURLOPT_ERRORBUFFER, errorText);
+    api.setopt(c, CURLOPT_USERAGENT, "Marlowin");
     std::unique_ptr<curl_slist, decltype(&curl_slist_free_all)> headers(
-        curl_slist_append(nullptr, "Accept: application/json"), &curl_slist_free_all);
-    curl_easy_setopt(c, CURLOPT_HTTPHEADER, headers.get());
+        api.slistAppend(nullptr, "Accept: application/json"), api.slistFreeAll);
+    api.setopt(c, CURLOPT_HTTPHEADER, headers.get());
 
-    const CURLcode code = curl_easy_perform(c);
-    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
+    const CURLcode code = api.perform(c);
+    api.getinfo(c, CURLINFO_RESPONSE_CODE, &result.status);
     if (code == CURLE_ABORTED_BY_CALLBACK) {
         result.outcome = HttpResult::Outcome::Canceled;
         result.error = "canceled";
@@ -109,7 +160,7 @@ HttpResult HttpGet(const HttpRequest& request) {
         return result;
     }
     if (code != CURLE_OK) {
-        result.error = errorText[0] != '\0' ? errorText : curl_easy_strerror(code);
+        result.error = errorText[0] != '\0' ? errorText : api.describe(code);
         return result;
     }
     if (result.status < 200 || result.status > 299) {
