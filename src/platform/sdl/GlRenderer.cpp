@@ -97,6 +97,9 @@ void GlRenderer::DestroyTargets() {
     msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
     width_ = height_ = 0;
     haveFrame_ = false;
+    if (backFbo_) glDeleteFramebuffers(1, &backFbo_);
+    if (backColor_) glDeleteRenderbuffers(1, &backColor_);
+    backFbo_ = backColor_ = 0;
     if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
     if (layerColor_) glDeleteTextures(1, &layerColor_);
     layerFbo_ = layerColor_ = 0;
@@ -273,19 +276,59 @@ void GlRenderer::ApplyBlend(const Material& m) {
     }
 }
 
-void GlRenderer::DrawBackground(const glm::vec4& clear) {
+void GlRenderer::ClearToBackground(const glm::vec4& clear) {
+    glDepthMask(GL_TRUE);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glUseProgram(background_.id);
+    glDisable(GL_SCISSOR_TEST);
     const glm::vec3 c(clear);
     const glm::vec3 top = glm::mix(c, glm::vec3(1.0f), 0.35f);
     const glm::vec3 bottom = c * glm::vec3(0.86f, 0.84f, 0.92f);
-    glUniform3fv(background_.colorTop, 1, glm::value_ptr(top));
-    glUniform3fv(background_.colorBottom, 1, glm::value_ptr(bottom));
-    glBindVertexArray(emptyVao_);
-    glDrawArrays(GL_TRIANGLES, 0, 3);
-    ++stats_.drawCalls;
+    auto draw = [&] {
+        glUseProgram(background_.id);
+        glUniform3fv(background_.colorTop, 1, glm::value_ptr(top));
+        glUniform3fv(background_.colorBottom, 1, glm::value_ptr(bottom));
+        glBindVertexArray(emptyVao_);
+        glDrawArrays(GL_TRIANGLES, 0, 3);
+        ++stats_.drawCalls;
+    };
+    if (msFbo_) {
+        glClearColor(clear.r, clear.g, clear.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        draw();
+        return;
+    }
+    // The background covers the frame: its kept picture is the colour's clear.
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!backFbo_) {
+        glGenFramebuffers(1, &backFbo_);
+        glBindFramebuffer(GL_FRAMEBUFFER, backFbo_);
+        glGenRenderbuffers(1, &backColor_);
+        glBindRenderbuffer(GL_RENDERBUFFER, backColor_);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
+        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backColor_);
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        if (!complete) {
+            glDeleteFramebuffers(1, &backFbo_);
+            glDeleteRenderbuffers(1, &backColor_);
+            backFbo_ = backColor_ = 0;
+            draw();
+            return;
+        }
+        backTop_ = backBottom_ = glm::vec3(-1.0f);
+    }
+    if (top != backTop_ || bottom != backBottom_) {
+        glBindFramebuffer(GL_FRAMEBUFFER, backFbo_);
+        draw();
+        backTop_ = top;
+        backBottom_ = bottom;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
+    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
 }
 
 void GlRenderer::DrawWorld(Scene& scene) {
@@ -468,10 +511,7 @@ void GlRenderer::Render(Scene& scene, const Camera& camera) {
     stats_ = list_.stats();
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
     glViewport(0, 0, width_, height_);
-    glDepthMask(GL_TRUE);
-    glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    DrawBackground(camera.backgroundColor);
+    ClearToBackground(camera.backgroundColor);
     DrawWorld(scene);
     // The world resolved, its depth with it (a camera's canvas is hidden by cubes in front of it);
     // the interface then goes on the plain frame: its shapes and glyphs smooth their own edges.

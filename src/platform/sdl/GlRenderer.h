@@ -98,7 +98,8 @@ private:
     void SetInstanceAttributes(GLuint buffer, std::uint32_t firstInstance);
     bool EnsureTargets(int width, int height);
     void DestroyTargets();
-    void DrawBackground(const glm::vec4& clear);
+    // Clears the frame's depth and puts the background in its colour.
+    void ClearToBackground(const glm::vec4& clear);
     void DrawWorld(Scene& scene);
     void IssueWorldBatches();
     void ApplyBlend(const Material& m);
@@ -124,6 +125,10 @@ private:
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int width_ = 0, height_ = 0;
+    // The background's picture, drawn once for the frame's size and colours and copied in as the
+    // frame's clear (plain targets only: a copy into a multisampled one is not allowed).
+    GLuint backFbo_ = 0, backColor_ = 0;
+    glm::vec3 backTop_{-1.0f}, backBottom_{-1.0f};
     // The interface's fading layer, made at its first use at the frame's size.
     GLuint layerFbo_ = 0, layerColor_ = 0;
     int layerWidth_ = 0, layerHeight_ = 0;

@@ -90,6 +90,31 @@ TEST_F(OffscreenRenderTest, BoardShowsCubesOnTheGridAndBackgroundBetween) {
         EXPECT_LT(Distance(At(img, p.x, p.y), At(background, p.x, p.y)), 0.01f);
 }
 
+// The background is drawn once and kept while its colour and the frame's size stay: a new colour
+// or size shows at once, and going back shows the first picture again.
+TEST_F(OffscreenRenderTest, TheKeptBackgroundFollowsTheCameraColourAndTheFrameSize) {
+    RenderScene rs;
+    const glm::vec4 first = rs.camera->backgroundColor;
+    const ImageRgba a = Frame(rs);
+    rs.camera->backgroundColor = {0.95f, 0.55f, 0.30f, 1.0f};
+    const ImageRgba b = Frame(rs);
+    rs.camera->backgroundColor = first;
+    const ImageRgba again = Frame(rs);
+    for (const glm::vec2 p : {glm::vec2(5, 5), glm::vec2(270, 480), glm::vec2(535, 955)}) {
+        SCOPED_TRACE(::testing::Message() << "at " << p.x << "," << p.y);
+        EXPECT_GT(Distance(At(a, p.x, p.y), At(b, p.x, p.y)), 0.2f);
+        EXPECT_LT(Distance(At(a, p.x, p.y), At(again, p.x, p.y)), 0.005f);
+    }
+    // A smaller frame: the picture is remade at its size (the glow stays in its middle).
+    rs.scene.screen().SetSize(270, 480);
+    gl().Render(rs.scene, *rs.camera);
+    ImageRgba small;
+    ASSERT_TRUE(gl().ReadPixels(small));
+    ASSERT_EQ(small.width, 270);
+    EXPECT_LT(Distance(At(small, 135, 240), At(a, 270, 480)), 0.02f);
+    EXPECT_LT(Distance(At(small, 2, 2), At(a, 4, 4)), 0.02f);
+}
+
 // Phones get an OpenGL ES 3.0 context: the same sources must build with their ES version line
 // (this desktop GL accepts ES 3.00 shaders too).
 TEST_F(OffscreenRenderTest, ShadersBuildAsGlslEs) {
