@@ -1,5 +1,5 @@
 // The scroll list: taps against drags on its buttons, the drag, the fling and its slowing down, the
-// elastic ends, presses and layout clipped at the viewport.
+// elastic ends, the mouse wheel, presses and layout clipped at the viewport.
 #include "ScrollFixture.h"
 
 #include "platform/ui/RectMask.h"
@@ -175,6 +175,41 @@ TEST_F(ScrollTest, OffsetsAreKeptWithinTheEnds) {
     Drag({540, 700}, {540, 1000}, 30);
     ASSERT_GE(SettleFrames(), 0);
     EXPECT_EQ(scroll->offset(), glm::vec2(0, 0));
+}
+
+// A mouse in a window: each notch of the wheel over the list moves it a step at once, never past
+// its ends; a wheel turned over something else, or over a cover above the list, leaves it.
+TEST_F(ScrollTest, TheMouseWheelOverTheListScrollsItStepByStepWithinItsEnds) {
+    const float last = scroll->maxOffset().y;
+    ASSERT_GT(last, 3.0f * scroll->wheelStep);
+    auto turn = [&](glm::vec2 at, float notches) {
+        scene.input().PointerMove(at);
+        scene.input().Scroll({0, notches});
+        Frames(1);
+    };
+    turn({540, 900}, -2);  // toward the user: down the list
+    EXPECT_FLOAT_EQ(scroll->offset().y, 2.0f * scroll->wheelStep);
+    EXPECT_FALSE(scroll->isMoving()) << "a notch moves it at once, it does not coast";
+    Frames(5);
+    EXPECT_FLOAT_EQ(scroll->offset().y, 2.0f * scroll->wheelStep) << "the wheel counts once, in its own frame";
+    turn({540, 900}, 1);
+    EXPECT_FLOAT_EQ(scroll->offset().y, scroll->wheelStep);
+    turn({540, 900}, 5);
+    EXPECT_EQ(scroll->offset().y, 0.0f) << "stops at the top";
+    turn({540, 900}, -100);
+    EXPECT_EQ(scroll->offset().y, last) << "stops at the bottom";
+    turn({540, 100}, 3);  // outside the viewport
+    EXPECT_EQ(scroll->offset().y, last);
+
+    SceneObject* top = scene.CreateObject("Popup");
+    auto* popup = top->AddComponent<Canvas>();
+    popup->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
+    popup->sortingOrder = 5;
+    top->AddComponent<CanvasScaler>();
+    ImageAt("Blocker", top->transform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}});
+    scene.FlushNewBehaviours();
+    turn({540, 900}, 3);
+    EXPECT_EQ(scroll->offset().y, last) << "a cover above the list takes the wheel";
 }
 
 TEST_F(ScrollTest, APressOnACoverAboveTheListDoesNotScrollIt) {

@@ -57,6 +57,7 @@ void Input::ReleaseAll() {
 void Input::EndFrame() {
     pressedThisFrame_ = false;
     releasedThisFrame_ = false;
+    scroll_ = {0, 0};
     frameStart_ = position_;
     if (!keysDown_.empty()) keysDown_.clear();
     if (!keysUp_.empty()) keysUp_.clear();

@@ -27,6 +27,9 @@ public:
     bool GetKey(std::string_view key) const;
     bool GetKeyUp(std::string_view key) const;
     bool anyKeyDown() const { return !keysDown_.empty() || pressedThisFrame_; }
+    // The mouse wheel's turn during this frame, in notches: y > 0 away from the user (up), x > 0 to
+    // the right. A phone has none.
+    glm::vec2 mouseScrollDelta() const { return scroll_; }
 
     float sensitivity = 0.1f;
 
@@ -38,6 +41,7 @@ public:
     // "right", "up", "down", "backspace", "tab", "f1" ... "f12".
     void KeyDown(std::string_view key);
     void KeyUp(std::string_view key);
+    void Scroll(glm::vec2 notches) { scroll_ += notches; }
     // Forget everything held (focus lost).
     void ReleaseAll();
 
@@ -52,6 +56,7 @@ private:
     bool held_ = false;
     bool pressedThisFrame_ = false;
     bool releasedThisFrame_ = false;
+    glm::vec2 scroll_{0, 0};
     std::vector<std::string> keysHeld_;
     std::vector<std::string> keysDown_;
     std::vector<std::string> keysUp_;

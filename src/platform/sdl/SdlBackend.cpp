@@ -223,6 +223,12 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
             pointerHeld_ = true;
             input.PointerDown(PointerPixels(e.button.x, e.button.y));
             break;
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID) break;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input.Scroll({flip * static_cast<float>(e.wheel.x), flip * static_cast<float>(e.wheel.y)});
+            break;
+        }
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || touchFinger_ >= 0) break;
             input.PointerMove(PointerPixels(e.motion.x, e.motion.y));

@@ -3,6 +3,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/RectTransformUtility.h"
 
@@ -101,10 +102,29 @@ bool ScrollView::TakesPress() {
     return false;
 }
 
+bool ScrollView::UnderPointer() {
+    EventSystem& events = scene().System<EventSystem>();
+    const EventSystem::Hit hit = events.Raycast(input().mousePosition());
+    for (Transform* t = hit ? hit.graphic->transform() : nullptr; t; t = t->parent())
+        if (ScrollView* s = t->gameObject()->GetComponent<ScrollView>(); s && s->enabled()) return s == this;
+    return false;
+}
+
+void ScrollView::Wheel(glm::vec2 notches) {
+    StopMovement();
+    const glm::vec2 end = maxOffset();
+    glm::vec2 to = offset() + glm::vec2(notches.x, -notches.y) * wheelStep;
+    to = glm::clamp(to, glm::vec2(0.0f), end);
+    if (!horizontal) to.x = offset().x;
+    if (!vertical) to.y = offset().y;
+    MoveTo(to);
+}
+
 void ScrollView::Update() {
     if (!content) return;
     const Input& in = input();
     const float dt = time().unscaledDeltaTime;
+    if (const glm::vec2 wheel = in.mouseScrollDelta(); !held_ && (wheel.x != 0 || wheel.y != 0) && UnderPointer()) Wheel(wheel);
     if (in.GetMouseButtonDown(0) && TakesPress() && PointerLocal(pressPoint_)) {
         held_ = true;
         offsetAtPress_ = offset();

@@ -10,6 +10,8 @@
 //             has moved dragThreshold canvas units along a scrolled axis the press becomes a drag,
 //             the button is let go unclicked and the list scrolls. A press on a moving list only
 //             catches it (a drag, never a click).
+//   wheel     a notch of the mouse wheel over the list (nothing above it where the pointer is)
+//             moves it wheelStep canvas units at once, stopping at its ends
 //
 // The offset is in the viewport's canvas units, measured from the start: (0, 0) shows the content's
 // top left corner at the viewport's top left; y grows as the list scrolls down (content moving up),
@@ -37,6 +39,7 @@ public:
     float elasticity = 0.1f;
     float decelerationRate = 0.135f;
     float dragThreshold = 20.0f;
+    float wheelStep = 120.0f;
 
     // The element this scroll view is on.
     RectTransform* viewport() const;
@@ -63,6 +66,9 @@ public:
 private:
     bool TakesPress();
     bool PointerLocal(glm::vec2& local) const;
+    // Whether the top-most target under the pointer belongs to this list.
+    bool UnderPointer();
+    void Wheel(glm::vec2 notches);
     void Drag(float dt);
     void Coast(float dt);
     void MoveTo(glm::vec2 offset);
