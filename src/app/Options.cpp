@@ -48,6 +48,7 @@ const char* UsageText() {
     return "usage: marlowin [options]\n"
            "       marlowin prefs list | get KEY | set KEY KIND VALUE | delete KEY [--data-dir DIR]\n"
            "       marlowin reminders list | deliver [--data-dir DIR] [--content DIR]\n"
+           "       marlowin levelgen MODE ... --out DIR [--seed N]   (marlowin levelgen help)\n"
            "options:\n"
            "  --headless          run without a window, sound or drawing\n"
            "  --data-dir DIR      the player's data folder (created when missing)\n"

@@ -5,6 +5,7 @@
 
 #include "app/Driver.h"
 #include "app/FrameLoop.h"
+#include "app/LevelgenCommand.h"
 #include "app/Options.h"
 #include "app/PrefsCommand.h"
 #include "app/QuitSignals.h"
@@ -54,6 +55,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                const WindowBackendFactory& makeWindow, const RealTimeRunner& runRealTime) {
     if (!args.empty() && args.front() == "prefs")
         return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
+    if (!args.empty() && args.front() == "levelgen")
+        return RunLevelgenCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
     if (!args.empty() && args.front() == "reminders")
         return RunRemindersCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
 

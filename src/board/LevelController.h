@@ -6,6 +6,7 @@
 #include "board/Catalogue.h"
 #include "board/LevelEvents.h"
 #include "board/PlayHold.h"
+#include "levelgen/LevelGenerator.h"  // BlockType, the arrow directions
 #include "platform/core/Behaviour.h"
 
 #include <glm/vec3.hpp>
@@ -22,11 +23,7 @@ namespace mw {
 class Text;
 class Transform;
 class SceneObject;
-class LevelGenerator;
 class Block;
-
-// Arrow directions of the stack generator's rules.
-enum class BlockType { NONE = 0, DOWN = 1, UP = 2, LEFT = 3, RIGHT = 4, BACK = 5, FRONT = 6, PUZZLE = 7 };
 
 class LevelController : public Behaviour {
 public:

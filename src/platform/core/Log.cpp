@@ -37,6 +37,7 @@ void Write(spdlog::level::level_enum level, const std::string& text) {
 
 }  // namespace
 
+void Log::Debug(const std::string& text) { Write(spdlog::level::debug, text); }
 void Log::Info(const std::string& text) { Write(spdlog::level::info, text); }
 void Log::Warning(const std::string& text) { Write(spdlog::level::warn, text); }
 void Log::Error(const std::string& text) { Write(spdlog::level::err, text); }

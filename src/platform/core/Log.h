@@ -12,7 +12,8 @@ namespace mw {
 
 class Log {
 public:
-    // Plain diagnostic lines ("end", "Show Inter Ads", "Level fail").
+    // Plain diagnostic lines ("end", "Show Inter Ads", "Level fail"); Debug only with --log-level debug.
+    static void Debug(const std::string& text);
     static void Info(const std::string& text);
     static void Warning(const std::string& text);
     static void Error(const std::string& text);
