@@ -4,6 +4,7 @@
 #include "board/ShapeGrid.h"
 #include "levelgen/ChallengeStages.h"
 #include "levelgen/LevelCheck.h"
+#include "levelgen/LevelFiles.h"
 #include "levelgen/LevelGenerator.h"
 #include "platform/core/Random.h"
 
@@ -76,35 +77,14 @@ std::vector<int> ParseList(const std::string& text, const std::string& what, int
 }
 
 std::string ReadFile(const fs::path& path) {
-    std::error_code ec;
-    if (!fs::is_regular_file(path, ec)) FileFailure("cannot read " + path.string() + ": no such file");
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof()) FileFailure("cannot read " + path.string());
-    return text.str();
+    std::string text, error;
+    if (!ReadWholeFile(path, text, error)) FileFailure(error);
+    return text;
 }
 
-// Writes the whole text beside the target and renames it over, so that a reader (or a failure
-// half-way) never sees part of it.
 void WriteWhole(const fs::path& path, const std::string& text) {
-    std::error_code ec;
-    fs::create_directories(path.parent_path(), ec);
-    const fs::path temporary = path.string() + ".part";
-    {
-        std::ofstream outFile(temporary, std::ios::binary | std::ios::trunc);
-        outFile << text;
-        outFile.close();
-        if (!outFile) {
-            fs::remove(temporary, ec);
-            FileFailure("cannot write " + path.string());
-        }
-    }
-    fs::rename(temporary, path, ec);
-    if (ec) {
-        fs::remove(temporary, ec);
-        FileFailure("cannot write " + path.string() + ": " + ec.message());
-    }
+    std::string error;
+    if (!WriteWholeFile(path, text, error)) FileFailure(error);
 }
 
 // The previous content of an append target (none when the file does not exist yet), ending in a
@@ -348,39 +328,19 @@ int RunLevelgenCommand(const std::vector<std::string>& args, std::ostream& out, 
             const std::string input = ReadFile(file);
             if (!a.Option("--results")) Usage("check needs --results NAME, the file the results are appended to");
             target = folder / OutputName(*a.Option("--results"));
-            // Every line is parsed before anything is written; the final line feed ends the last
-            // line and starts none.
-            std::vector<std::string_view> lines;
-            std::string_view rest = input;
-            while (!rest.empty()) {
-                const std::size_t lf = rest.find('\n');
-                lines.push_back(rest.substr(0, lf));
-                rest = lf == std::string_view::npos ? std::string_view() : rest.substr(lf + 1);
-            }
             std::string results;
             int valid = 0;
-            for (std::size_t i = 0; i < lines.size(); ++i) {
-                bool ok = false;
-                try {
-                    ok = CheckValidLevel(lines[i]);
-                } catch (const LevelLineError& e) {
-                    FileFailure(file + " line " + std::to_string(i + 1) + ": " + e.what());
-                }
-                valid += ok;
-                results += std::to_string(i + 1) + ":" + (ok ? "True" : "False") + "\n";
+            try {
+                results = CheckLevelLines(input, &valid);
+            } catch (const LevelLineError& e) {
+                FileFailure(file + " " + e.what());
             }
+            const std::size_t lines = static_cast<std::size_t>(std::count(results.begin(), results.end(), '\n'));
             text = PreviousContent(target) + results;
-            out << valid << " of " << lines.size() << " levels can be cleared\n";
+            out << valid << " of " << lines << " levels can be cleared\n";
         } else if (a.mode == "boxes") {
             target = folder / name("shape.txt");
-            std::vector<std::string> lines;
-            int h = 10, x = 10, y = 11;
-            while (x < 13 || y < 13 || h < 13) {
-                lines.push_back(FormatLevelLine(x, y, h, std::vector<int>(static_cast<std::size_t>(x * y * h), 1)));
-                if (x < y) ++x;
-                else if (h < y) ++h;
-                else ++y;
-            }
+            const std::vector<std::string> lines = FullBoxLines();
             text = PreviousContent(target) + Lines(lines);
         } else if (a.mode == "catalogue-shapes") {
             target = folder / name("shape.txt");

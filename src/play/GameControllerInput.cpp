@@ -78,8 +78,9 @@ void GameController::HandleTap() {
     Block* block = hit.gameObject != nullptr ? hit.gameObject->GetComponent<Block>() : nullptr;
     if (block == nullptr || block->PositionSelect >= 0) return;
     if (editing) {
-        // Creating cubes in editing mode belongs to the level tools; deleting is the fly-away.
+        // Deleting is the fly-away; creating puts a new cube against the face the ray entered.
         if (delete_) block->MoveAway();
+        else if (levelController != nullptr) levelController->SpawnBlock(hit, block->transform());
         return;
     }
     if (levelController != nullptr && levelController->playTut) {
@@ -98,6 +99,8 @@ void GameController::HandleKeys() {
         delete_ = !delete_;
         if (debugTxt != nullptr) debugTxt->text = delete_ ? "Delete" : "Create";
     }
+    // The edited shape is saved as a shape line in the tools' shape file.
+    if (editing && in.GetKeyDown("g") && levelController != nullptr) levelController->GenerateShapeData();
 }
 
 void GameController::HandleHold() {
