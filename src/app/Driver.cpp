@@ -3,6 +3,7 @@
 
 #include "app/AdsDriver.h"
 #include "app/BoardDriver.h"
+#include "app/ChallengeDriver.h"
 #include "app/FrameLoop.h"
 #include "platform/core/Backend.h"
 #include "app/PlayDriver.h"
@@ -255,6 +256,7 @@ std::unique_ptr<Driver> BuildDriver(FrameLoop& loop) {
     AddServicesCommands(*driver);
     AddPuzzleCommands(*driver);
     AddShopCommands(*driver);
+    AddChallengeCommands(*driver);
     return driver;
 }
 

@@ -20,6 +20,7 @@
 #include "progress/HomeUI.h"
 #include "progress/LevelItem.h"
 #include "progress/PopupCubeSkin.h"
+#include "progress/PopupChallenge.h"
 #include "progress/PopupLevel.h"
 #include "progress/PopupPuzzle.h"
 #include "progress/PopupPuzzleFragment.h"
@@ -144,7 +145,8 @@ nlohmann::json ShownPopups(Scene& scene) {
                            object->GetComponent<HomeUI>() != nullptr || object->GetComponent<PopupLevel>() != nullptr ||
                            object->GetComponent<PopupPuzzle>() != nullptr ||
                            object->GetComponent<PopupPuzzleFragment>() != nullptr ||
-                           object->GetComponent<PopupCubeSkin>() != nullptr;
+                           object->GetComponent<PopupCubeSkin>() != nullptr ||
+                           object->GetComponent<PopupChallenge>() != nullptr;
         if (popup && object->activeInHierarchy()) names.push_back(object->name());
     }
     return names;

@@ -165,6 +165,8 @@ public:
     // (LevelControllerTools.cpp). The tools append to files in `toolsFolder` (the data folder's
     // "levelgen" when empty): shape.txt, results.txt, test.txt.
     std::string toolsFolder;
+    // Called instead of the win when the board of a challenge stage is cleared.
+    std::function<void()> onChallengeCleared;
     // Whether the cube in cell `id` could slide out of the board along arrow `type` (anything but
     // an arrow, 0 or 7, is free); a cube never could when asked by its object.
     bool CheckFreeToMove(int id, int type) const;

@@ -210,6 +210,12 @@ void LevelController::Update() {
         SetStartGate(true);
         checkingInteract = false;
     }
+    if (started && CheckEndGame() && challenge && onChallengeCleared) {
+        // A challenge stage is no level: it records no win and moves no level on.
+        SetStartGate(false);
+        onChallengeCleared();
+        return;
+    }
     if (started && CheckEndGame()) {
         if (AnalyticsController::Instance != nullptr)
             AnalyticsController::Instance->LogEvent("Complete_Level_" + std::to_string(currentLevel));

@@ -25,7 +25,8 @@
 namespace mw {
 
 void LevelController::SaveCurrentLevel() {
-    if (currentLevel < 2) return;
+    // A challenge stage is played over the level in progress, whose snapshot waits for its return.
+    if (currentLevel < 2 || challenge) return;
     PrefStore* prefs = scene().prefs();
     if (prefs == nullptr || events == nullptr) return;
 

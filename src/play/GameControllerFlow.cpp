@@ -5,6 +5,7 @@
 
 #include "board/LevelController.h"
 #include "board/PlayChoices.h"
+#include "play/ChallengeController.h"
 #include "board/ShapeGrid.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Log.h"
@@ -176,6 +177,10 @@ void GameController::AddCoin(int coinAdd) {
 }
 
 void GameController::OnButtonNextLevel() {
+    if (ChallengeController* challenge = ChallengeController::Instance; challenge != nullptr && challenge->InStage()) {
+        challenge->BackToLevel();
+        return;
+    }
     if (levelController != nullptr) levelController->GetNextLevel();
 }
 
@@ -186,6 +191,11 @@ void GameController::ShowRate() {
 }
 
 void GameController::RestartLevel() {
+    // The lost stage's retry plays the stage again.
+    if (ChallengeController* challenge = ChallengeController::Instance; challenge != nullptr && challenge->InStage()) {
+        challenge->Retry();
+        return;
+    }
     if (levelController != nullptr) levelController->RestartLevel();
 }
 

@@ -4,6 +4,7 @@
 
 #include "board/LevelController.h"
 #include "board/PlayChoices.h"
+#include "play/ChallengeController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -81,6 +82,10 @@ void GameController::HandleTap() {
         // Deleting is the fly-away; creating puts a new cube against the face the ray entered.
         if (delete_) block->MoveAway();
         else if (levelController != nullptr) levelController->SpawnBlock(hit, block->transform());
+        return;
+    }
+    if (ChallengeController* challenge = ChallengeController::Instance; challenge != nullptr && challenge->InStage()) {
+        challenge->Tap(*block);
         return;
     }
     if (levelController != nullptr && levelController->playTut) {

@@ -96,6 +96,7 @@ void HomeUI::OnButtonSkin() {
 void HomeUI::OnButtonChallenge() {
     Click();
     HideFx();
+    if (showChallenges) showChallenges();
 }
 
 void HomeUI::OnButtonLevels() {

@@ -7,6 +7,7 @@
 #include "platform/core/Behaviour.h"
 #include "platform/sequence/Sequence.h"
 
+#include <functional>
 #include <vector>
 
 namespace mw {
@@ -17,6 +18,8 @@ class CanvasGroup;
 
 class HomeUI : public Behaviour {
 public:
+    // Opens the challenge list (set by the scene that builds it).
+    std::function<void()> showChallenges;
     static constexpr float kGrowSeconds = 0.2f;
     static constexpr float kStepSeconds = 0.1f;
 

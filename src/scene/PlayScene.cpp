@@ -9,6 +9,7 @@
 #include "progress/Data.h"
 #include "progress/SkinCatalogue.h"
 #include "scene/BoardScene.h"
+#include "scene/ChallengeScene.h"
 #include "scene/HomeScene.h"
 #include "scene/PlayObjects.h"
 #include "scene/PlayScreen.h"
@@ -58,6 +59,10 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     board.gameController->popupSetting = settings;
     // 8. The home screen and the level selection, between the play screen and the popups, hidden.
     HomeSceneObjects home = AddHomeObjects(scene, Camera::main(scene), *board.gameController);
+    // 8b. The arrow challenge: its controller, marks, list and the top bar's button.
+    SceneObject* topBar = scene.Find("TopBar");
+    AddChallengeObjects(scene, Camera::main(scene), *board.gameController, *board.levelController, home.home,
+                        topBar != nullptr ? topBar->transform() : nullptr);
     GameController* game = board.gameController;
     // 8b. The skin shop over the home screen, hidden; the home and play screens' skin buttons open it.
     AddSkinShop(scene, home.canvas, *game, home.home);

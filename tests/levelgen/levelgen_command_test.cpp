@@ -167,5 +167,11 @@ TEST(LevelgenCommand, StagesFileParsesBackAndEveryStageClears) {
     EXPECT_THROW(ParseChallengeStages("1,10,1,1|1|1|4\n"), LevelLineError);
 }
 
+TEST(LevelgenCommand, ShippedStagesAreTheGeneratorsOwn) {
+    const std::string content = std::string(MARLOWIN_SOURCE_DIR) + "/content";
+    EXPECT_EQ(Slurp(fs::path(content) / "Challenges" / "Stages.txt"), MakeChallengeStages(content, 24, 1))
+        << "content/Challenges/Stages.txt is not what tools/make-content makes";
+}
+
 }  // namespace
 }  // namespace mw

@@ -1,0 +1,178 @@
+// The arrow challenge's objects: its controller, the wrong-move marks over the play screen, the
+// challenge list (a slide screen with the home screen and the level selection), and the top bar's
+// challenge button.
+#include "scene/ChallengeScene.h"
+
+#include "board/LevelController.h"
+#include "platform/core/Scene.h"
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UiBuild.h"
+#include "play/ChallengeController.h"
+#include "play/GameController.h"
+#include "progress/HomeUI.h"
+#include "progress/PopupChallenge.h"
+#include "scene/ScreenKit.h"
+#include "screens/AttentionWobble.h"
+#include "screens/OpenScreens.h"
+
+#include <string>
+
+namespace mw {
+namespace {
+
+using kit::Caption;
+using kit::RaisedButton;
+using kit::Shape;
+using ui::Element;
+using ui::FullScreen;
+using ui::Label;
+
+// The marks sit over the play screen (0) and under the home screen (9); the list with the home
+// screen and the level selection.
+constexpr int kMarksSortingOrder = 1;
+constexpr int kListSortingOrder = 9;
+constexpr float kPlaneDistance = 95.0f;
+constexpr float kEntryHeight = 170.0f;
+constexpr float kEntryGap = 20.0f;
+
+// Five life marks in a pill under the top bar; a wrong move lights a red cross over one of them.
+void WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
+    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeMarksCanvas", camera, kMarksSortingOrder, kPlaneDistance);
+    RectTransform* panel = Element(scene, "WrongMoves", canvas->gameObject()->transform(), {0.0f, 590.0f}, {560.0f, 110.0f});
+    Transform* panelT = panel->gameObject()->transform();
+    Shape(scene, "Pill", panelT, {0.0f, 0.0f}, {560.0f, 110.0f}, "ui/pill", {0.1f, 0.08f, 0.2f, 0.55f});
+    for (int i = 0; i < ChallengeController::kWrongMovesToLose; ++i) {
+        const glm::vec2 at{(static_cast<float>(i) - 2.0f) * 100.0f, 0.0f};
+        Image* life = Shape(scene, "Life" + std::to_string(i), panelT, at, {76.0f, 76.0f}, "ui/circle", kit::kGreen);
+        level.lifeTracks.push_back(life->gameObject());
+        RectTransform* cross = Element(scene, "Wrong" + std::to_string(i), panelT, at, {90.0f, 90.0f});
+        for (const float degrees : {45.0f, -45.0f})
+            Shape(scene, "Bar", cross->gameObject()->transform(), {0.0f, 0.0f}, {92.0f, 22.0f}, "ui/pill", kit::kRed, degrees);
+        cross->gameObject()->SetActive(false);
+        level.wrongMoveTracks.push_back(cross->gameObject());
+    }
+    level.wrongMoveUI = panel->gameObject();
+    panel->gameObject()->SetActive(false);
+}
+
+PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController& challenge, HomeUI* home) {
+    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeCanvas", camera, kListSortingOrder, kPlaneDistance);
+    Transform* canvasT = canvas->gameObject()->transform();
+    RectTransform* rootRt = FullScreen(scene, "PopupChallenge", canvasT);
+    SceneObject* root = rootRt->gameObject();
+    Transform* rootT = root->transform();
+    auto* popup = root->AddComponent<PopupChallenge>();
+    popup->canvas = canvas->gameObject()->GetComponent<RectTransform>();
+    auto* entry = root->AddComponent<OpenScreen>();
+    entry->name = "PopupChallenge";
+    entry->close = [popup] { popup->OnButtonBack(); };
+    popup->onBack = [home] {
+        if (home != nullptr) home->Show();
+    };
+    popup->claimed = [&challenge](int i) { return challenge.Claimed(i); };
+    popup->playStage = [&challenge](int i) { challenge.PlayStage(i); };
+    FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
+    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    auto* panel = panelRt->gameObject()->AddComponent<Image>();
+    panel->sprite = "ui/rounded/60";
+    panel->color = kit::kPanel;
+    Transform* panelT = panelRt->gameObject()->transform();
+    Shape(scene, "TitleBandLip", panelT, {0.0f, 770.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kOrange, 0.75f));
+    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, 780.0f}, {620.0f, 150.0f}, "ui/pill", kit::kOrange);
+    Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Challenges", 80, kit::kWhite);
+    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, 700.0f}, {130.0f, 130.0f}, "ui/circle", kit::kRed,
+                                "OnButtonBack", [popup] { popup->OnButtonBack(); });
+    for (const float degrees : {45.0f, -45.0f})
+        Shape(scene, "Chevron", back->gameObject()->transform(), {-6.0f, degrees > 0 ? 14.0f : -14.0f}, {52.0f, 16.0f},
+              "ui/pill", kit::kWhite, degrees);
+
+    // The list hangs from its top under the title; its height is set at start from the canvas.
+    ScrollView* list = ui::ScrollList(scene, "ScrollView", panelT, {0.0f, 0.0f}, {940.0f, 1300.0f}, 100.0f);
+    RectTransform* view = list->gameObject()->GetComponent<RectTransform>();
+    view->SetPivot({0.5f, 1.0f});
+    view->SetAnchoredPosition({0.0f, 650.0f});
+    popup->scrollView = view;
+    RectTransform* content = list->content;
+    Transform* contentT = content->transform();
+    const int count = static_cast<int>(challenge.stages().size());
+    content->SetSizeDelta({0.0f, static_cast<float>(count) * (kEntryHeight + kEntryGap) + kEntryGap});
+    for (int i = 0; i < count; ++i) {
+        const ChallengeStage& stage = challenge.stages()[static_cast<size_t>(i)];
+        const float y = -kEntryGap - kEntryHeight * 0.5f - static_cast<float>(i) * (kEntryHeight + kEntryGap);
+        // Named by its caption, so that a script can press "STAGE 3".
+        const std::string name = "STAGE " + std::to_string(stage.id);
+        Button* row = kit::FlatButton(scene, name, contentT, {0.0f, y}, {900.0f, kEntryHeight}, "ui/rounded/40", kit::kRow,
+                                      "OnButtonStage " + std::to_string(i), [popup, i] { popup->OnButtonStage(i); });
+        Transform* rowT = row->gameObject()->transform();
+        Label(scene, "Number", rowT, {-250.0f, 0.0f}, {380.0f, 120.0f}, name, 64, kit::kInk);
+        Shape(scene, "Coin", rowT, {150.0f, 0.0f}, {70.0f, 70.0f}, "ui/circle", kit::kGold);
+        Label(scene, "Reward", rowT, {270.0f, 0.0f}, {170.0f, 100.0f}, "+" + std::to_string(stage.reward), 56, kit::kInk);
+        // The tick: a short and a long stroke.
+        RectTransform* tick = Element(scene, "Tick", rowT, {390.0f, 0.0f}, {90.0f, 90.0f});
+        Shape(scene, "Short", tick->gameObject()->transform(), {-18.0f, -8.0f}, {44.0f, 18.0f}, "ui/pill", kit::kGreen, -45.0f);
+        Shape(scene, "Long", tick->gameObject()->transform(), {12.0f, 4.0f}, {76.0f, 18.0f}, "ui/pill", kit::kGreen, 50.0f);
+        tick->gameObject()->SetActive(false);
+        popup->ticks.push_back(tick->gameObject());
+    }
+    root->SetActive(false);
+    return popup;
+}
+
+}  // namespace
+
+ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameController& game, LevelController& level,
+                                          HomeUI* home, Transform* topBar) {
+    ChallengeSceneObjects out;
+    SceneObject* object = scene.CreateObject("ChallengeController");
+    out.controller = object->AddComponent<ChallengeController>();
+    out.controller->game = &game;
+    out.controller->levelController = &level;
+    out.controller->popupComplete = game.popupComplete;
+    // The stages are read now: the list is built from them.
+    out.controller->LoadStages();
+    WrongMoveMarks(scene, camera, level);
+    out.popup = ChallengeList(scene, camera, *out.controller, home);
+    PopupChallenge* popup = out.popup;
+    if (home != nullptr) {
+        home->showChallenges = [popup] {
+            popup->openedFromHome = true;
+            popup->Show();
+        };
+        // The home screen's challenge button, above its sheet; it scales in and out with its items.
+        Transform* homeT = home->gameObject()->transform();
+        RectTransform* item = Element(scene, "ChallengeItem", homeT, {0.0f, -190.0f}, {520.0f, 150.0f});
+        item->transform()->SetLocalScale(glm::vec3(0.0f));
+        Button* b = RaisedButton(scene, "ButtonChallenge", item->gameObject()->transform(), {0.0f, 0.0f}, {520.0f, 130.0f},
+                                 "ui/pill", kit::kOrange, "OnButtonChallenge", [home] { home->OnButtonChallenge(); });
+        Caption(scene, b, "Challenges", 60);
+        home->objs.push_back(item->gameObject());
+    }
+
+    // The top bar's challenge button, left of the level label: a little arrow cube that rocks for
+    // attention until it is first pressed.
+    if (topBar != nullptr) {
+        Button* button = RaisedButton(scene, "ButtonChallengeTop", topBar, {-390.0f, -140.0f}, {100.0f, 100.0f}, "ui/rounded/30",
+                                      kit::kBlue, "OnButtonChallenge", [&game, popup] {
+                                          game.OnButtonChallenge();
+                                          popup->openedFromHome = false;
+                                          popup->Show();
+                                      });
+        Transform* t = button->gameObject()->transform();
+        kit::Shape(scene, "Shaft", t, {0.0f, 8.0f}, {16.0f, 34.0f}, "ui/rounded/4", kit::kWhite);
+        for (const float degrees : {45.0f, -45.0f})
+            kit::Shape(scene, "Head", t, {degrees > 0 ? -9.0f : 9.0f, -12.0f}, {30.0f, 12.0f}, "ui/pill", kit::kWhite, degrees);
+        button->gameObject()->AddComponent<AttentionWobble>();
+        if (game.featureBtns.size() < 3) game.featureBtns.resize(3, nullptr);
+        game.featureBtns[2] = button->gameObject();
+        out.button = button;
+    }
+    return out;
+}
+
+}  // namespace mw
