@@ -10,8 +10,10 @@
 #include "platform/core/Transform.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/MaterialLibrary.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderComponents.h"
 #include "play/Block.h"
+#include "progress/StoreKeys.h"
 #include "play/GameController.h"
 #include "screens/PopupComplete.h"
 #include "screens/SettingController.h"
@@ -63,6 +65,7 @@ void ChallengeController::Update() {
     if (stage_ >= 0 && !InStage()) {
         stage_ = -1;
         SetMarks(false);
+        RestoreCubes();
     }
 }
 
@@ -122,6 +125,13 @@ int ChallengeController::ArrowAt(int cell) const {
     return IsArrow(v) ? v : 0;
 }
 
+void ChallengeController::RestoreCubes() {
+    if (levelController == nullptr) return;
+    for (SceneObject* o : levelController->PoolBlockObject)
+        if (Block* b = o->GetComponent<Block>(); b != nullptr && b->Mesh != nullptr && b->Mesh->mesh() != Mesh::SharedCube())
+            b->Mesh->SetMesh(Mesh::SharedCube());
+}
+
 void ChallengeController::SetMarks(bool shown) {
     if (levelController != nullptr && levelController->wrongMoveUI != nullptr) levelController->wrongMoveUI->SetActive(shown);
 }
@@ -142,7 +152,7 @@ void ChallengeController::PlayStage(int index) {
     if (level.events != nullptr) level.events->OnBoardCleared();
     level.ClearAllBlock();
     game->OnLevelClock(0);
-    game->OnLevelLabel("Challenge " + std::to_string(s.id));
+    game->OnLevelLabel("Stage " + std::to_string(s.id));
     game->Combo = 0;
     level.xSize = s.level.xSize;
     level.ySize = s.level.ySize;
@@ -163,6 +173,7 @@ void ChallengeController::PlayStage(int index) {
         if (b == nullptr) continue;
         b->targetRot = ArrowEuler(ArrowAt(b->id));
         if (b->Mesh != nullptr) {
+            b->Mesh->SetMesh(Mesh::SharedSideCube());
             std::vector<MaterialPtr> materials = b->Mesh->sharedMaterials();
             if (materials.empty()) materials.resize(1);
             materials[0] = arrow;
@@ -218,9 +229,10 @@ void ChallengeController::BackToLevel() {
     level.ResetWrongMoves();
     SetMarks(false);
     if (level.events != nullptr) level.events->OnBoardCleared();
+    level.ClearAllBlock();
+    RestoreCubes();
     const PrefStore* prefs = scene().prefs();
-    if (prefs != nullptr && prefs->GetInt("CachedLevel", -1) == level.currentLevel && level.currentLevel >= 2) {
-        level.ClearAllBlock();
+    if (prefs != nullptr && keys::CachedLevel.Get(*prefs) == level.currentLevel && level.currentLevel >= 2) {
         level.LoadCachedLevel();
     } else {
         level.RestartLevel();

@@ -71,6 +71,8 @@ public:
 private:
     void Lose();
     void SetMarks(bool shown);
+    // The pooled cubes wear the item cube again (a stage's cubes wear the side-picture cube).
+    void RestoreCubes();
 
     std::vector<ChallengeStage> stages_;
     int stage_ = -1;

@@ -68,7 +68,7 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
     SceneObject* root = rootRt->gameObject();
     Transform* rootT = root->transform();
     auto* popup = root->AddComponent<PopupChallenge>();
-    popup->canvas = canvas->gameObject()->GetComponent<RectTransform>();
+    popup->canvas = canvas->rectTransform();
     auto* entry = root->AddComponent<OpenScreen>();
     entry->name = "PopupChallenge";
     entry->close = [popup] { popup->OnButtonBack(); };
@@ -110,6 +110,8 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
         Button* row = kit::FlatButton(scene, name, contentT, {0.0f, y}, {900.0f, kEntryHeight}, "ui/rounded/40", kit::kRow,
                                       "OnButtonStage " + std::to_string(i), [popup, i] { popup->OnButtonStage(i); });
         Transform* rowT = row->gameObject()->transform();
+        // From the list's top edge, its pivot.
+        rowT->SetLocalPosition({0.0f, y, 0.0f});
         Label(scene, "Number", rowT, {-250.0f, 0.0f}, {380.0f, 120.0f}, name, 64, kit::kInk);
         Shape(scene, "Coin", rowT, {150.0f, 0.0f}, {70.0f, 70.0f}, "ui/circle", kit::kGold);
         Label(scene, "Reward", rowT, {270.0f, 0.0f}, {170.0f, 100.0f}, "+" + std::to_string(stage.reward), 56, kit::kInk);
@@ -120,6 +122,7 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
         tick->gameObject()->SetActive(false);
         popup->ticks.push_back(tick->gameObject());
     }
+    root->transform()->SetLocalPosition(SlideMotion::kAway);
     root->SetActive(false);
     return popup;
 }
@@ -166,7 +169,7 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
         Transform* t = button->gameObject()->transform();
         kit::Shape(scene, "Shaft", t, {0.0f, 8.0f}, {16.0f, 34.0f}, "ui/rounded/4", kit::kWhite);
         for (const float degrees : {45.0f, -45.0f})
-            kit::Shape(scene, "Head", t, {degrees > 0 ? -9.0f : 9.0f, -12.0f}, {30.0f, 12.0f}, "ui/pill", kit::kWhite, degrees);
+            kit::Shape(scene, "Head", t, {degrees > 0 ? 9.0f : -9.0f, -12.0f}, {30.0f, 12.0f}, "ui/pill", kit::kWhite, degrees);
         button->gameObject()->AddComponent<AttentionWobble>();
         if (game.featureBtns.size() < 3) game.featureBtns.resize(3, nullptr);
         game.featureBtns[2] = button->gameObject();

@@ -20,7 +20,7 @@ int Mesh::TriangleCount() const {
     return n;
 }
 
-std::shared_ptr<Mesh> Mesh::RoundedCube(float size, float radius, float frame, int segments) {
+std::shared_ptr<Mesh> Mesh::RoundedCube(float size, float radius, float frame, int segments, bool endPictures) {
     auto mesh = std::make_shared<Mesh>();
     mesh->name = "RoundedCube";
     mesh->submeshes.resize(3);
@@ -60,6 +60,7 @@ std::shared_ptr<Mesh> Mesh::RoundedCube(float size, float radius, float frame, i
     };
 
     for (const Face& f : faces) {
+        const bool picture = endPictures || f.normal.y == 0.0f;
         const auto base = static_cast<std::uint32_t>(mesh->vertices.size());
         for (int j = 0; j < n; ++j) {
             for (int i = 0; i < n; ++i) {
@@ -82,7 +83,9 @@ std::shared_ptr<Mesh> Mesh::RoundedCube(float size, float radius, float frame, i
             for (int i = 0; i + 1 < n; ++i) {
                 const int zi = zone[static_cast<size_t>(i)];
                 const int zj = zone[static_cast<size_t>(j)];
-                const int slot = (zi == 2 || zj == 2) ? kEdgeSlot : (zi == 0 && zj == 0) ? kPictureSlot : kBodySlot;
+                const int slot = (zi == 2 || zj == 2)              ? kEdgeSlot
+                                 : (zi == 0 && zj == 0 && picture) ? kPictureSlot
+                                                                   : kBodySlot;
                 const std::uint32_t a = base + static_cast<std::uint32_t>(j * n + i);
                 const std::uint32_t b = a + 1;
                 const std::uint32_t c = a + static_cast<std::uint32_t>(n);
@@ -98,6 +101,15 @@ std::shared_ptr<Mesh> Mesh::RoundedCube(float size, float radius, float frame, i
 
 const std::shared_ptr<Mesh>& Mesh::SharedCube() {
     static const std::shared_ptr<Mesh> cube = RoundedCube();
+    return cube;
+}
+
+const std::shared_ptr<Mesh>& Mesh::SharedSideCube() {
+    static const std::shared_ptr<Mesh> cube = [] {
+        auto m = RoundedCube(0.94f, 0.09f, 0.01f, 2, false);  // the item cube's sizes
+        m->name = "RoundedSideCube";
+        return m;
+    }();
     return cube;
 }
 

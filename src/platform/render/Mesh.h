@@ -43,11 +43,15 @@ public:
     // flat part of the face (slot 1, the body); the rounded bevels of the edges and corners are slot 2.
     // `segments` quads run along each bevel's quarter circle. The item cube's picture takes all of
     // the flat part but a hairline: 0.74 of the cube's width (the pictures keep a clear margin of
-    // their own).
+    // their own). With `endPictures` false the top and bottom faces (local +y and -y) show the body
+    // instead of the picture.
     static std::shared_ptr<Mesh> RoundedCube(float size = 0.94f, float radius = 0.09f, float frame = 0.01f,
-                                            int segments = 2);
+                                            int segments = 2, bool endPictures = true);
     // The item cube every renderer of the game shares (made on first use).
     static const std::shared_ptr<Mesh>& SharedCube();
+    // The same cube with pictures on its four side faces only: an arrow cube, whose arrow runs
+    // along its local y axis, shows it on the faces along its path and plain ends.
+    static const std::shared_ptr<Mesh>& SharedSideCube();
     // A unit square in the xy plane centred on the origin, facing -z (toward a camera looking +z).
     static const std::shared_ptr<Mesh>& SharedQuad();
 
