@@ -280,8 +280,9 @@ TEST_F(TurnStyleTest, TutorialHoldsTheStackStill) {
     EXPECT_LT(glm::degrees(glm::angle(TurnSince(before))), 1e-3f);
 }
 
-// Editing mode: taps act on cubes even while play is stopped; "d" switches between creating and
-// deleting; a deleted cube is gone for good, and level changes afterwards still work.
+// Editing mode: taps act on cubes even while play is stopped; "d" switches between creating (a new
+// cube against the face the tap hit) and deleting; a deleted cube is gone for good, and level
+// changes afterwards still work.
 TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
     Text* label = play->scene.CreateObject("debugTxt")->AddComponent<Text>();
     game().debugTxt = label;
@@ -295,15 +296,22 @@ TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
     const size_t pool = level().PoolBlockObject.size();
     const size_t onBoard = level().blockList.size();
 
-    // Create mode first: the tap neither selects nor deletes.
+    // Create mode first: the tap selects nothing and puts a new cube against the face it hit.
     play->Tap(cube);
     EXPECT_TRUE(game().tray.ListSelect().empty());
-    EXPECT_EQ(level().blockList.size(), onBoard);
+    ASSERT_EQ(level().blockList.size(), onBoard + 1);
+    Block* spawned = level().blockList.back()->GetComponent<Block>();
+    ASSERT_NE(spawned, nullptr);
+    play->Frames(1);
 
     play->scene.input().KeyDown("d");
     play->Frames(1);
     play->scene.input().KeyUp("d");
     EXPECT_EQ(label->text, "Delete");
+    play->Tap(spawned);  // the new cube first: it stands in front of the one it was put against
+    play->Frames(1);
+    EXPECT_EQ(level().blockList.size(), onBoard);
+    EXPECT_EQ(level().PoolBlockObject.size(), pool);
     play->Tap(cube);
     play->Frames(1);
     EXPECT_TRUE(game().tray.ListSelect().empty()) << "an editing tap never selects";
