@@ -239,6 +239,8 @@ public:
     // The boosters. The hint crushes the first tray group completed from the board (or a board
     // triple with an empty tray); it does nothing, and costs nothing, when no triple can be formed.
     void OnButtonUndo();
+    // The escape booster: a rewarded advertisement whose reward lets up to three free cubes leave.
+    void AutoEscape();
     void OnButtonHint();
     bool Hint();
     void SetTextHint();

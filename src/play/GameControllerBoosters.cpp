@@ -2,6 +2,7 @@
 #include "play/GameController.h"
 
 #include "board/LevelController.h"
+#include "play/ChallengeController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -27,10 +28,19 @@ void SetCountLabel(int count, Text* label, SceneObject* badge) {
 }
 }  // namespace
 
+void GameController::AutoEscape() {
+    if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::UndoRefill);
+}
+
 void GameController::SetTextHint() { SetCountLabel(CountHint, TextHint, WatchHint); }
 void GameController::SetTextUndo() { SetCountLabel(CountUndo, TextUndo, WatchUndo); }
 
 void GameController::OnButtonUndo() {
+    // In a challenge stage the undo button is the escape booster.
+    if (ChallengeController* challenge = ChallengeController::Instance; challenge != nullptr && challenge->InStage()) {
+        AutoEscape();
+        return;
+    }
     if (CountUndo <= 0) {
         // A rewarded advertisement refills the undos.
         if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::UndoRefill);

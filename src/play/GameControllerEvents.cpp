@@ -3,6 +3,7 @@
 #include "play/GameController.h"
 
 #include "board/LevelController.h"
+#include "play/ChallengeController.h"
 #include "board/ShapeGrid.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -78,6 +79,11 @@ void GameController::GrantReward(VideoReward reward) {
         if (popupContinue != nullptr) popupContinue->Hide(ContinueOutcome::Continue);
         break;
     case VideoReward::UndoRefill:
+        // Asked for by the escape booster of a challenge stage: up to three free cubes leave.
+        if (ChallengeController* challenge = ChallengeController::Instance; challenge != nullptr && challenge->InStage()) {
+            if (levelController != nullptr) levelController->AutoEscape();
+            break;
+        }
         CountUndo = PluginController::kBoosterRefill;
         SetTextUndo();
         if (prefs != nullptr) keys::CountUndo.Set(*prefs, CountUndo);

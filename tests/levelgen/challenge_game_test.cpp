@@ -172,5 +172,20 @@ TEST_F(ChallengeGame, RestartInAStageOffersAnAdAndDoesNotRestart) {
     EXPECT_EQ(Challenge()["stage"], 1);
 }
 
+TEST_F(ChallengeGame, TheEscapeBoosterLetsThreeFreeCubesLeaveAfterARewardedAd) {
+    OpenStage(7);
+    const int before = Challenge()["cubesLeft"].get<int>();
+    const int undos = s->Dump()["counters"]["CountUndo"].get<int>();
+    ASSERT_EQ(s->Do("button OnButtonUndo"), "");
+    ASSERT_EQ(s->Dump()["ads"].value("showing", ""), "rewarded");
+    bool closed = false;
+    for (int i = 0; i < 1200 && !closed; ++i) closed = s->Do("button OnButtonCloseAd").empty() || !s->Do("frames 1").empty();
+    ASSERT_TRUE(closed);
+    ASSERT_EQ(s->Do("frames 60"), "");
+    EXPECT_EQ(Challenge()["cubesLeft"].get<int>(), before - 3);
+    EXPECT_EQ(Challenge()["wrongMoves"], 0);
+    EXPECT_EQ(s->Dump()["counters"]["CountUndo"].get<int>(), undos) << "the undos are not the stage's to spend";
+}
+
 }  // namespace
 }  // namespace mw
