@@ -147,13 +147,14 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
             popup->openedFromHome = true;
             popup->Show();
         };
-        // The home screen's challenge button, above its sheet; it scales in and out with its items.
+        // The home screen's challenge button under the title, opposite the puzzles' button; it
+        // scales in and out with the screen's items.
         Transform* homeT = home->gameObject()->transform();
-        RectTransform* item = Element(scene, "ChallengeItem", homeT, {0.0f, -190.0f}, {520.0f, 150.0f});
+        RectTransform* item = Element(scene, "ChallengeItem", homeT, {330.0f, 540.0f}, {340.0f, 150.0f});
         item->transform()->SetLocalScale(glm::vec3(0.0f));
-        Button* b = RaisedButton(scene, "ButtonChallenge", item->gameObject()->transform(), {0.0f, 0.0f}, {520.0f, 130.0f},
+        Button* b = RaisedButton(scene, "ButtonChallenge", item->gameObject()->transform(), {0.0f, 0.0f}, {320.0f, 130.0f},
                                  "ui/pill", kit::kOrange, "OnButtonChallenge", [home] { home->OnButtonChallenge(); });
-        Caption(scene, b, "Challenges", 60);
+        Caption(scene, b, "Challenges", 48);
         home->objs.push_back(item->gameObject());
     }
 
