@@ -147,13 +147,13 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
             popup->openedFromHome = true;
             popup->Show();
         };
-        // The home screen's challenge button under the title, opposite the puzzles' button. It hangs
+        // The home screen's challenge button under the title, between the puzzles' and the skins'. It hangs
         // from the title, so it scales in and out with it and the screen's sequence keeps its length.
         Transform* titleT = !home->objs.empty() ? home->objs.front()->transform() : home->gameObject()->transform();
-        const glm::vec2 at = !home->objs.empty() ? glm::vec2(330.0f, -220.0f) : glm::vec2(330.0f, 540.0f);
-        Button* b = RaisedButton(scene, "ButtonChallenge", titleT, at, {320.0f, 130.0f}, "ui/pill", kit::kOrange,
+        const glm::vec2 at = !home->objs.empty() ? glm::vec2(0.0f, -220.0f) : glm::vec2(0.0f, 540.0f);
+        Button* b = RaisedButton(scene, "ButtonChallenge", titleT, at, {300.0f, 130.0f}, "ui/pill", kit::kOrange,
                                  "OnButtonChallenge", [home] { home->OnButtonChallenge(); });
-        Caption(scene, b, "Challenges", 48);
+        Caption(scene, b, "Challenges", 44);
     }
 
     // The top bar's challenge button, left of the level label: a little arrow cube that rocks for
