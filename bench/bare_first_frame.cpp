@@ -1,10 +1,11 @@
 // The anchor of the start figure: a bare program that opens the window the game opens (SDL2, the
 // same attributes, size and OpenGL 3.3 core context, ES 3.0 where that fails), clears it, shows that
-// one frame and exits. bench/start-to-first-frame runs it beside the game.
+// one frame, says so on its output in the form of the game's log line, and exits. bench/start-to-first-frame runs it beside the game.
 #include <SDL.h>
 #include <epoxy/gl.h>
 
 #include <cstdio>
+#include <ctime>
 #include <initializer_list>
 
 int main(int /*argc*/, char** /*argv*/) {
@@ -42,6 +43,14 @@ int main(int /*argc*/, char** /*argv*/) {
     glClearColor(0.2f, 0.3f, 0.5f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SDL_GL_SwapWindow(window);
+    // The same line, in the same form, as the game's log writes when its first frame is presented.
+    timespec now{};
+    clock_gettime(CLOCK_REALTIME, &now);
+    tm local{};
+    localtime_r(&now.tv_sec, &local);
+    std::printf("[%02d:%02d:%02d.%03ld] [info] first frame presented (bare)\n", local.tm_hour, local.tm_min,
+                local.tm_sec, now.tv_nsec / 1000000);
+    std::fflush(stdout);
     glFinish();
     SDL_GL_DeleteContext(context);
     SDL_DestroyWindow(window);

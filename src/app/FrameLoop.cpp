@@ -2,6 +2,7 @@
 #include "app/FrameLoop.h"
 
 #include "platform/core/Backend.h"
+#include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
 namespace mw {
@@ -24,6 +25,11 @@ bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
     if (inject) inject(scene_);
     scene_.Frame(dt);
     backend_.Present(scene_);
+    if (!presented_) {
+        // The moment the player first sees the game (bench/start-to-first-frame reads this line).
+        presented_ = true;
+        Log::Infof("first frame presented ({} backend)", backend_.name());
+    }
     if (scene_.quitRequested()) {
         Finish();
         return false;

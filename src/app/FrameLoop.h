@@ -41,6 +41,7 @@ private:
     Backend& backend_;
     std::function<bool()> quitCheck_;
     bool finished_ = false;
+    bool presented_ = false;
     long dormantSteps_ = 0;
 };
 

@@ -3,6 +3,7 @@
 #include "AudioFixture.h"
 
 #include "../prefs/TempFolder.h"
+#include "platform/audio/AsyncOpenMixer.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -237,6 +238,10 @@ TEST(SdlMixer, NoDeviceFallsBackToSilentWithOneLogLine) {
     LogCapture log;
     std::unique_ptr<Mixer> mixer = OpenMixer(false);
     ASSERT_NE(mixer, nullptr);
+    // The device opens on a worker; the mixer turns silent once it is known that none opens.
+    auto* opening = dynamic_cast<AsyncOpenMixer*>(mixer.get());
+    ASSERT_NE(opening, nullptr);
+    opening->WaitUntilOpened();
     EXPECT_TRUE(mixer->silent());
     EXPECT_EQ(log.Count("runs silent"), 1);
 }

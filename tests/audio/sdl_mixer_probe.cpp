@@ -4,6 +4,7 @@
 // thread-local block behind when it ends, which the leak checker of a sanitizer build would
 // otherwise charge to the test binary; here, and only here, leaks inside libSDL2 are ignored.
 #include "platform/assets/Assets.h"
+#include "platform/audio/AsyncOpenMixer.h"
 #include "platform/audio/Mixer.h"
 
 #include <cstdlib>
@@ -59,5 +60,20 @@ int main(int argc, char** argv) {
     }
     chunk.reset();
     mixer.reset();
+
+    // The same device opened on a worker thread, the music asked for before it has opened.
+    {
+        mw::AsyncOpenMixer opening(&mw::OpenSdlMixer);
+        std::unique_ptr<mw::MixerChunk> music = opening.Load(bytes.bytes);
+        Check(music != nullptr, "the music loop does not load while the device opens");
+        const int voice = music ? opening.Play(*music, 0.5f, true) : 0;
+        opening.WaitUntilOpened();
+        Check(!opening.silent() && std::string(opening.name()) == "sdl-mixer", "the device was not taken over");
+        Check(voice != 0 && opening.IsPlaying(voice), "the music asked for while opening does not play");
+        const int tap = music ? opening.Play(*music, 1.0f, false) : 0;
+        Check(tap != 0 && opening.IsPlaying(tap), "a sound started after the hand-over does not play");
+        opening.Stop(voice);
+        Check(!opening.IsPlaying(voice), "the music does not stop");
+    }
     return failures == 0 ? 0 : 1;
 }

@@ -1,4 +1,5 @@
 // The optional libraries are opened at their first use, and a missing one is a reason, not a crash.
+#include "platform/audio/Mixer.h"
 #include "platform/services/HttpFetch.h"
 #include "platform/services/SharedLibrary.h"
 
@@ -6,6 +7,7 @@
 
 #include <dlfcn.h>
 
+#include <cstdlib>
 #include <cstring>
 
 namespace mw {
@@ -20,12 +22,26 @@ bool Loaded(const char* name) {
 // Taken before any test runs: what the program loaded at its start.
 const bool curlAtStart = Loaded("libcurl.so.4");
 const bool notifyAtStart = Loaded("libnotify.so.4") || Loaded("libgio-2.0.so.0");
+const bool soundAtStart = Loaded("libSDL2_mixer-2.0.so.0");
 
 TEST(SharedLibrary, TheTransferAndNotificationLibrariesAreNotLoadedAtStartButAtFirstUse) {
     EXPECT_FALSE(curlAtStart);
     EXPECT_FALSE(notifyAtStart);
     EXPECT_TRUE(HttpSupports(false));
     EXPECT_TRUE(Loaded("libcurl.so.4"));
+}
+
+TEST(SharedLibrary, TheSoundLibraryIsLoadedWhenTheDeviceIsOpened) {
+    EXPECT_FALSE(soundAtStart);
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    const std::string kept = old ? old : "";
+    ::setenv("SDL_AUDIODRIVER", "marlowin-no-such-driver", 1);
+    std::string error;
+    EXPECT_EQ(OpenSdlMixer(error), nullptr) << "no such driver, no device";
+    EXPECT_FALSE(error.empty());
+    if (old) ::setenv("SDL_AUDIODRIVER", kept.c_str(), 1);
+    else ::unsetenv("SDL_AUDIODRIVER");
+    EXPECT_TRUE(Loaded("libSDL2_mixer-2.0.so.0"));
 }
 
 TEST(SharedLibrary, OpensTheFirstThatLoadsAndNamesWhatIsMissing) {

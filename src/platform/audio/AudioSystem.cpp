@@ -101,6 +101,7 @@ bool AudioSystem::StillPlaying(const AudioSource* source) const {
 }
 
 void AudioSystem::LateStep() {
+    if (mixer_) mixer_->Update();
     for (size_t i = 0; i < playing_.size();) {
         AudioSource* s = playing_[i];
         if (!StillPlaying(s) || !s->gameObject()->activeInHierarchy()) {

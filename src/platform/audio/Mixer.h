@@ -32,6 +32,8 @@ public:
     // Holds every voice where it is (the game went to the background), or lets them go on.
     virtual void PauseAll(bool paused) = 0;
     virtual bool allPaused() const = 0;
+    // Called once a frame by the audio system, on the main thread.
+    virtual void Update() {}
 };
 
 class SilentMixer final : public Mixer {
@@ -56,7 +58,8 @@ private:
 // device opens. Set SDL_AUDIODRIVER to choose a driver ("dummy" mixes into nothing).
 std::unique_ptr<Mixer> OpenSdlMixer(std::string& error);
 
-// The mixer for a run: silent when `headless`, otherwise SDL2_mixer, falling back to silent when no
+// The mixer for a run: silent when `headless`, otherwise SDL2_mixer, its device opened on a worker
+// thread so that the start does not wait for it (AsyncOpenMixer.h), falling back to silent when no
 // audio device opens. Choosing the silent mixer writes one log line saying so.
 std::unique_ptr<Mixer> OpenMixer(bool headless);
 

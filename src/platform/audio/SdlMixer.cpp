@@ -1,14 +1,23 @@
 // The SDL2_mixer mixer: one channel per playing source, chunks decoded from the WAV bytes that the
-// assets layer read (Mix_LoadWAV_RW on a memory stream, converted to the device's format). The
-// device is shared by the whole process; make one of these at a time.
+// assets layer read (the library's WAV loader on a memory stream, converted to the device's format).
+// The device is shared by the whole process; make one of these at a time.
+//
+// On the desktop the library is opened when the device is (on the audio worker, AsyncOpenMixer.h),
+// not at process start: with its decoders it brings some twenty shared libraries that the start
+// would otherwise load and relocate before the first frame, and a machine without it runs silent.
 #include "platform/audio/Mixer.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>
 
 #include <cmath>
+#include <mutex>
 #include <unordered_map>
 #include <vector>
+
+#ifndef __EMSCRIPTEN__
+#include "platform/services/SharedLibrary.h"
+#endif
 
 namespace mw {
 
@@ -16,10 +25,59 @@ namespace {
 
 constexpr int kFirstChannels = 16;
 
+// The library's calls that the mixer makes.
+struct MixCalls {
+    decltype(&Mix_OpenAudio) openAudio = nullptr;
+    decltype(&Mix_CloseAudio) closeAudio = nullptr;
+    decltype(&Mix_AllocateChannels) allocateChannels = nullptr;
+    decltype(&Mix_LoadWAV_RW) loadWav = nullptr;
+    decltype(&Mix_FreeChunk) freeChunk = nullptr;
+    decltype(&Mix_PlayChannelTimed) playChannel = nullptr;
+    decltype(&Mix_HaltChannel) haltChannel = nullptr;
+    decltype(&Mix_Volume) volume = nullptr;
+    decltype(&Mix_Playing) playing = nullptr;
+    decltype(&Mix_Pause) pause = nullptr;
+    decltype(&Mix_Resume) resume = nullptr;
+};
+MixCalls mix;
+
+// Binds the calls once, on whichever thread asks first; false with the reason when the library
+// or one of its calls is missing.
+bool BindMixer(std::string& error) {
+#ifdef __EMSCRIPTEN__
+    (void)error;
+    mix = {&Mix_OpenAudio,   &Mix_CloseAudio, &Mix_AllocateChannels, &Mix_LoadWAV_RW, &Mix_FreeChunk, &Mix_PlayChannelTimed,
+           &Mix_HaltChannel, &Mix_Volume,     &Mix_Playing,          &Mix_Pause,      &Mix_Resume};
+    return true;
+#else
+    static std::once_flag once;
+    static bool bound = false;
+    static std::string why;
+    std::call_once(once, [] {
+        void* lib = OpenSharedLibrary({"libSDL2_mixer-2.0.so.0", "libSDL2_mixer.so"}, why);
+        MixCalls m;
+        bound = lib != nullptr && BindSharedSymbol(lib, m.openAudio, "Mix_OpenAudio", why) &&
+                BindSharedSymbol(lib, m.closeAudio, "Mix_CloseAudio", why) &&
+                BindSharedSymbol(lib, m.allocateChannels, "Mix_AllocateChannels", why) &&
+                BindSharedSymbol(lib, m.loadWav, "Mix_LoadWAV_RW", why) &&
+                BindSharedSymbol(lib, m.freeChunk, "Mix_FreeChunk", why) &&
+                BindSharedSymbol(lib, m.playChannel, "Mix_PlayChannelTimed", why) &&
+                BindSharedSymbol(lib, m.haltChannel, "Mix_HaltChannel", why) &&
+                BindSharedSymbol(lib, m.volume, "Mix_Volume", why) &&
+                BindSharedSymbol(lib, m.playing, "Mix_Playing", why) &&
+                BindSharedSymbol(lib, m.pause, "Mix_Pause", why) &&
+                BindSharedSymbol(lib, m.resume, "Mix_Resume", why);
+        if (bound) mix = m;
+    });
+    if (!bound) error = "the sound library SDL2_mixer is not available (" + why + ")";
+    return bound;
+#endif
+}
+
 class SdlChunk final : public MixerChunk {
 public:
     explicit SdlChunk(Mix_Chunk* chunk) : chunk_(chunk) {}
-    ~SdlChunk() override { Mix_FreeChunk(chunk_); }
+    ~SdlChunk() override { mix.freeChunk(chunk_); }
     SdlChunk(const SdlChunk&) = delete;
     SdlChunk& operator=(const SdlChunk&) = delete;
     Mix_Chunk* get() const { return chunk_; }
@@ -35,10 +93,10 @@ int MixVolume(float volume) {
 
 class SdlMixer final : public Mixer {
 public:
-    SdlMixer() : owner_(static_cast<size_t>(Mix_AllocateChannels(kFirstChannels)), 0) {}
+    SdlMixer() : owner_(static_cast<size_t>(mix.allocateChannels(kFirstChannels)), 0) {}
     ~SdlMixer() override {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
+        mix.haltChannel(-1);
+        mix.closeAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         // When nothing else uses SDL, release its global state too (the audio thread's storage).
         if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
@@ -52,7 +110,7 @@ public:
     std::unique_ptr<MixerChunk> Load(const std::string& wavBytes) override {
         SDL_RWops* rw = SDL_RWFromConstMem(wavBytes.data(), static_cast<int>(wavBytes.size()));
         if (rw == nullptr) return nullptr;
-        Mix_Chunk* chunk = Mix_LoadWAV_RW(rw, 1);
+        Mix_Chunk* chunk = mix.loadWav(rw, 1);
         if (chunk == nullptr) return nullptr;
         return std::make_unique<SdlChunk>(chunk);
     }
@@ -61,13 +119,13 @@ public:
         Mix_Chunk* c = static_cast<const SdlChunk&>(chunk).get();
         int channel = FreeChannel();
         if (channel < 0) {
-            owner_.resize(static_cast<size_t>(Mix_AllocateChannels(static_cast<int>(owner_.size()) * 2)), 0);
+            owner_.resize(static_cast<size_t>(mix.allocateChannels(static_cast<int>(owner_.size()) * 2)), 0);
             channel = FreeChannel();
             if (channel < 0) return 0;
         }
         // The volume is set before the chunk starts, so that a quiet sound never begins loud.
-        Mix_Volume(channel, MixVolume(volume));
-        if (Mix_PlayChannel(channel, c, loop ? -1 : 0) < 0) return 0;
+        mix.volume(channel, MixVolume(volume));
+        if (mix.playChannel(channel, c, loop ? -1 : 0, -1) < 0) return 0;
         const int voice = next_++;
         if (next_ <= 0) next_ = 1;
         owner_[static_cast<size_t>(channel)] = voice;
@@ -77,26 +135,26 @@ public:
     void Stop(int voice) override {
         const int channel = ChannelOf(voice);
         if (channel < 0) return;
-        Mix_HaltChannel(channel);
+        mix.haltChannel(channel);
         owner_[static_cast<size_t>(channel)] = 0;
     }
 
     void SetVolume(int voice, float volume) override {
         const int channel = ChannelOf(voice);
-        if (channel >= 0) Mix_Volume(channel, MixVolume(volume));
+        if (channel >= 0) mix.volume(channel, MixVolume(volume));
     }
 
     bool IsPlaying(int voice) const override {
         const int channel = ChannelOf(voice);
-        return channel >= 0 && Mix_Playing(channel) != 0;
+        return channel >= 0 && mix.playing(channel) != 0;
     }
 
     void PauseAll(bool paused) override {
         paused_ = paused;
         if (paused)
-            Mix_Pause(-1);
+            mix.pause(-1);
         else
-            Mix_Resume(-1);
+            mix.resume(-1);
     }
     bool allPaused() const override { return paused_; }
 
@@ -105,7 +163,7 @@ private:
     int FreeChannel() {
         for (size_t i = 0; i < owner_.size(); ++i) {
             const int ch = static_cast<int>(i);
-            if (Mix_Playing(ch) == 0) {
+            if (mix.playing(ch) == 0) {
                 owner_[i] = 0;
                 return ch;
             }
@@ -128,12 +186,13 @@ private:
 }  // namespace
 
 std::unique_ptr<Mixer> OpenSdlMixer(std::string& error) {
+    if (!BindMixer(error)) return nullptr;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
-        error = Mix_GetError();
+    if (mix.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+        error = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return nullptr;
     }

@@ -1,6 +1,7 @@
 // The silent mixer and the choice of mixer for a run.
 #include "platform/audio/Mixer.h"
 
+#include "platform/audio/AsyncOpenMixer.h"
 #include "platform/core/Log.h"
 
 namespace mw {
@@ -23,10 +24,15 @@ std::unique_ptr<Mixer> OpenMixer(bool headless) {
         Log::Info("audio: headless run; the game runs silent");
         return std::make_unique<SilentMixer>();
     }
+#ifdef __EMSCRIPTEN__
+    // No threads in the browser build; its audio context opens at once.
     std::string error;
     if (std::unique_ptr<Mixer> mixer = OpenSdlMixer(error)) return mixer;
     Log::Warning("audio: no audio device (" + error + "); the game runs silent");
     return std::make_unique<SilentMixer>();
+#else
+    return std::make_unique<AsyncOpenMixer>(&OpenSdlMixer);
+#endif
 }
 
 }  // namespace mw
