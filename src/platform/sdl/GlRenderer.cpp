@@ -95,7 +95,7 @@ void GlRenderer::DestroyTargets() {
     for (GLuint r : rbs)
         if (r) glDeleteRenderbuffers(1, &r);
     msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
-    width_ = height_ = 0;
+    targetWidth_ = targetHeight_ = 0;
     haveFrame_ = false;
     if (backFbo_) glDeleteFramebuffers(1, &backFbo_);
     if (backColor_) glDeleteRenderbuffers(1, &backColor_);
@@ -107,7 +107,7 @@ void GlRenderer::DestroyTargets() {
 }
 
 bool GlRenderer::BeginLayer() {
-    if (!fbo_ || width_ <= 0 || height_ <= 0) return false;
+    if (width_ <= 0 || height_ <= 0) return false;
     if (!layerFbo_ || layerWidth_ != width_ || layerHeight_ != height_) {
         if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
         if (layerColor_) glDeleteTextures(1, &layerColor_);
@@ -142,13 +142,15 @@ bool GlRenderer::BeginLayer() {
 
 void GlRenderer::EndLayer() {
     // The interface is drawn after the resolve, into the plain frame.
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     glViewport(0, 0, width_, height_);
 }
 
 bool GlRenderer::EnsureTargets(int width, int height) {
     if (width <= 0 || height <= 0) return false;
-    if (width == width_ && height == height_ && fbo_) return true;
+    width_ = width;
+    height_ = height;
+    if (width == targetWidth_ && height == targetHeight_ && fbo_) return true;
     DestroyTargets();
     auto makeTarget = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
         glGenFramebuffers(1, &fbo);
@@ -178,8 +180,8 @@ bool GlRenderer::EnsureTargets(int width, int height) {
         msFbo_ = msColor_ = msDepth_ = 0;
         samples_ = 0;
     }
-    width_ = width;
-    height_ = height;
+    targetWidth_ = width;
+    targetHeight_ = height;
     return true;
 }
 
@@ -293,7 +295,9 @@ void GlRenderer::ClearToBackground(const glm::vec4& clear) {
         glDrawArrays(GL_TRIANGLES, 0, 3);
         ++stats_.drawCalls;
     };
-    if (msFbo_) {
+    // A multisampled target takes no copy, and a copy into the window turns the picture upside
+    // down on the way (a shaded pass of its own on a software renderer): both draw it.
+    if (msFbo_ || inWindow_) {
         glClearColor(clear.r, clear.g, clear.b, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         draw();
@@ -506,16 +510,30 @@ void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInsta
 
 void GlRenderer::Render(Scene& scene, const Camera& camera) {
     const Screen& screen = scene.screen();
+    inWindow_ = false;
     if (!ok_ || !EnsureTargets(screen.width, screen.height)) return;
+    DrawFrame(scene, camera);
+}
+
+void GlRenderer::SetDrawIntoWindow(bool on) {
+    GLint depthBits = 0;
+    if (on) {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &depthBits);
+    }
+    intoWindow_ = on && depthBits > 0;
+}
+
+void GlRenderer::DrawFrame(Scene& scene, const Camera& camera) {
     list_.Build(scene, camera);
     stats_ = list_.stats();
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ && !inWindow_ ? msFbo_ : FrameTarget());
     glViewport(0, 0, width_, height_);
     ClearToBackground(camera.backgroundColor);
     DrawWorld(scene);
     // The world resolved, its depth with it (a camera's canvas is hidden by cubes in front of it);
     // the interface then goes on the plain frame: its shapes and glyphs smooth their own edges.
-    if (msFbo_) {
+    if (msFbo_ && !inWindow_) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
@@ -539,7 +557,21 @@ void GlRenderer::RedrawWorld() {
 void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height) {
     // The game fills its play area (a centred portrait column in a wide window); bands beside it.
     const PlayArea area = PlayAreaIn(width, height);
-    if (camera && scene.screen().width == area.width && scene.screen().height == area.height) {
+    const bool fits = camera && scene.screen().width == area.width && scene.screen().height == area.height;
+    // A plain frame that is the whole window goes straight into it: the copy onto the window turns
+    // the picture upside down on the way, which a software renderer does with a shaded pass that it
+    // builds at its first use (tens of milliseconds at the start).
+    if (fits && intoWindow_ && samples_ <= 1 && area.width == width && area.height == height) {
+        if (!ok_) return;
+        inWindow_ = true;
+        width_ = width;
+        height_ = height;
+        DrawFrame(scene, *camera);
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        return;
+    }
+    inWindow_ = false;
+    if (fits) {
         Render(scene, *camera);
     } else if (EnsureTargets(area.width, area.height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
@@ -565,7 +597,7 @@ void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height)
 }
 
 bool GlRenderer::ReadPixels(ImageRgba& out) {
-    if (!haveFrame_ || !fbo_) return false;
+    if (!haveFrame_ || inWindow_ || !fbo_) return false;
     out.width = width_;
     out.height = height_;
     out.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);

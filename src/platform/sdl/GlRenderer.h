@@ -1,6 +1,7 @@
 // The OpenGL renderer: draws the frame's draw list (instanced cubes, quads for sprites, lines and
 // particles) over a soft gradient background, then the user interface, into its own multisampled
-// buffer; resolves that into a plain one that screenshots read, and copies it onto the window.
+// buffer; resolves that into a plain one that screenshots read, and copies it onto the window. A
+// plain frame that fills the window may go straight into the window instead.
 #pragma once
 
 #include "platform/render/Renderer.h"
@@ -47,12 +48,18 @@ public:
     // A whole frame at width x height: the scene as `camera` sees it (only the background without
     // one), then onto the window.
     void Draw(Scene& scene, const Camera* camera, int width, int height);
+    // Whether Draw puts a frame without multisampling whose play area is the whole window straight
+    // into the window's framebuffer (which then needs a depth buffer), with no frame buffer of its
+    // own and no copy. ReadPixels has no such frame: render it again with Render first.
+    void SetDrawIntoWindow(bool on);
+    // The last frame went straight into the window.
+    bool FrameInWindow() const { return inWindow_; }
 
     // Draws the last frame's world batches again from the instances already on the GPU: no draw
     // list, no background, no interface. For measuring the bare instanced draws.
     void RedrawWorld();
 
-    // The last frame, rows top first.
+    // The last frame, rows top first (false when there is none, or it went into the window).
     bool ReadPixels(ImageRgba& out);
     bool Screenshot(const std::string& path);
     int samples() const { return samples_; }
@@ -98,6 +105,10 @@ private:
     void SetInstanceAttributes(GLuint buffer, std::uint32_t firstInstance);
     bool EnsureTargets(int width, int height);
     void DestroyTargets();
+    // The scene into the frame's target (the window or the plain frame buffer, through the
+    // multisampled one when there is one), at width_ x height_.
+    void DrawFrame(Scene& scene, const Camera& camera);
+    GLuint FrameTarget() const { return inWindow_ ? 0 : fbo_; }
     // Clears the frame's depth and puts the background in its colour.
     void ClearToBackground(const glm::vec4& clear);
     void DrawWorld(Scene& scene);
@@ -124,7 +135,11 @@ private:
     // Multisampled target, and the plain one it resolves into.
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
+    int targetWidth_ = 0, targetHeight_ = 0;
+    // The frame being drawn, or the last one: its size, and whether it is in the window.
     int width_ = 0, height_ = 0;
+    bool inWindow_ = false;
+    bool intoWindow_ = false;
     // The background's picture, drawn once for the frame's size and colours and copied in as the
     // frame's clear (plain targets only: a copy into a multisampled one is not allowed).
     GLuint backFbo_ = 0, backColor_ = 0;

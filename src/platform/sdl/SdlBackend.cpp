@@ -89,6 +89,7 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         error = "the OpenGL context cannot run the game's shaders (see the log); run with --headless to play without drawing";
         return nullptr;
     }
+    b->renderer_->SetDrawIntoWindow(true);
     return b;
 }
 
@@ -298,6 +299,7 @@ void SdlBackend::Present(Scene& scene) {
     Camera* camera = Camera::main(scene);
     if (!camera) LogUnsupportedOnce("drawing without a main camera");
     renderer_->Draw(scene, camera, w, h);
+    shown_ = &scene;
     SDL_GL_SwapWindow(window_);
 }
 
@@ -320,6 +322,14 @@ void SdlBackend::WaitUntil(double seconds) {
     }
 }
 
-bool SdlBackend::Screenshot(const std::string& path) { return renderer_->Screenshot(path); }
+bool SdlBackend::Screenshot(const std::string& path) {
+    // A frame drawn straight into the window cannot be read back once shown: the scene is drawn
+    // again, as it stands, into the renderer's own frame.
+    if (renderer_->FrameInWindow() && shown_) {
+        MakeCurrent();
+        if (Camera* camera = Camera::main(*shown_)) renderer_->Render(*shown_, *camera);
+    }
+    return renderer_->Screenshot(path);
+}
 
 }  // namespace mw

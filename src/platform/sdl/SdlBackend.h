@@ -54,6 +54,8 @@ public:
     void Present(Scene& scene) override;
     double Now() override;
     void WaitUntil(double seconds) override;
+    // The last frame shown; a frame that went straight into the window is drawn again from the
+    // scene last presented (which must still be there).
     bool Screenshot(const std::string& path) override;
 
     // A scripted run takes its input from the script alone: the mouse, touch and keys of the
@@ -93,6 +95,7 @@ private:
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<GlRenderer> renderer_;
+    Scene* shown_ = nullptr;  // the scene of the last Present
     std::string contextDescription_;
     bool paused_ = false;
     bool scripted_ = false;
