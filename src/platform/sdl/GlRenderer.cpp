@@ -372,11 +372,9 @@ void GlRenderer::DrawWorld(Scene& scene) {
             }
         }
     }
-    pictures_.Flush();
     sprites_.Flush();
     lowDetail_.assign(list_.batches().size(), false);
     for (size_t i = 0; i < list_.batches().size(); ++i) lowDetail_[i] = LowDetail(list_.batches()[i]);
-    skins_.Flush();
     UploadInstances(worldVbo_, worldCapacity_, gpu_);
     worldUploaded_ = true;
     worldRevision_ = list_.revision();

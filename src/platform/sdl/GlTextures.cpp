@@ -28,6 +28,31 @@ bool LoadPicture(const std::string& name, const Assets& assets, ImageRgba& image
 
 }  // namespace
 
+void PictureArray::Upload(int layer, const std::vector<std::uint8_t>& pixels) {
+    // Every level goes up with the picture, each texel the mean of the four under it (a box filter,
+    // as mipmaps are made on the GL): making them on the GL rebuilds every layer of the array each
+    // time, which a software renderer does with a shaded pass per layer and level.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const std::uint8_t* level = pixels.data();
+    for (int l = 0, s = size_; s > 0; ++l, s >>= 1) {
+        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, s, s, 1, GL_RGBA, GL_UNSIGNED_BYTE, level);
+        const int half = s / 2;
+        if (half == 0) break;
+        std::vector<std::uint8_t>& next = l % 2 == 0 ? levelA_ : levelB_;
+        next.resize(static_cast<size_t>(half) * static_cast<size_t>(half) * 4);
+        const size_t row = static_cast<size_t>(s) * 4;
+        for (int y = 0; y < half; ++y)
+            for (int x = 0; x < half; ++x)
+                for (size_t c = 0; c < 4; ++c) {
+                    const std::uint8_t* q = level + static_cast<size_t>(2 * y) * row + static_cast<size_t>(2 * x) * 4 + c;
+                    const unsigned sum = q[0] + q[4] + q[row] + q[row + 4];
+                    next[(static_cast<size_t>(y) * static_cast<size_t>(half) + static_cast<size_t>(x)) * 4 + c] =
+                        static_cast<std::uint8_t>((sum + 2) / 4);
+                }
+        level = next.data();
+    }
+}
+
 PictureArray::~PictureArray() {
     if (texture_) glDeleteTextures(1, &texture_);
 }
@@ -51,13 +76,11 @@ void PictureArray::Grow(int capacity, const Assets& assets) {
     for (size_t layer = 0; layer < names_.size(); ++layer) {
         ImageRgba image;
         if (LoadPicture(names_[layer], assets, image) && image.width == size_ && image.height == size_)
-            glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, static_cast<GLint>(layer), size_, size_, 1, GL_RGBA,
-                            GL_UNSIGNED_BYTE, image.pixels.data());
+            Upload(static_cast<int>(layer), image.pixels);
     }
     if (texture_) glDeleteTextures(1, &texture_);
     texture_ = tex;
     capacity_ = capacity;
-    dirty_ = true;
 }
 
 int PictureArray::Layer(const std::string& name, const Assets& assets) {
@@ -75,9 +98,7 @@ int PictureArray::Layer(const std::string& name, const Assets& assets) {
                 layer = static_cast<int>(names_.size());
                 names_.push_back(name);
                 glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-                glTexSubImage3D(GL_TEXTURE_2D_ARRAY, 0, 0, 0, layer, size_, size_, 1, GL_RGBA, GL_UNSIGNED_BYTE,
-                                image.pixels.data());
-                dirty_ = true;
+                Upload(layer, image.pixels);
             } else {
                 Log::Warning("picture " + name + ": the picture array is full; drawn plain");
             }
@@ -85,13 +106,6 @@ int PictureArray::Layer(const std::string& name, const Assets& assets) {
     }
     layers_.emplace(name, layer);
     return layer;
-}
-
-void PictureArray::Flush() {
-    if (!dirty_ || !texture_) return;
-    glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
-    glGenerateMipmap(GL_TEXTURE_2D_ARRAY);
-    dirty_ = false;
 }
 
 SpriteTextures::~SpriteTextures() {

@@ -7,6 +7,7 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -22,21 +23,21 @@ public:
     PictureArray(const PictureArray&) = delete;
     PictureArray& operator=(const PictureArray&) = delete;
 
-    // The layer of the picture `name` (resource name without ".png"), loading it on first use; -1
-    // when it cannot be shown.
+    // The layer of the picture `name` (resource name without ".png"), loading it on first use, its
+    // mipmaps with it; -1 when it cannot be shown.
     int Layer(const std::string& name, const Assets& assets);
-    // Rebuilds the mipmaps of what was added since the last call; call before drawing.
-    void Flush();
     GLuint texture() const { return texture_; }
     int layerCount() const { return static_cast<int>(names_.size()); }
 
 private:
     void Grow(int capacity, const Assets& assets);
+    // A picture of size_ x size_ into `layer` of the bound array, every level.
+    void Upload(int layer, const std::vector<std::uint8_t>& pixels);
 
     int size_;
     GLuint texture_ = 0;
     int capacity_ = 0;
-    bool dirty_ = false;
+    std::vector<std::uint8_t> levelA_, levelB_;  // the levels being made
     std::vector<std::string> names_;  // by layer
     std::unordered_map<std::string, int> layers_;  // -1 for failed names
 };
