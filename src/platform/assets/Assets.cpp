@@ -58,17 +58,31 @@ AssetData ReadFile(const std::string& contentDir, std::string_view relative) {
         out.status = AssetStatus::NotFound;
         return out;
     }
-    // Read in chunks: a package stream need not know its size up front. When it does, a short read
-    // is an I/O error rather than the end of the file.
+    // A stream that knows its size is read straight into the bytes, and a short read (or a file
+    // that grew meanwhile) is an I/O error rather than the end of the file; one that does not (a
+    // package stream) is read in chunks.
     const Sint64 size = SDL_RWsize(rw);
-    char buffer[16384];
-    while (true) {
-        const size_t n = SDL_RWread(rw, buffer, 1, sizeof buffer);
-        if (n > 0) out.bytes.append(buffer, n);
-        if (n < sizeof buffer) break;
+    bool complete = true;
+    if (size >= 0) {
+        out.bytes.resize(static_cast<size_t>(size));
+        size_t got = 0;
+        while (got < out.bytes.size()) {
+            const size_t n = SDL_RWread(rw, out.bytes.data() + got, 1, out.bytes.size() - got);
+            if (n == 0) break;
+            got += n;
+        }
+        char extra = 0;
+        complete = got == out.bytes.size() && SDL_RWread(rw, &extra, 1, 1) == 0;
+    } else {
+        char buffer[16384];
+        while (true) {
+            const size_t n = SDL_RWread(rw, buffer, 1, sizeof buffer);
+            if (n > 0) out.bytes.append(buffer, n);
+            if (n < sizeof buffer) break;
+        }
     }
     SDL_RWclose(rw);
-    if (size >= 0 && static_cast<Sint64>(out.bytes.size()) != size) {
+    if (!complete) {
         out.status = AssetStatus::ReadError;
         out.bytes.clear();
     } else {
