@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/services/SdlSubsystems.h"
 #ifndef __EMSCRIPTEN__
 #include "platform/services/SharedLibrary.h"
 #endif
@@ -97,9 +98,8 @@ public:
     ~SdlMixer() override {
         mix.haltChannel(-1);
         mix.closeAudio();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
         // When nothing else uses SDL, release its global state too (the audio thread's storage).
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) SDL_Quit();
+        StopSdlSubsystems(SDL_INIT_AUDIO, true);
     }
     SdlMixer(const SdlMixer&) = delete;
     SdlMixer& operator=(const SdlMixer&) = delete;
@@ -187,13 +187,13 @@ private:
 
 std::unique_ptr<Mixer> OpenSdlMixer(std::string& error) {
     if (!BindMixer(error)) return nullptr;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    if (StartSdlSubsystems(SDL_INIT_AUDIO) != 0) {
         error = SDL_GetError();
         return nullptr;
     }
     if (mix.openAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         error = SDL_GetError();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        StopSdlSubsystems(SDL_INIT_AUDIO);
         return nullptr;
     }
     return std::make_unique<SdlMixer>();

@@ -2,6 +2,7 @@
 #include "platform/services/Haptics.h"
 
 #include "platform/core/Log.h"
+#include "platform/services/SdlSubsystems.h"
 
 #include <SDL.h>
 
@@ -19,12 +20,12 @@ Haptics& HapticsSystem::haptics() {
 
 SdlHaptics::~SdlHaptics() {
     if (device_ != nullptr) SDL_HapticClose(device_);
-    if (subsystem_) SDL_QuitSubSystem(SDL_INIT_HAPTIC);
+    if (subsystem_) StopSdlSubsystems(SDL_INIT_HAPTIC);
 }
 
 void SdlHaptics::Open() {
     tried_ = true;
-    if (SDL_InitSubSystem(SDL_INIT_HAPTIC) != 0) {
+    if (StartSdlSubsystems(SDL_INIT_HAPTIC) != 0) {
         Log::Info(std::string("haptics: not available (") + SDL_GetError() + "); vibrations are skipped");
         return;
     }
