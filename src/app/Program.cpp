@@ -75,7 +75,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::error_code ec;
     if (!std::filesystem::is_directory(options.contentDir, ec))
         return Fail(err, kExitFailure, "the content folder " + options.contentDir + " does not exist or is not a folder");
-    if (const std::string problem = LevelController::CatalogueProblem(options.contentDir); !problem.empty())
+    auto catalogue = std::make_shared<ParsedCatalogue>();
+    if (const std::string problem = LevelController::LoadCatalogue(options.contentDir, *catalogue); !problem.empty())
         return Fail(err, kExitFailure, "the level catalogue cannot be loaded: " + problem);
 
     std::filesystem::path dataDir = options.dataDir;
@@ -129,7 +130,9 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     scene.System<ScreenshotSink>().capture = [&backend](const std::string& path) { return backend.Screenshot(path); };
     // Sound: the mixer of the device, or a silent one where none opens (headless, servers).
     scene.System<AudioSystem>().UseMixer(OpenMixer(options.headless || !makeWindow));
-    BuildPlayScene(scene);
+    PlaySceneOptions sceneOptions;
+    sceneOptions.catalogue = std::move(catalogue);
+    BuildPlayScene(scene, std::move(sceneOptions));
 
     FrameLoop loop(scene, backend);
     loop.SetQuitCheck([] { return QuitSignalGuard::Caught() != 0; });

@@ -97,6 +97,15 @@ inline constexpr int kShapesHeaderLines = 4;
 inline constexpr int kCubeItemsHeaderLines = 3;
 inline constexpr int kCubeItemSetsHeaderLines = 3;
 
+// The four catalogue files read and parsed: what the program checks before the game starts, handed
+// to the level controller so that the files are not read twice.
+struct ParsedCatalogue {
+    std::vector<Level> levels;
+    std::vector<Shape> shapes;
+    std::vector<CubeItem> items;
+    std::vector<CubeItemSet> sets;
+};
+
 // `source` names the file in error texts.
 void ParseLevels(std::string_view text, std::vector<Level>& out, std::string_view source = "levels");
 void ParseShapes(std::string_view text, std::vector<Shape>& out, std::string_view source = "shapes");

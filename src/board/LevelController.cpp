@@ -47,10 +47,19 @@ void LevelController::Awake() {
 void LevelController::Start() {
     if (Camera* camera = Camera::main(scene())) camera->orthographicSize = 80;
     try {
-        InitDataLevel();
-        InitDataShape();
-        InitDataCubeItem();
-        InitDataCubeItemSet();
+        if (preloaded_ && levelsFile == preloadedFiles_) {
+            listLevels = std::move(preloaded_->levels);
+            listShapes = std::move(preloaded_->shapes);
+            listCubeItems = std::move(preloaded_->items);
+            listCubeItemSets = std::move(preloaded_->sets);
+            load = {true, true, true, true};
+        } else {
+            InitDataLevel();
+            InitDataShape();
+            InitDataCubeItem();
+            InitDataCubeItemSet();
+        }
+        preloaded_.reset();
         playTut = StoredInt(scene(), keys::Tutorial) == 0;
         StartCoroutine(DelayShowTut());
     } catch (const std::exception& e) {
@@ -94,6 +103,11 @@ void LevelController::InitDataCubeItemSet() {
 bool LevelController::CatalogueLoaded() const { return load[0] && load[1] && load[2] && load[3]; }
 
 std::string LevelController::CatalogueProblem(const std::string& contentDir) {
+    ParsedCatalogue ignored;
+    return LoadCatalogue(contentDir, ignored);
+}
+
+std::string LevelController::LoadCatalogue(const std::string& contentDir, ParsedCatalogue& out) {
     const LevelController defaults;
     const Assets assets(contentDir);
     auto text = [&](size_t i) {
@@ -102,18 +116,20 @@ std::string LevelController::CatalogueProblem(const std::string& contentDir) {
         return std::move(data.bytes);
     };
     try {
-        std::vector<Level> levels;
-        std::vector<Shape> shapes;
-        std::vector<CubeItem> items;
-        std::vector<CubeItemSet> sets;
-        ParseLevels(text(1), levels, defaults.levelsFile[1]);
-        ParseShapes(text(2), shapes, defaults.levelsFile[2]);
-        ParseCubeItems(text(3), items, defaults.levelsFile[3]);
-        ParseCubeItemSets(text(4), sets, defaults.levelsFile[4]);
+        ParseLevels(text(1), out.levels, defaults.levelsFile[1]);
+        ParseShapes(text(2), out.shapes, defaults.levelsFile[2]);
+        ParseCubeItems(text(3), out.items, defaults.levelsFile[3]);
+        ParseCubeItemSets(text(4), out.sets, defaults.levelsFile[4]);
     } catch (const std::exception& e) {
+        out = {};
         return e.what();
     }
     return {};
+}
+
+void LevelController::UseCatalogue(std::shared_ptr<ParsedCatalogue> catalogue) {
+    preloaded_ = std::move(catalogue);
+    preloadedFiles_ = levelsFile;
 }
 
 Level LevelController::GetLevelById(int id) const {

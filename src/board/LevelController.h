@@ -14,6 +14,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,6 +97,11 @@ public:
     // What keeps the catalogue under `contentDir` from loading (a missing file, a bad line), or empty.
     // The program checks it before the game starts: a broken catalogue cannot be played.
     static std::string CatalogueProblem(const std::string& contentDir);
+    // The same check, keeping what was read in `out` (the files of the default `levelsFile`).
+    static std::string LoadCatalogue(const std::string& contentDir, ParsedCatalogue& out);
+    // A catalogue read by LoadCatalogue: Start takes it instead of reading the files again, unless
+    // `levelsFile` names other files by then.
+    void UseCatalogue(std::shared_ptr<ParsedCatalogue> catalogue);
 
     // The level-load sequence: waits for the catalogue, then writes the board grid of currentLevel.
     Sequence GetLevelFromString2();
@@ -211,6 +217,8 @@ public:
     const CubeItemSet* GetCubeItemSetById(int id) const;
 
 private:
+    std::shared_ptr<ParsedCatalogue> preloaded_;
+    std::array<std::string, 5> preloadedFiles_;
     std::vector<int> markedValues_;
     void SetGameLabel(const std::string& text) const;
     // A cube for the board, parented to blockParent and still switched off: a free one of the pool,

@@ -2,6 +2,7 @@
 // objects and wires what it owns; a step may use the objects of the steps before it.
 #include "scene/PlayScene.h"
 
+#include "board/LevelController.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -40,6 +41,7 @@ Data* AddServiceObjects(Scene& scene) {
 void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     // 1. The camera, the level and gameplay controllers with their labels, the analytics logger.
     BoardSceneObjects board = AddBoardObjects(scene, std::move(options.analytics));
+    if (options.catalogue) board.levelController->UseCatalogue(std::move(options.catalogue));
     // 2. Progress and sound.
     Data* data = AddServiceObjects(scene);
     // 3. The stack, the cube factory, the tray, stars, explosions and counters.

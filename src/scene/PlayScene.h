@@ -9,9 +9,13 @@ namespace mw {
 
 class Scene;
 
+struct ParsedCatalogue;
+
 struct PlaySceneOptions {
     // Replaces the local analytics service (tests that read the events).
     std::unique_ptr<AnalyticsService> analytics;
+    // The catalogue as the program has already read it (LevelController::LoadCatalogue).
+    std::shared_ptr<ParsedCatalogue> catalogue;
 };
 
 // Creates the play scene's objects in `scene` (whose prefs, content and data folders are already

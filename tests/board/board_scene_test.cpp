@@ -242,6 +242,36 @@ TEST_F(BoardSceneTest, AnEmptyGridGivesAnEmptyBoard) {
     EXPECT_NE(Events().find("Start_level_1"), std::string::npos);
 }
 
+TEST_F(BoardSceneTest, TheCatalogueTheProgramReadIsTakenInsteadOfTheFiles) {
+    auto parsed = std::make_shared<ParsedCatalogue>();
+    ASSERT_EQ(LevelController::LoadCatalogue(content.dir(), *parsed), "");
+    EXPECT_EQ(parsed->levels.size(), 3u);
+    // The files go: the level still loads, from what was read.
+    for (const char* file : {"Catalogue/Levels.txt", "Catalogue/Shapes.txt", "Catalogue/CubeItems.txt",
+                             "Catalogue/CubeItemSets.txt"})
+        std::filesystem::remove(content.path() / file);
+    Build();
+    level().UseCatalogue(parsed);
+    Frames(2);
+    EXPECT_TRUE(level().CatalogueLoaded());
+    EXPECT_EQ(level().listLevels.size(), 3u);
+    EXPECT_FALSE(level().blocks.empty());
+
+    // Other files named by then are read, not replaced by the catalogue of the default ones.
+    content.WriteSmallCatalogue();
+    auto again = std::make_shared<ParsedCatalogue>();
+    ASSERT_EQ(LevelController::LoadCatalogue(content.dir(), *again), "");
+    LogCapture log;
+    Scene other;
+    other.SetContentDir(content.dir());
+    const BoardSceneObjects objects = AddBoardObjects(other);
+    objects.levelController->UseCatalogue(again);
+    objects.levelController->levelsFile[1] = "Catalogue/Elsewhere";
+    for (int i = 0; i < 3; ++i) other.Frame(1.0f / 60);
+    EXPECT_FALSE(objects.levelController->CatalogueLoaded());
+    EXPECT_TRUE(log.Contains("Catalogue/Elsewhere: not found"));
+}
+
 TEST_F(BoardSceneTest, CachedLevelTakesTheRestorePath) {
     prefs->SetInt("CurrentLevel", 2);
     prefs->SetInt("CachedLevel", 2);
