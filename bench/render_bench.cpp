@@ -1,7 +1,8 @@
 // Drawing 1,000 cubes (and 27) at 720 x 1280 offscreen with the antialiasing the renderer chooses: a
 // whole frame (draw list, picture lookups, instance upload, background, the world's calls, resolve),
-// the bare instanced draws of the same cubes from instances already on the GPU (into the same target), and the draw list alone as a headless run keeps it or builds it. Each GL case
-// waits for the GL to finish, so the figures are what the (software) renderer really spends.
+// the bare instanced draws of the same cubes from instances already on the GPU (into the same target),
+// both side by side in one loop, and the draw list alone as a headless run keeps it or builds it.
+// Each GL case waits for the GL to finish, so the figures are what the (software) renderer spends.
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -13,9 +14,12 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -77,13 +81,21 @@ mw::SdlBackend* Backend(benchmark::State& state) {
     return backend.get();
 }
 
-void BM_Frame1000Cubes(benchmark::State& state) {
+// The renderer with `board` drawn once (pictures load on the first frame); null without a GL.
+mw::GlRenderer* DrawnOnce(benchmark::State& state, Board& board) {
     mw::SdlBackend* backend = Backend(state);
-    if (!backend) return;
-    Board board(static_cast<int>(state.range(0)));
+    if (!backend) return nullptr;
     mw::GlRenderer& gl = backend->renderer();
-    gl.Render(board.scene, *board.camera);  // pictures load on the first frame
+    gl.Render(board.scene, *board.camera);
     glFinish();
+    return &gl;
+}
+
+void BM_Frame1000Cubes(benchmark::State& state) {
+    Board board(static_cast<int>(state.range(0)));
+    mw::GlRenderer* drawn = DrawnOnce(state, board);
+    if (!drawn) return;
+    mw::GlRenderer& gl = *drawn;
     for (auto _ : state) {
         gl.Render(board.scene, *board.camera);
         glFinish();
@@ -96,12 +108,10 @@ void BM_Frame1000Cubes(benchmark::State& state) {
 BENCHMARK(BM_Frame1000Cubes)->Arg(10)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_BareInstancedDraw1000Cubes(benchmark::State& state) {
-    mw::SdlBackend* backend = Backend(state);
-    if (!backend) return;
     Board board(static_cast<int>(state.range(0)));
-    mw::GlRenderer& gl = backend->renderer();
-    gl.Render(board.scene, *board.camera);
-    glFinish();
+    mw::GlRenderer* drawn = DrawnOnce(state, board);
+    if (!drawn) return;
+    mw::GlRenderer& gl = *drawn;
     for (auto _ : state) {
         gl.RedrawWorld();
         glFinish();
@@ -109,6 +119,39 @@ void BM_BareInstancedDraw1000Cubes(benchmark::State& state) {
     state.counters["cube_calls"] = gl.stats().meshDrawCalls;
 }
 BENCHMARK(BM_BareInstancedDraw1000Cubes)->Arg(10)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The whole frame and the bare draws one after the other in every iteration, so that the ratio is
+// taken from frames drawn moments apart (the load of a shared machine drifts between two separately
+// run benchmarks): medians of each and of the frame-to-bare ratios.
+void BM_FrameBesideBare(benchmark::State& state) {
+    Board board(static_cast<int>(state.range(0)));
+    mw::GlRenderer* drawn = DrawnOnce(state, board);
+    if (!drawn) return;
+    mw::GlRenderer& gl = *drawn;
+    std::vector<double> frames, bares, ratios;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        gl.Render(board.scene, *board.camera);
+        glFinish();
+        const auto t1 = Clock::now();
+        gl.RedrawWorld();
+        glFinish();
+        const auto t2 = Clock::now();
+        frames.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        bares.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        ratios.push_back(frames.back() / bares.back());
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["frame_ms"] = median(frames);
+    state.counters["bare_ms"] = median(bares);
+    state.counters["frame_per_bare"] = median(ratios);
+    state.counters["samples"] = gl.samples();
+}
+BENCHMARK(BM_FrameBesideBare)->Arg(10)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The draw list of the same board kept from frame to frame (nothing changed: it is left as it is)
 // and built anew every frame, as it was before it kept what it built.

@@ -97,9 +97,6 @@ void GlRenderer::DestroyTargets() {
     msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
     targetWidth_ = targetHeight_ = 0;
     haveFrame_ = false;
-    if (backFbo_) glDeleteFramebuffers(1, &backFbo_);
-    if (backColor_) glDeleteRenderbuffers(1, &backColor_);
-    backFbo_ = backColor_ = 0;
     if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
     if (layerColor_) glDeleteTextures(1, &layerColor_);
     layerFbo_ = layerColor_ = 0;
@@ -280,65 +277,34 @@ void GlRenderer::ApplyBlend(const Material& m) {
 
 void GlRenderer::ClearToBackground(const glm::vec4& clear) {
     glDepthMask(GL_TRUE);
-    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    const glm::vec3 c(clear);
+    backTop_ = glm::mix(c, glm::vec3(1.0f), 0.35f);
+    backBottom_ = c * glm::vec3(0.86f, 0.84f, 0.92f);
+}
+
+void GlRenderer::DrawBackground() {
+    // At the far plane, behind the opaque world already drawn: only what it left uncovered is
+    // shaded, and what blends is drawn over it afterwards.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_FALSE);
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
-    glDisable(GL_SCISSOR_TEST);
-    const glm::vec3 c(clear);
-    const glm::vec3 top = glm::mix(c, glm::vec3(1.0f), 0.35f);
-    const glm::vec3 bottom = c * glm::vec3(0.86f, 0.84f, 0.92f);
-    auto draw = [&] {
-        glUseProgram(background_.id);
-        glUniform3fv(background_.colorTop, 1, glm::value_ptr(top));
-        glUniform3fv(background_.colorBottom, 1, glm::value_ptr(bottom));
-        glBindVertexArray(emptyVao_);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        ++stats_.drawCalls;
-    };
-    // A multisampled target takes no copy, and a copy into the window turns the picture upside
-    // down on the way (a shaded pass of its own on a software renderer): both draw it.
-    if (msFbo_ || inWindow_) {
-        glClearColor(clear.r, clear.g, clear.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        draw();
-        return;
-    }
-    // The background covers the frame: its kept picture is the colour's clear.
-    glClear(GL_DEPTH_BUFFER_BIT);
-    if (!backFbo_) {
-        glGenFramebuffers(1, &backFbo_);
-        glBindFramebuffer(GL_FRAMEBUFFER, backFbo_);
-        glGenRenderbuffers(1, &backColor_);
-        glBindRenderbuffer(GL_RENDERBUFFER, backColor_);
-        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width_, height_);
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, backColor_);
-        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        if (!complete) {
-            glDeleteFramebuffers(1, &backFbo_);
-            glDeleteRenderbuffers(1, &backColor_);
-            backFbo_ = backColor_ = 0;
-            draw();
-            return;
-        }
-        backTop_ = backBottom_ = glm::vec3(-1.0f);
-    }
-    if (top != backTop_ || bottom != backBottom_) {
-        glBindFramebuffer(GL_FRAMEBUFFER, backFbo_);
-        draw();
-        backTop_ = top;
-        backBottom_ = bottom;
-    }
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, backFbo_);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-    glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+    glUseProgram(background_.id);
+    glUniform3fv(background_.colorTop, 1, glm::value_ptr(backTop_));
+    glUniform3fv(background_.colorBottom, 1, glm::value_ptr(backBottom_));
+    glBindVertexArray(emptyVao_);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    ++stats_.drawCalls;
 }
 
 void GlRenderer::DrawWorld(Scene& scene) {
     const Assets& files = assets(scene);
     if (worldUploaded_ && worldRevision_ == list_.revision()) {
-        IssueWorldBatches();
+        IssueWorldBatches(true);
         return;
     }
     // The instances as the shaders read them, with each cube's picture layer looked up.
@@ -378,7 +344,7 @@ void GlRenderer::DrawWorld(Scene& scene) {
     UploadInstances(worldVbo_, worldCapacity_, gpu_);
     worldUploaded_ = true;
     worldRevision_ = list_.revision();
-    IssueWorldBatches();
+    IssueWorldBatches(true);
 }
 
 namespace {
@@ -414,7 +380,7 @@ SpriteTextures::Sprite GlRenderer::SpriteOf(const DrawBatch& b, const Assets* fi
     return sprites_.Get(*b.sprite, *files);
 }
 
-void GlRenderer::IssueWorldBatches() {
+void GlRenderer::IssueWorldBatches(bool background) {
     const Assets* files = assets_.get();
     const glm::mat4 viewProj = list_.projection * list_.view;
     // Toward the camera: eye space looks down -z.
@@ -424,6 +390,10 @@ void GlRenderer::IssueWorldBatches() {
     glDepthFunc(GL_LEQUAL);
     for (size_t bi = 0; bi < list_.batches().size(); ++bi) {
         const DrawBatch& b = list_.batches()[bi];
+        if (background && b.material->IsTransparent()) {
+            DrawBackground();
+            background = false;
+        }
         ApplyBlend(*b.material);
         if (b.kind == DrawBatch::Kind::Mesh) {
             glEnable(GL_CULL_FACE);
@@ -466,6 +436,7 @@ void GlRenderer::IssueWorldBatches() {
                                     static_cast<GLsizei>(b.count));
         }
     }
+    if (background) DrawBackground();
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
@@ -549,7 +520,7 @@ void GlRenderer::RedrawWorld() {
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    IssueWorldBatches();
+    IssueWorldBatches(false);
 }
 
 void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height) {

@@ -109,10 +109,14 @@ private:
     // multisampled one when there is one), at width_ x height_.
     void DrawFrame(Scene& scene, const Camera& camera);
     GLuint FrameTarget() const { return inWindow_ ? 0 : fbo_; }
-    // Clears the frame's depth and puts the background in its colour.
+    // Clears the frame to the camera's colour and sets the background's two colours from it.
     void ClearToBackground(const glm::vec4& clear);
+    // The background's gradient where nothing opaque was drawn.
+    void DrawBackground();
     void DrawWorld(Scene& scene);
-    void IssueWorldBatches();
+    // The world's batches from the instances on the GPU; with `background`, the background goes in
+    // after the opaque ones.
+    void IssueWorldBatches(bool background);
     void ApplyBlend(const Material& m);
     void UploadInstances(GLuint buffer, size_t& capacity, const std::vector<GpuInstance>& instances);
 
@@ -140,10 +144,8 @@ private:
     int width_ = 0, height_ = 0;
     bool inWindow_ = false;
     bool intoWindow_ = false;
-    // The background's picture, drawn once for the frame's size and colours and copied in as the
-    // frame's clear (plain targets only: a copy into a multisampled one is not allowed).
-    GLuint backFbo_ = 0, backColor_ = 0;
-    glm::vec3 backTop_{-1.0f}, backBottom_{-1.0f};
+    // The background's colours at the top and the bottom of this frame.
+    glm::vec3 backTop_{0.0f}, backBottom_{0.0f};
     // The interface's fading layer, made at its first use at the frame's size.
     GLuint layerFbo_ = 0, layerColor_ = 0;
     int layerWidth_ = 0, layerHeight_ = 0;

@@ -239,13 +239,14 @@ void main() {
 }
 )";
 
-// A full-screen triangle with a soft vertical gradient and a faint glow in the middle.
+// A full-screen triangle at the far plane with a soft vertical gradient and a faint glow in the
+// middle.
 const char* const kBackgroundVertex = R"(#version 300 es
 out vec2 v_pos;
 void main() {
     vec2 p = vec2(float((gl_VertexID & 1) * 4 - 1), float((gl_VertexID & 2) * 2 - 1));
     v_pos = p * 0.5 + 0.5;
-    gl_Position = vec4(p, 0.0, 1.0);
+    gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 

@@ -90,9 +90,9 @@ TEST_F(OffscreenRenderTest, BoardShowsCubesOnTheGridAndBackgroundBetween) {
         EXPECT_LT(Distance(At(img, p.x, p.y), At(background, p.x, p.y)), 0.01f);
 }
 
-// The background is drawn once and kept while its colour and the frame's size stay: a new colour
-// or size shows at once, and going back shows the first picture again.
-TEST_F(OffscreenRenderTest, TheKeptBackgroundFollowsTheCameraColourAndTheFrameSize) {
+// The background follows the camera's colour and the frame's size at once, and going back shows the
+// first picture again.
+TEST_F(OffscreenRenderTest, TheBackgroundFollowsTheCameraColourAndTheFrameSize) {
     RenderScene rs;
     const glm::vec4 first = rs.camera->backgroundColor;
     const ImageRgba a = Frame(rs);
@@ -105,7 +105,7 @@ TEST_F(OffscreenRenderTest, TheKeptBackgroundFollowsTheCameraColourAndTheFrameSi
         EXPECT_GT(Distance(At(a, p.x, p.y), At(b, p.x, p.y)), 0.2f);
         EXPECT_LT(Distance(At(a, p.x, p.y), At(again, p.x, p.y)), 0.005f);
     }
-    // A smaller frame: the picture is remade at its size (the glow stays in its middle).
+    // A smaller frame: the gradient spans it (the glow stays in its middle).
     rs.scene.screen().SetSize(270, 480);
     gl().Render(rs.scene, *rs.camera);
     ImageRgba small;
