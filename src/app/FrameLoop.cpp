@@ -29,6 +29,7 @@ bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
         // The moment the player first sees the game (bench/start-to-first-frame reads this line).
         presented_ = true;
         Log::Infof("first frame presented ({} backend)", backend_.name());
+        if (afterFirstFrame_) afterFirstFrame_();
     }
     if (scene_.quitRequested()) {
         Finish();

@@ -24,6 +24,9 @@ public:
     // Asked before every frame; true ends the run as a quit event would (a caught SIGINT).
     void SetQuitCheck(std::function<bool()> check) { quitCheck_ = std::move(check); }
 
+    // Called once, right after the first frame has been presented.
+    void SetAfterFirstFrame(std::function<void()> then) { afterFirstFrame_ = std::move(then); }
+
     // Sends OnApplicationQuit unless it was sent; later Steps do nothing.
     void Finish();
     bool finished() const { return finished_; }
@@ -40,6 +43,7 @@ private:
     Scene& scene_;
     Backend& backend_;
     std::function<bool()> quitCheck_;
+    std::function<void()> afterFirstFrame_;
     bool finished_ = false;
     bool presented_ = false;
     long dormantSteps_ = 0;

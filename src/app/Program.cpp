@@ -12,6 +12,7 @@
 #include "app/RemindersCommand.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/audio/AsyncOpenMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Mixer.h"
 #include "platform/headless/HeadlessBackend.h"
@@ -128,14 +129,20 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
 
     // The screenshot key takes its pictures through the backend (where it can take any).
     scene.System<ScreenshotSink>().capture = [&backend](const std::string& path) { return backend.Screenshot(path); };
-    // Sound: the mixer of the device, or a silent one where none opens (headless, servers).
-    scene.System<AudioSystem>().UseMixer(OpenMixer(options.headless || !makeWindow));
+    // Sound: the mixer of the device, or a silent one where none opens (headless, servers). The
+    // device opens once the first frame is on the screen (below).
+    std::unique_ptr<Mixer> mixer = OpenMixer(options.headless || !makeWindow, /*openLater=*/true);
+    AsyncOpenMixer* opening = dynamic_cast<AsyncOpenMixer*>(mixer.get());
+    scene.System<AudioSystem>().UseMixer(std::move(mixer));
     PlaySceneOptions sceneOptions;
     sceneOptions.catalogue = std::move(catalogue);
     BuildPlayScene(scene, std::move(sceneOptions));
 
     FrameLoop loop(scene, backend);
     loop.SetQuitCheck([] { return QuitSignalGuard::Caught() != 0; });
+    // Opening the sound device loads a library and probes drivers on a worker thread: work that
+    // would otherwise compete with the first frame's for the process's memory and loader.
+    if (opening) loop.SetAfterFirstFrame([opening] { opening->StartOpening(); });
 
     int code = kExitOk;
     if (!options.script.empty()) {

@@ -55,5 +55,24 @@ TEST(FrameLoop, ADormantBackendRunsNoFrameAndWaitsForEvents) {
     EXPECT_TRUE(loop.finished());
 }
 
+TEST(FrameLoop, WhatWaitsForTheFirstFrameRunsOnceItIsPresentedAndNotWhileDormant) {
+    Scene scene;
+    DormantBackend backend;
+    backend.dormant = true;
+    FrameLoop loop(scene, backend);
+    int calls = 0;
+    int presentsSeen = -1;
+    loop.SetAfterFirstFrame([&] {
+        ++calls;
+        presentsSeen = backend.presents;
+    });
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.Step(1.0f / 60));
+    EXPECT_EQ(calls, 0) << "nothing presented yet";
+    backend.dormant = false;
+    for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.Step(1.0f / 60));
+    EXPECT_EQ(calls, 1);
+    EXPECT_EQ(presentsSeen, 1) << "after the first present, not before";
+}
+
 }  // namespace
 }  // namespace mw

@@ -153,6 +153,30 @@ TEST(AsyncOpenMixer, NoDeviceTurnsItSilentWithOneLogLineAndTheClipsStillPlay) {
     EXPECT_EQ(log.Count("runs silent"), 1);
 }
 
+TEST(AsyncOpenMixer, OpenedLaterTheDeviceWaitsForStartOpening) {
+    HeldOpener held;
+    held.release.set_value();
+    int opened = 0;
+    AsyncOpenMixer mixer(
+        [&](std::string& error) {
+            ++opened;
+            return held.opener()(error);
+        },
+        /*startNow=*/false);
+    std::unique_ptr<MixerChunk> music = mixer.Load(kWav);
+    const int loop = mixer.Play(*music, 1.0f, true);
+    mixer.Update();
+    EXPECT_EQ(opened, 0);
+    EXPECT_FALSE(mixer.opened());
+    mixer.StartOpening();
+    mixer.StartOpening();
+    mixer.WaitUntilOpened();
+    EXPECT_EQ(opened, 1);
+    ASSERT_NE(held.device, nullptr);
+    EXPECT_EQ(held.device->calls, (std::vector<std::string>{"loop 1.000000"}));
+    EXPECT_TRUE(mixer.IsPlaying(loop));
+}
+
 TEST(AsyncOpenMixer, DroppedWhileOpeningItWaitsAndClosesTheDevice) {
     HeldOpener held;
     {

@@ -25,7 +25,13 @@ void Convert(Mixer& mixer, AsyncOpenMixer::Slot& slot) {
 
 }  // namespace
 
-AsyncOpenMixer::AsyncOpenMixer(Opener open) : open_(std::move(open)) {
+AsyncOpenMixer::AsyncOpenMixer(Opener open, bool startNow) : open_(std::move(open)) {
+    if (startNow) StartOpening();
+}
+
+void AsyncOpenMixer::StartOpening() {
+    if (started_) return;
+    started_ = true;
     worker_ = SDL_CreateThread(
         [](void* self) {
             static_cast<AsyncOpenMixer*>(self)->Work();
@@ -107,6 +113,7 @@ void AsyncOpenMixer::Update() { TakeOver(); }
 
 void AsyncOpenMixer::WaitUntilOpened() {
     if (inner_) return;
+    StartOpening();
     Join();
     TakeOver();
 }

@@ -7,8 +7,9 @@
 // has opened; a looping sound started meanwhile (the music) begins when the device is ready; a short
 // sound started meanwhile is heard by nobody, as under the silent mixer, but reports playing until
 // it is stopped (the audio system ends it after its clip's length). When no device opens, the mixer
-// turns silent with the one log line that says so. Every call but the worker's is the main thread's;
-// the worker is the only other thread that touches the device before it is handed over.
+// turns silent with the one log line that says so. The mixer is called from one thread at a time
+// (the game's); the worker is the only other thread that touches the device before it is handed
+// over.
 #pragma once
 
 #include "platform/audio/Mixer.h"
@@ -29,7 +30,9 @@ public:
     // Opens the device (on the worker): a mixer, or null with the reason in `error`.
     using Opener = std::function<std::unique_ptr<Mixer>(std::string& error)>;
 
-    explicit AsyncOpenMixer(Opener open);
+    // The device starts opening at once, or at StartOpening (clips and sounds asked for before
+    // then wait as they do while it opens).
+    explicit AsyncOpenMixer(Opener open, bool startNow = true);
     // Waits for the worker: a device half opened is closed, not abandoned.
     ~AsyncOpenMixer() override;
     AsyncOpenMixer(const AsyncOpenMixer&) = delete;
@@ -49,6 +52,8 @@ public:
     // Takes the device over once the worker is done (called every frame).
     void Update() override;
 
+    // Starts opening the device, once; nothing when it has started.
+    void StartOpening();
     // True once the device (or the silent mixer that replaced it) is in use.
     bool opened() const { return inner_ != nullptr; }
     // Blocks until the worker is done and takes the device over.
@@ -80,6 +85,7 @@ private:
     const EarlyVoice* FindEarly(int voice) const;
 
     Opener open_;
+    bool started_ = false;
     // An SDL thread, not a std::thread: SDL keeps per-thread state (its error text) that it frees
     // only for the threads it made.
     SDL_Thread* worker_ = nullptr;

@@ -60,7 +60,8 @@ std::unique_ptr<Mixer> OpenSdlMixer(std::string& error);
 
 // The mixer for a run: silent when `headless`, otherwise SDL2_mixer, its device opened on a worker
 // thread so that the start does not wait for it (AsyncOpenMixer.h), falling back to silent when no
-// audio device opens. Choosing the silent mixer writes one log line saying so.
-std::unique_ptr<Mixer> OpenMixer(bool headless);
+// audio device opens. Choosing the silent mixer writes one log line saying so. With `openLater`
+// the device waits for the AsyncOpenMixer's StartOpening.
+std::unique_ptr<Mixer> OpenMixer(bool headless, bool openLater = false);
 
 }  // namespace mw

@@ -19,19 +19,20 @@ int SilentMixer::Play(const MixerChunk&, float, bool) {
     return voice;
 }
 
-std::unique_ptr<Mixer> OpenMixer(bool headless) {
+std::unique_ptr<Mixer> OpenMixer(bool headless, bool openLater) {
     if (headless) {
         Log::Info("audio: headless run; the game runs silent");
         return std::make_unique<SilentMixer>();
     }
 #ifdef __EMSCRIPTEN__
     // No threads in the browser build; its audio context opens at once.
+    (void)openLater;
     std::string error;
     if (std::unique_ptr<Mixer> mixer = OpenSdlMixer(error)) return mixer;
     Log::Warning("audio: no audio device (" + error + "); the game runs silent");
     return std::make_unique<SilentMixer>();
 #else
-    return std::make_unique<AsyncOpenMixer>(&OpenSdlMixer);
+    return std::make_unique<AsyncOpenMixer>(&OpenSdlMixer, !openLater);
 #endif
 }
 
