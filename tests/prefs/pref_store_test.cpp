@@ -92,6 +92,8 @@ TEST(PrefStore, ValuesSurviveReopeningExactly) {
         auto store = PrefStore::Open(dir.path());
         ASSERT_TRUE(store->IsPersistent());
         EXPECT_EQ(store->FilePath(), dir / "prefs.sqlite");
+        // A new store is made without waiting for the disk, then kept in its durable mode.
+        EXPECT_EQ(store->DurabilityMode(), 1);
         ASSERT_TRUE(store->SetInt("Min", std::numeric_limits<std::int32_t>::min()));
         ASSERT_TRUE(store->SetInt("Max", std::numeric_limits<std::int32_t>::max()));
         ASSERT_TRUE(store->SetFloat("Tenth", 0.1f));
@@ -102,6 +104,7 @@ TEST(PrefStore, ValuesSurviveReopeningExactly) {
         ASSERT_TRUE(store->SetString("Empty", ""));
     }
     auto store = PrefStore::Open(dir.path());
+    EXPECT_EQ(store->DurabilityMode(), 1);
     EXPECT_EQ(store->GetInt("Min"), std::numeric_limits<std::int32_t>::min());
     EXPECT_EQ(store->GetInt("Max"), std::numeric_limits<std::int32_t>::max());
     EXPECT_EQ(store->GetFloat("Tenth"), 0.1f);

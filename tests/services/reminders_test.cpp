@@ -169,6 +169,16 @@ TEST_F(ReminderTest, ListShowsEachPendingReminderWithItsTime) {
     EXPECT_EQ(RunRemindersCommand({"send"}, out, err), 2);
 }
 
+TEST_F(ReminderTest, ANewStoreAndAReopenedOneWriteEveryChangeToTheDisk) {
+    for (const char* when : {"new", "reopened"}) {
+        std::string error;
+        const std::unique_ptr<ReminderStore> store = ReminderStore::Open(data.path(), error);
+        ASSERT_NE(store, nullptr) << when << ": " << error;
+        EXPECT_EQ(store->DurabilityMode(), 2) << when;
+        EXPECT_TRUE(store->Pending().empty()) << when;
+    }
+}
+
 TEST_F(ReminderTest, ADamagedStoreIsMovedAsideAndRemindersGoOn) {
     std::ofstream(data / ReminderStore::kFileName) << std::string(4096, 'x');
     Launch();

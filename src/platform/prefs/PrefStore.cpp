@@ -256,6 +256,13 @@ public:
             }
             if (readOnly) return Finish(db, file, true, r);
 
+            // A new store (no table yet) is turned to WAL without waiting for the disk: until the
+            // table exists there is nothing in it to lose, and a file left half made by a power cut
+            // fails its check and is started afresh. The durable setting follows at once.
+            if (tables == "0") {
+                rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+                if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
+            }
             std::string mode;
             rc = FirstRow(db, "PRAGMA journal_mode=WAL", mode);
             if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
@@ -716,6 +723,16 @@ bool PrefStore::Transaction::Commit() {
     if (store_.Exec("COMMIT", "transaction commit")) return true;
     if (!sqlite3_get_autocommit(store_.db_)) store_.Exec("ROLLBACK", "transaction rollback");
     return false;
+}
+
+int PrefStore::DurabilityMode() const {
+    if (db_ == nullptr) return -1;
+    sqlite3_stmt* s = nullptr;
+    int mode = -1;
+    if (sqlite3_prepare_v2(db_, "PRAGMA synchronous", -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        mode = sqlite3_column_int(s, 0);
+    sqlite3_finalize(s);
+    return mode;
 }
 
 }  // namespace mw

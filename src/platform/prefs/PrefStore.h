@@ -45,6 +45,9 @@ public:
 
     // False when the values live only in memory and are gone when the program ends.
     bool IsPersistent() const { return persistent_; }
+    // SQLite's synchronous level of the connection (1, normal: a commit is safe from a crash of the
+    // game, and the log reaches the disk at each checkpoint); -1 for a store without a database.
+    int DurabilityMode() const;
     // False for a store opened read-only: every write is refused (with a log line).
     bool IsWritable() const { return db_ != nullptr && !readOnly_; }
     // The database file; empty for a store in memory.

@@ -87,12 +87,16 @@ public:
     std::vector<PendingReminder> Pending() const;
     std::optional<NotificationChannel> Channel(const std::string& id) const;
     bool Remove(long long id);
+    // SQLite's synchronous level of the connection (2: full, every change on the disk at its commit).
+    int DurabilityMode() const;
 
 private:
     explicit ReminderStore(sqlite3* db) : db_(db) {}
     bool Exec(const char* sql);
     // WAL and both tables already there.
     bool IsSetUp() const;
+    // No table at all: a new file.
+    bool IsEmpty() const;
     sqlite3* db_ = nullptr;
     int batchDepth_ = 0;
     bool batchFailed_ = false;

@@ -76,8 +76,12 @@ std::unique_ptr<ReminderStore> ReminderStore::Open(const std::filesystem::path& 
         sqlite3_busy_timeout(db, 2000);
         // The whole of a change reaches the file before its commit returns. A store already set up is
         // only read here, so that opening never waits behind another process's writes.
-        if (store->Exec("PRAGMA synchronous=FULL") && (store->IsSetUp() || (store->Exec("PRAGMA journal_mode=WAL") &&
-                                                                           store->Exec(kSchema))))
+        // A new file (no table yet) is set up without waiting for the disk: there is nothing in it
+        // to lose, and one left half made is moved aside and started afresh below.
+        if (store->IsSetUp() ? store->Exec("PRAGMA synchronous=FULL")
+                             : (store->Exec(store->IsEmpty() ? "PRAGMA synchronous=OFF" : "PRAGMA synchronous=FULL") &&
+                                store->Exec("PRAGMA journal_mode=WAL") && store->Exec(kSchema) &&
+                                store->Exec("PRAGMA synchronous=FULL")))
             return store;
         const int code = sqlite3_errcode(db);
         error = "cannot use " + file + ": " + sqlite3_errmsg(db);
@@ -103,6 +107,16 @@ bool ReminderStore::IsSetUp() const {
     if (mode.Step() != SQLITE_ROW || mode.ColumnText(0) != "wal") return false;
     Statement tables(db_, "SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN ('channels', 'reminders')");
     return tables.Step() == SQLITE_ROW && tables.ColumnInt(0) == 2;
+}
+
+bool ReminderStore::IsEmpty() const {
+    Statement tables(db_, "SELECT count(*) FROM sqlite_master");
+    return tables.Step() == SQLITE_ROW && tables.ColumnInt(0) == 0;
+}
+
+int ReminderStore::DurabilityMode() const {
+    Statement mode(db_, "PRAGMA synchronous");
+    return mode.Step() == SQLITE_ROW ? mode.ColumnInt(0) : -1;
 }
 
 bool ReminderStore::Exec(const char* sql) {
