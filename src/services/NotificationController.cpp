@@ -26,7 +26,6 @@ void NotificationController::BehaviourStart() {
         Log::Warning("reminders: no notification service, no reminder will be scheduled");
         return;
     }
-    CancelAllNotification();
     NotificationChannel& c = m_AndroidNotificationChannel;
     c.id = NOTIFICATION_CHANNEL_ID;
     c.name = "Animal Notification Channel";
@@ -38,7 +37,11 @@ void NotificationController::BehaviourStart() {
     c.enableVibration = false;
     c.vibrationPattern.clear();
     c.lockScreenVisibility = 0;
-    service->RegisterNotificationChannel(c);
+    // One change on the disk, not one for each.
+    service->Batch([this, &c] {
+        CancelAllNotification();
+        service->RegisterNotificationChannel(c);
+    });
 }
 
 std::string NotificationController::RandomMessage() {
