@@ -338,7 +338,6 @@ void GlRenderer::DrawWorld(Scene& scene) {
             }
         }
     }
-    sprites_.Flush();
     lowDetail_.assign(list_.batches().size(), false);
     for (size_t i = 0; i < list_.batches().size(); ++i) lowDetail_[i] = LowDetail(list_.batches()[i]);
     UploadInstances(worldVbo_, worldCapacity_, gpu_);

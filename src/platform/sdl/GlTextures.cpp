@@ -26,31 +26,60 @@ bool LoadPicture(const std::string& name, const Assets& assets, ImageRgba& image
     return true;
 }
 
+// The next mipmap level of a w x h RGBA picture into `out` (at least 1 x 1): each texel the mean of
+// the four under it, a box filter as the GL's own; an odd last row or column is taken twice.
+void HalfLevel(const std::uint8_t* level, int w, int h, std::vector<std::uint8_t>& out) {
+    const int hw = std::max(1, w / 2), hh = std::max(1, h / 2);
+    out.resize(static_cast<size_t>(hw) * static_cast<size_t>(hh) * 4);
+    const auto at = [&](int x, int y) {
+        return level + (static_cast<size_t>(std::min(y, h - 1)) * static_cast<size_t>(w) +
+                        static_cast<size_t>(std::min(x, w - 1))) * 4;
+    };
+    for (int y = 0; y < hh; ++y)
+        for (int x = 0; x < hw; ++x) {
+            const std::uint8_t *a = at(2 * x, 2 * y), *b = at(2 * x + 1, 2 * y), *c = at(2 * x, 2 * y + 1),
+                               *d = at(2 * x + 1, 2 * y + 1);
+            std::uint8_t* o = &out[(static_cast<size_t>(y) * static_cast<size_t>(hw) + static_cast<size_t>(x)) * 4];
+            for (size_t k = 0; k < 4; ++k) o[k] = static_cast<std::uint8_t>((a[k] + b[k] + c[k] + d[k] + 2u) / 4u);
+        }
+}
+
+// Mipmaps are made here as the pictures go up, never by the GL: generating them on the GL redoes a
+// whole texture (every layer of an array, all of the interface's atlas) each time a picture is
+// added, which a software renderer does with a shaded pass per level (80-250 ms at the start).
+// `put(level, x, y, w, h, pixels)` places one level; `levels` levels from w x h at (x, y), each at
+// half the place and size of the one before.
+template <typename Put>
+void PutLevels(const std::uint8_t* pixels, int x, int y, int w, int h, int levels, std::vector<std::uint8_t>& a,
+               std::vector<std::uint8_t>& b, Put put) {
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    const std::uint8_t* level = pixels;
+    for (int l = 0; l < levels; ++l) {
+        put(l, x, y, w, h, level);
+        if (l + 1 == levels) break;
+        std::vector<std::uint8_t>& next = l % 2 == 0 ? a : b;
+        HalfLevel(level, w, h, next);
+        level = next.data();
+        x /= 2;
+        y /= 2;
+        w = std::max(1, w / 2);
+        h = std::max(1, h / 2);
+    }
+}
+
+int LevelsOf(int w, int h) {
+    int levels = 1;
+    while ((std::max(w, h) >> levels) > 0) ++levels;
+    return levels;
+}
+
 }  // namespace
 
 void PictureArray::Upload(int layer, const std::vector<std::uint8_t>& pixels) {
-    // Every level goes up with the picture, each texel the mean of the four under it (a box filter,
-    // as mipmaps are made on the GL): making them on the GL rebuilds every layer of the array each
-    // time, which a software renderer does with a shaded pass per layer and level.
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-    const std::uint8_t* level = pixels.data();
-    for (int l = 0, s = size_; s > 0; ++l, s >>= 1) {
-        glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, s, s, 1, GL_RGBA, GL_UNSIGNED_BYTE, level);
-        const int half = s / 2;
-        if (half == 0) break;
-        std::vector<std::uint8_t>& next = l % 2 == 0 ? levelA_ : levelB_;
-        next.resize(static_cast<size_t>(half) * static_cast<size_t>(half) * 4);
-        const size_t row = static_cast<size_t>(s) * 4;
-        for (int y = 0; y < half; ++y)
-            for (int x = 0; x < half; ++x)
-                for (size_t c = 0; c < 4; ++c) {
-                    const std::uint8_t* q = level + static_cast<size_t>(2 * y) * row + static_cast<size_t>(2 * x) * 4 + c;
-                    const unsigned sum = q[0] + q[4] + q[row] + q[row + 4];
-                    next[(static_cast<size_t>(y) * static_cast<size_t>(half) + static_cast<size_t>(x)) * 4 + c] =
-                        static_cast<std::uint8_t>((sum + 2) / 4);
-                }
-        level = next.data();
-    }
+    PutLevels(pixels.data(), 0, 0, size_, size_, LevelsOf(size_, size_), levelA_, levelB_,
+              [layer](int l, int, int, int w, int h, const std::uint8_t* p) {
+                  glTexSubImage3D(GL_TEXTURE_2D_ARRAY, l, 0, 0, layer, w, h, 1, GL_RGBA, GL_UNSIGNED_BYTE, p);
+              });
 }
 
 PictureArray::~PictureArray() {
@@ -114,13 +143,6 @@ SpriteTextures::~SpriteTextures() {
     if (atlas_) glDeleteTextures(1, &atlas_);
 }
 
-void SpriteTextures::Flush() {
-    if (!dirty_ || !atlas_) return;
-    glBindTexture(GL_TEXTURE_2D, atlas_);
-    glGenerateMipmap(GL_TEXTURE_2D);
-    dirty_ = false;
-}
-
 bool SpriteTextures::Place(int w, int h, int& x, int& y) {
     if (w > kAtlasSize || h > kAtlasSize) return false;
     if (shelfX_ + w > kAtlasSize) {
@@ -143,15 +165,21 @@ const SpriteTextures::Sprite& SpriteTextures::Get(const std::string& name, const
     if (!LoadPicture(name, assets, image)) return textures_.emplace(name, sprite).first->second;
     sprite.width = image.width;
     sprite.height = image.height;
-    const int w = image.width + 2 * kPadding, h = image.height + 2 * kPadding;
+    // Places and sizes in whole texels of the smallest level, so that each picture's levels are made
+    // from it and its padding alone.
+    constexpr int kAlign = 1 << (kLevels - 1);
+    const auto aligned = [](int v) { return (v + kAlign - 1) / kAlign * kAlign; };
+    const int w = aligned(image.width + 2 * kPadding), h = aligned(image.height + 2 * kPadding);
     int x = 0, y = 0;
     if (Place(w, h, x, y)) {
         if (!atlas_) {
             glGenTextures(1, &atlas_);
             glBindTexture(GL_TEXTURE_2D, atlas_);
-            glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kAtlasSize, kAtlasSize, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            for (int level = 0; level < kLevels; ++level)
+                glTexImage2D(GL_TEXTURE_2D, level, GL_RGBA8, kAtlasSize >> level, kAtlasSize >> level, 0, GL_RGBA,
+                             GL_UNSIGNED_BYTE, nullptr);
             // Few levels: deeper ones would blend neighbours across the padding.
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, 2);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAX_LEVEL, kLevels - 1);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
             glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -168,9 +196,10 @@ const SpriteTextures::Sprite& SpriteTextures::Get(const std::string& name, const
             }
         }
         glBindTexture(GL_TEXTURE_2D, atlas_);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
-        glTexSubImage2D(GL_TEXTURE_2D, 0, x, y, w, h, GL_RGBA, GL_UNSIGNED_BYTE, padded.data());
-        dirty_ = true;
+        PutLevels(padded.data(), x, y, w, h, kLevels, levelA_, levelB_,
+                  [](int l, int px, int py, int pw, int ph, const std::uint8_t* p) {
+                      glTexSubImage2D(GL_TEXTURE_2D, l, px, py, pw, ph, GL_RGBA, GL_UNSIGNED_BYTE, p);
+                  });
         sprite.texture = atlas_;
         constexpr float size = kAtlasSize;
         sprite.u0 = static_cast<float>(x + kPadding) / size;
@@ -182,9 +211,10 @@ const SpriteTextures::Sprite& SpriteTextures::Get(const std::string& name, const
         GLuint tex = 0;
         glGenTextures(1, &tex);
         glBindTexture(GL_TEXTURE_2D, tex);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, image.width, image.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     image.pixels.data());
-        glGenerateMipmap(GL_TEXTURE_2D);
+        PutLevels(image.pixels.data(), 0, 0, image.width, image.height, LevelsOf(image.width, image.height), levelA_,
+                  levelB_, [](int l, int, int, int pw, int ph, const std::uint8_t* p) {
+                      glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA8, pw, ph, 0, GL_RGBA, GL_UNSIGNED_BYTE, p);
+                  });
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);

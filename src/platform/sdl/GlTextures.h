@@ -52,14 +52,15 @@ public:
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
     };
     static constexpr int kAtlasSize = 1024;
+    // The atlas's mipmap levels, the full size included.
+    static constexpr int kLevels = 3;
     // Pixels of the picture's own edge repeated round it, so that filtering never reads a neighbour.
     static constexpr int kPadding = 4;
     ~SpriteTextures();
-    // The picture content/<name>.png: its place in the atlas, or a 2D texture of its own.
+    // The picture content/<name>.png, its mipmaps with it: its place in the atlas, or a 2D texture
+    // of its own.
     const Sprite& Get(const std::string& name, const Assets& assets);
     GLuint atlas() const { return atlas_; }
-    // Rebuilds the atlas's mipmaps after pictures were added; call before drawing.
-    void Flush();
     // Pictures in the atlas / in textures of their own.
     int inAtlas() const { return inAtlas_; }
     int onTheirOwn() const { return onTheirOwn_; }
@@ -72,7 +73,7 @@ private:
     GLuint atlas_ = 0;
     int shelfX_ = 0, shelfY_ = 0, shelfHeight_ = 0;
     int inAtlas_ = 0, onTheirOwn_ = 0;
-    bool dirty_ = false;
+    std::vector<std::uint8_t> levelA_, levelB_;  // the levels being made
 };
 
 }  // namespace mw

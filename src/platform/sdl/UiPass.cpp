@@ -315,7 +315,6 @@ void UiPass::ApplyScissor() {
 }
 
 void UiPass::FlushPending() {
-    renderer_.sprites().Flush();
     for (auto& [name, font] : fonts_)
         if (font->ok()) font->Flush();
     FlushCanvas(viewProj_, depthTest_);

@@ -1,9 +1,12 @@
-// Item pictures in their texture array carry every mipmap level from the start: each the mean of the
-// level above, as the GL's own mipmaps are, so that a far cube shows its picture's colours.
+// Pictures carry every mipmap level from the start, each the mean of the level above as the GL's own
+// mipmaps are: item pictures in their texture array (a far cube shows its picture's colours) and the
+// interface's pictures in their atlas or in a texture of their own.
 #include "GlFixture.h"
 
 #include "platform/assets/Assets.h"
 #include "platform/sdl/GlTextures.h"
+
+#include <glm/glm.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -15,11 +18,11 @@
 namespace mw::testing {
 namespace {
 
-class PictureArrayTest : public GlTest {};
+class PictureTexturesTest : public GlTest {};
 
 // Enough pictures to make the array grow past its first 32 layers (the pictures already in are read
 // again into the larger one), then the first two and the last are checked level by level.
-TEST_F(PictureArrayTest, EveryLevelIsThereAsTheGlWouldMakeIt) {
+TEST_F(PictureTexturesTest, EveryLevelIsThereAsTheGlWouldMakeIt) {
     const Assets assets(ContentDir());
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(ContentDir() + "/CubeItem/MaterialCube"))
@@ -69,6 +72,70 @@ TEST_F(PictureArrayTest, EveryLevelIsThereAsTheGlWouldMakeIt) {
         EXPECT_GT(lastMean[3], 0u) << names[i] << ": the smallest level is empty";
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// The levels `from`..`to` of the bound 2D texture against those the GL makes from its level 0: the
+// largest difference inside `rect` (x, y, w, h at level 0, scaled down with each level).
+int WorstAgainstTheGl(GLuint texture, int from, int to, const glm::ivec4& rect) {
+    const auto level = [](GLuint t, int l, int& w, int& h) {
+        glBindTexture(GL_TEXTURE_2D, t);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, l, GL_TEXTURE_WIDTH, &w);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, l, GL_TEXTURE_HEIGHT, &h);
+        std::vector<std::uint8_t> px(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 4);
+        glGetTexImage(GL_TEXTURE_2D, l, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> base = level(texture, 0, w, h);
+    GLuint made = 0;
+    glGenTextures(1, &made);
+    glBindTexture(GL_TEXTURE_2D, made);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, base.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    int worst = 0;
+    for (int l = from; l <= to; ++l) {
+        int ow = 0, oh = 0, mw = 0, mh = 0;
+        const std::vector<std::uint8_t> ours = level(texture, l, ow, oh), theirs = level(made, l, mw, mh);
+        EXPECT_EQ(ow, mw);
+        EXPECT_EQ(oh, mh);
+        if (ow != mw || oh != mh) return 255;
+        for (int y = rect.y >> l; y < (rect.y + rect.w) >> l; ++y)
+            for (int x = rect.x >> l; x < (rect.x + rect.z) >> l; ++x)
+                for (size_t c = 0; c < 4; ++c) {
+                    const size_t i = (static_cast<size_t>(y) * static_cast<size_t>(ow) + static_cast<size_t>(x)) * 4 + c;
+                    worst = std::max(worst, std::abs(int(ours[i]) - int(theirs[i])));
+                }
+    }
+    glDeleteTextures(1, &made);
+    return worst;
+}
+
+TEST_F(PictureTexturesTest, InterfacePicturesCarryTheirLevelsInTheAtlasAndOnTheirOwn) {
+    const Assets assets(ContentDir());
+    SpriteTextures sprites;
+    const SpriteTextures::Sprite banana = sprites.Get("CubeItem/MaterialCube/banana", assets);
+    const SpriteTextures::Sprite anchor = sprites.Get("CubeItem/MaterialCube/anchor", assets);
+    const SpriteTextures::Sprite wide = sprites.Get("difficulty", assets);  // wider than the atlas
+    ASSERT_EQ(sprites.inAtlas(), 2);
+    ASSERT_EQ(sprites.onTheirOwn(), 1);
+    ASSERT_NE(wide.texture, sprites.atlas());
+    for (const SpriteTextures::Sprite& s : {banana, anchor}) {
+        constexpr float size = SpriteTextures::kAtlasSize;
+        const glm::ivec4 rect(static_cast<int>(s.u0 * size), static_cast<int>(s.v0 * size),
+                              static_cast<int>((s.u1 - s.u0) * size), static_cast<int>((s.v1 - s.v0) * size));
+        EXPECT_LE(WorstAgainstTheGl(sprites.atlas(), 1, SpriteTextures::kLevels - 1, rect), 2)
+            << "a picture's levels in the atlas";
+    }
+    // Its own texture: every level there (the texture is complete), the first two as the GL's (the
+    // GL filters odd sizes its own way further down).
+    EXPECT_LE(WorstAgainstTheGl(wide.texture, 1, 2, {0, 0, wide.width, wide.height}), 2);
+    GLint smallest = 0;
+    glBindTexture(GL_TEXTURE_2D, wide.texture);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 10, GL_TEXTURE_WIDTH, &smallest);
+    EXPECT_EQ(smallest, 1) << "1520 wide: eleven levels down to one texel";
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 }  // namespace
