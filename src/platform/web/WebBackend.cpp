@@ -112,7 +112,23 @@ void Listen(const char* canvas, void* self, bool on) {
 
 }  // namespace
 
-std::unique_ptr<WebBackend> WebBackend::Create(const std::string& canvas, std::string& error) {
+// clang-format off
+// The name of the GPU (or software renderer) behind WebGL where the browser tells it, else WebGL's
+// own renderer string; at most `size` bytes with the terminating zero.
+EM_JS(void, WebGlRendererName, (char* out, int size), {
+    var name = "";
+    try {
+        var info = GLctx.getExtension("WEBGL_debug_renderer_info");
+        if (info) name = String(GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) || "");
+        if (!name) name = String(GLctx.getParameter(GLctx.RENDERER) || "");
+    } catch (e) {
+    }
+    stringToUTF8(name, out, size);
+});
+// clang-format on
+
+std::unique_ptr<WebBackend> WebBackend::Create(const std::string& canvas, std::string& error,
+                                               SdlBackendOptions::Antialiasing antialiasing) {
     std::unique_ptr<WebBackend> b(new WebBackend());
     b->canvas_ = canvas;
     EmscriptenWebGLContextAttributes attrs;
@@ -121,7 +137,7 @@ std::unique_ptr<WebBackend> WebBackend::Create(const std::string& canvas, std::s
     attrs.minorVersion = 0;
     attrs.alpha = EM_FALSE;
     attrs.depth = EM_TRUE;
-    // The renderer draws into its own multisampled buffer and copies it to the canvas.
+    // The renderer draws into its own (multisampled, where chosen) buffer and copies it to the canvas.
     attrs.antialias = EM_FALSE;
     attrs.premultipliedAlpha = EM_FALSE;
     attrs.enableExtensionsByDefault = EM_TRUE;
@@ -133,7 +149,14 @@ std::unique_ptr<WebBackend> WebBackend::Create(const std::string& canvas, std::s
     emscripten_webgl_make_context_current(b->context_);
     Log::Info(std::string("web backend: ") + reinterpret_cast<const char*>(glGetString(GL_VERSION)) + " on " +
               reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
-    b->renderer_ = std::make_unique<GlRenderer>(true, 4);
+    char renderer[256] = {};
+    WebGlRendererName(renderer, sizeof renderer);
+    SdlBackendOptions choice;
+    choice.antialiasing = antialiasing;
+    const int samples = SdlBackend::ChosenSamples(choice, renderer);
+    Log::Info(std::string("web backend: drawn by ") + renderer + "; antialiasing: " +
+              (samples > 1 ? std::to_string(samples) + "x multisampling" : std::string("off")));
+    b->renderer_ = std::make_unique<GlRenderer>(true, samples);
     if (!b->renderer_->ok()) {
         error = "the browser's WebGL 2 cannot run the game's shaders (see the log)";
         return nullptr;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Backend.h"
+#include "platform/sdl/SdlBackend.h"
 
 #include <glm/vec2.hpp>
 
@@ -21,8 +22,12 @@ class GlRenderer;
 class WebBackend final : public Backend {
 public:
     // `canvas` is a CSS selector ("#canvas"). Null, with the reason in `error`, when the page has no
-    // WebGL 2 or the renderer cannot run there.
-    static std::unique_ptr<WebBackend> Create(const std::string& canvas, std::string& error);
+    // WebGL 2 or the renderer cannot run there. Antialiasing as on the desktop: multisampling unless the
+    // browser draws WebGL in software (its real renderer's name, where the browser tells it), or as
+    // `antialiasing` forces.
+    static std::unique_ptr<WebBackend> Create(const std::string& canvas, std::string& error,
+                                              SdlBackendOptions::Antialiasing antialiasing =
+                                                  SdlBackendOptions::Antialiasing::Auto);
     ~WebBackend() override;
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;

@@ -171,8 +171,13 @@ int main(int argc, char** argv) {
     static std::vector<std::string> args;
     args.assign({"--content", "/content", "--data-dir", "/data"});
     args.insert(args.end(), argv + 1, argv + argc);
-    static const mw::WindowBackendFactory makeWindow = [](const mw::Options&, std::string& error) -> std::unique_ptr<mw::Backend> {
-        return mw::WebBackend::Create("#canvas", error);
+    static const mw::WindowBackendFactory makeWindow = [](const mw::Options& options,
+                                                          std::string& error) -> std::unique_ptr<mw::Backend> {
+        using Antialiasing = mw::SdlBackendOptions::Antialiasing;
+        const Antialiasing antialiasing = options.antialiasing == "on"    ? Antialiasing::On
+                                          : options.antialiasing == "off" ? Antialiasing::Off
+                                                                          : Antialiasing::Auto;
+        return mw::WebBackend::Create("#canvas", error, antialiasing);
     };
     static const mw::RealTimeRunner runInBrowser = mw::RunInBrowser;
     return mw::RunProgram(args, std::cout, std::cerr, makeWindow, runInBrowser);
