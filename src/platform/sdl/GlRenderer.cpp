@@ -131,7 +131,9 @@ bool GlRenderer::BeginLayer() {
         }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
+    inLayer_ = true;
     glViewport(0, 0, width_, height_);
+    ApplyScissor();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
     return true;
@@ -140,7 +142,25 @@ bool GlRenderer::BeginLayer() {
 void GlRenderer::EndLayer() {
     // The interface is drawn after the resolve, into the plain frame.
     glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
-    glViewport(0, 0, width_, height_);
+    inLayer_ = false;
+    glViewport(originX_, originY_, width_, height_);
+    ApplyScissor();
+}
+
+void GlRenderer::SetScissor(bool on, int x, int y, int w, int h) {
+    scissor_ = {on, x, y, w, h};
+    ApplyScissor();
+}
+
+void GlRenderer::ApplyScissor() {
+    if (!scissor_.on) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // The frame's origin in its target: the column's corner in a wide window, none in the layer.
+    const int ox = inLayer_ ? 0 : originX_, oy = inLayer_ ? 0 : originY_;
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(scissor_.x + ox, scissor_.y + oy, scissor_.w, scissor_.h);
 }
 
 bool GlRenderer::EnsureTargets(int width, int height) {
@@ -277,9 +297,11 @@ void GlRenderer::ApplyBlend(const Material& m) {
 
 void GlRenderer::ClearToBackground(const glm::vec4& clear) {
     glDepthMask(GL_TRUE);
-    glDisable(GL_SCISSOR_TEST);
+    // A column of the window clears only itself: the bands beside it are drawn already.
+    SetScissor(originX_ != 0 || originY_ != 0, 0, 0, width_, height_);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    SetScissor(false, 0, 0, 0, 0);
     const glm::vec3 c(clear);
     backTop_ = glm::mix(c, glm::vec3(1.0f), 0.35f);
     backBottom_ = c * glm::vec3(0.86f, 0.84f, 0.92f);
@@ -479,6 +501,7 @@ void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInsta
 void GlRenderer::Render(Scene& scene, const Camera& camera) {
     const Screen& screen = scene.screen();
     inWindow_ = false;
+    originX_ = originY_ = 0;
     if (!ok_ || !EnsureTargets(screen.width, screen.height)) return;
     DrawFrame(scene, camera);
 }
@@ -496,7 +519,8 @@ void GlRenderer::DrawFrame(Scene& scene, const Camera& camera) {
     list_.Build(scene, camera);
     stats_ = list_.stats();
     glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ && !inWindow_ ? msFbo_ : FrameTarget());
-    glViewport(0, 0, width_, height_);
+    inLayer_ = false;
+    glViewport(originX_, originY_, width_, height_);
     ClearToBackground(camera.backgroundColor);
     DrawWorld(scene);
     // The world resolved, its depth with it (a camera's canvas is hidden by cubes in front of it);
@@ -526,15 +550,29 @@ void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height)
     // The game fills its play area (a centred portrait column in a wide window); bands beside it.
     const PlayArea area = PlayAreaIn(width, height);
     const bool fits = camera && scene.screen().width == area.width && scene.screen().height == area.height;
-    // A plain frame that is the whole window goes straight into it: the copy onto the window turns
-    // the picture upside down on the way, which a software renderer does with a shaded pass that it
-    // builds at its first use (tens of milliseconds at the start).
-    if (fits && intoWindow_ && samples_ <= 1 && area.width == width && area.height == height) {
+    // The bands: the whole window in a darker shade of the background, the column drawn over it.
+    const auto bands = [&] {
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        if (area.width == width && area.height == height) return;
+        const glm::vec4 band = camera ? camera->backgroundColor * 0.55f : glm::vec4(0.0f);
+        SetScissor(false, 0, 0, 0, 0);
+        glViewport(0, 0, width, height);
+        glClearColor(band.r, band.g, band.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+    };
+    // A plain frame goes straight into the window (into its column, beside the bands): the copy onto
+    // the window turns the picture upside down on the way, which a software renderer does with a
+    // shaded pass that it builds at its first use (tens of milliseconds at the start).
+    if (fits && intoWindow_ && samples_ <= 1) {
         if (!ok_) return;
         inWindow_ = true;
-        width_ = width;
-        height_ = height;
+        bands();
+        originX_ = area.x;
+        originY_ = area.y;
+        width_ = area.width;
+        height_ = area.height;
         DrawFrame(scene, *camera);
+        SetScissor(false, 0, 0, 0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
         return;
     }
@@ -550,13 +588,7 @@ void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height)
         haveFrame_ = true;
     }
     if (!fbo_) return;
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    if (area.width != width || area.height != height) {
-        const glm::vec4 band = camera ? camera->backgroundColor * 0.55f : glm::vec4(0.0f);
-        glViewport(0, 0, width, height);
-        glClearColor(band.r, band.g, band.b, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT);
-    }
+    bands();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, area.x, area.y, area.x + area.width, area.y + area.height,

@@ -48,9 +48,9 @@ public:
     // A whole frame at width x height: the scene as `camera` sees it (only the background without
     // one), then onto the window.
     void Draw(Scene& scene, const Camera* camera, int width, int height);
-    // Whether Draw puts a frame without multisampling whose play area is the whole window straight
-    // into the window's framebuffer (which then needs a depth buffer), with no frame buffer of its
-    // own and no copy. ReadPixels has no such frame: render it again with Render first.
+    // Whether Draw puts a frame without multisampling straight into the window's framebuffer (which
+    // then needs a depth buffer), into its play area with the bands beside it, with no frame buffer
+    // of its own and no copy. ReadPixels has no such frame: render it again with Render first.
     void SetDrawIntoWindow(bool on);
     // The last frame went straight into the window.
     bool FrameInWindow() const { return inWindow_; }
@@ -84,6 +84,9 @@ public:
     // colours premultiplied by their alpha, rows bottom first.
     bool BeginLayer();
     void EndLayer();
+    // The interface's scissor in the frame's pixels (origin at its bottom left), wherever the frame
+    // lies in its target; kept across the fading layer and back.
+    void SetScissor(bool on, int x, int y, int w, int h);
     GLuint layerTexture() const { return layerColor_; }
     const Assets& assets(Scene& scene);
     SpriteTextures& sprites() { return sprites_; }
@@ -103,6 +106,7 @@ private:
     GlMesh& MeshFor(const Mesh* mesh);
     void Upload(GlMesh& gm, const Mesh& mesh);
     void SetInstanceAttributes(GLuint buffer, std::uint32_t firstInstance);
+    void ApplyScissor();
     bool EnsureTargets(int width, int height);
     void DestroyTargets();
     // The scene into the frame's target (the window or the plain frame buffer, through the
@@ -140,9 +144,16 @@ private:
     GLuint msFbo_ = 0, msColor_ = 0, msDepth_ = 0;
     GLuint fbo_ = 0, color_ = 0, depth_ = 0;
     int targetWidth_ = 0, targetHeight_ = 0;
-    // The frame being drawn, or the last one: its size, and whether it is in the window.
+    // The frame being drawn, or the last one: its size, its place in its target (a column of the
+    // window), and whether it is in the window; whether the fading layer is being drawn.
     int width_ = 0, height_ = 0;
+    int originX_ = 0, originY_ = 0;
     bool inWindow_ = false;
+    bool inLayer_ = false;
+    struct {
+        bool on = false;
+        int x = 0, y = 0, w = 0, h = 0;
+    } scissor_;
     bool intoWindow_ = false;
     // The background's colours at the top and the bottom of this frame.
     glm::vec3 backTop_{0.0f}, backBottom_{0.0f};

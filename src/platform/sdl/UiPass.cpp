@@ -305,14 +305,7 @@ void UiPass::PutLayer(CanvasGroup* group, float alpha) {
     batches_.clear();
 }
 
-void UiPass::ApplyScissor() {
-    if (!scissor_.on) {
-        glDisable(GL_SCISSOR_TEST);
-        return;
-    }
-    glEnable(GL_SCISSOR_TEST);
-    glScissor(scissor_.x, scissor_.y, scissor_.w, scissor_.h);
-}
+void UiPass::ApplyScissor() { renderer_.SetScissor(scissor_.on, scissor_.x, scissor_.y, scissor_.w, scissor_.h); }
 
 void UiPass::FlushPending() {
     for (auto& [name, font] : fonts_)

@@ -212,7 +212,6 @@ TEST_F(SdlBackendEventsTest, AWideWindowShowsTheGameInAPortraitColumnWithBands) 
     camera->backgroundColor = {0.8f, 0.8f, 1.0f, 1.0f};
     scene.FlushNewBehaviours();
     backend().Present(scene);
-    EXPECT_FALSE(gl().FrameInWindow()) << "a column beside bands is copied onto the window";
     std::uint8_t band[4] = {}, inside[4] = {};
     glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
     glReadPixels(40, 300, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, band);
