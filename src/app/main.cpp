@@ -15,9 +15,7 @@ int main(int argc, char** argv) {
         o.height = options.height;
         o.fullscreen = options.fullscreen;
         o.safeAreaInset = {options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]};
-        o.antialiasing = options.antialiasing == "on"    ? mw::SdlBackendOptions::Antialiasing::On
-                         : options.antialiasing == "off" ? mw::SdlBackendOptions::Antialiasing::Off
-                                                         : mw::SdlBackendOptions::Antialiasing::Auto;
+        o.antialiasing = mw::SdlBackendOptions::AntialiasingNamed(options.antialiasing);
         // A scripted run must mean the same everywhere: no waiting for the display.
         o.vsync = options.script.empty() && !options.frames;
         return mw::SdlBackend::Create(o, error);

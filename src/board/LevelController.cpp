@@ -102,11 +102,6 @@ void LevelController::InitDataCubeItemSet() {
 
 bool LevelController::CatalogueLoaded() const { return load[0] && load[1] && load[2] && load[3]; }
 
-std::string LevelController::CatalogueProblem(const std::string& contentDir) {
-    ParsedCatalogue ignored;
-    return LoadCatalogue(contentDir, ignored);
-}
-
 std::string LevelController::LoadCatalogue(const std::string& contentDir, ParsedCatalogue& out) {
     const LevelController defaults;
     const Assets assets(contentDir);

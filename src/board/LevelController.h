@@ -94,10 +94,9 @@ public:
     void InitDataCubeItemSet();
     // True once all four catalogue files are loaded.
     bool CatalogueLoaded() const;
-    // What keeps the catalogue under `contentDir` from loading (a missing file, a bad line), or empty.
-    // The program checks it before the game starts: a broken catalogue cannot be played.
-    static std::string CatalogueProblem(const std::string& contentDir);
-    // The same check, keeping what was read in `out` (the files of the default `levelsFile`).
+    // What keeps the catalogue under `contentDir` from loading (a missing file, a bad line), or empty;
+    // what was read goes to `out` (the files of the default `levelsFile`). The program checks it
+    // before the game starts: a broken catalogue cannot be played.
     static std::string LoadCatalogue(const std::string& contentDir, ParsedCatalogue& out);
     // A catalogue read by LoadCatalogue: Start takes it instead of reading the files again, unless
     // `levelsFile` names other files by then.

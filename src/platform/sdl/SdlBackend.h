@@ -32,6 +32,10 @@ struct SdlBackendOptions {
     // frame costs several times the plain one; On and Off force either way.
     enum class Antialiasing { Auto, On, Off };
     Antialiasing antialiasing = Antialiasing::Auto;
+    // The choice named by `--antialiasing` ("on", "off"; anything else is Auto).
+    static Antialiasing AntialiasingNamed(std::string_view name) {
+        return name == "on" ? Antialiasing::On : name == "off" ? Antialiasing::Off : Antialiasing::Auto;
+    }
     // The multisampling asked for when it is on (the GL may have less).
     int samples = 4;
 };

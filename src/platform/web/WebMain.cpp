@@ -173,11 +173,7 @@ int main(int argc, char** argv) {
     args.insert(args.end(), argv + 1, argv + argc);
     static const mw::WindowBackendFactory makeWindow = [](const mw::Options& options,
                                                           std::string& error) -> std::unique_ptr<mw::Backend> {
-        using Antialiasing = mw::SdlBackendOptions::Antialiasing;
-        const Antialiasing antialiasing = options.antialiasing == "on"    ? Antialiasing::On
-                                          : options.antialiasing == "off" ? Antialiasing::Off
-                                                                          : Antialiasing::Auto;
-        return mw::WebBackend::Create("#canvas", error, antialiasing);
+        return mw::WebBackend::Create("#canvas", error, mw::SdlBackendOptions::AntialiasingNamed(options.antialiasing));
     };
     static const mw::RealTimeRunner runInBrowser = mw::RunInBrowser;
     return mw::RunProgram(args, std::cout, std::cerr, makeWindow, runInBrowser);

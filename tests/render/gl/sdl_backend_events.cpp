@@ -254,6 +254,8 @@ TEST(SdlBackendAntialiasing, IsChosenByTheRendererUnlessForced) {
         {AA::Auto, "llvmpipe (LLVM 15.0.6, 256 bits)", 0},
         {AA::Auto, "softpipe", 0},
         {AA::Auto, "Google SwiftShader", 0},
+        // What headless chromium's WebGL names as its real renderer.
+        {AA::Auto, "ANGLE (Google, Vulkan 1.3.0 (SwiftShader Device (Subzero) (0x0000C0DE)), SwiftShader driver)", 0},
         {AA::Auto, "Mesa Intel(R) UHD Graphics 620 (KBL GT2)", 4},
         {AA::Auto, "Adreno (TM) 640", 4},
         {AA::On, "llvmpipe (LLVM 15.0.6, 256 bits)", 4},
@@ -265,6 +267,11 @@ TEST(SdlBackendAntialiasing, IsChosenByTheRendererUnlessForced) {
         options.antialiasing = c.mode;
         EXPECT_EQ(SdlBackend::ChosenSamples(options, c.renderer), c.samples);
     }
+    // The command line's names for the choice.
+    EXPECT_EQ(SdlBackendOptions::AntialiasingNamed("on"), AA::On);
+    EXPECT_EQ(SdlBackendOptions::AntialiasingNamed("off"), AA::Off);
+    EXPECT_EQ(SdlBackendOptions::AntialiasingNamed("auto"), AA::Auto);
+    EXPECT_EQ(SdlBackendOptions::AntialiasingNamed(""), AA::Auto);
 }
 
 }  // namespace
