@@ -16,12 +16,15 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Mixer.h"
 #include "platform/headless/HeadlessBackend.h"
+#include "screens/SafeAreaFitter.h"
 #include "screens/ScreenshotSink.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefStore.h"
 #include "scene/PlayScene.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <random>
 
@@ -109,8 +112,14 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
             Log::Info("no window backend in this program: running headless");
         }
     }
-    if (!backendOwner) backendOwner = std::make_unique<HeadlessBackend>(options.width, options.height);
+    if (!backendOwner)
+        backendOwner = std::make_unique<HeadlessBackend>(
+            options.width, options.height,
+            glm::vec4(options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]));
     Backend& backend = *backendOwner;
+    // A notch tried on the desktop is watched as a phone's: the fitted panels follow a resized window.
+    if (std::any_of(std::begin(options.safeArea), std::end(options.safeArea), [](int v) { return v > 0; }))
+        SafeAreaFitter::isPhoneOrTablet = true;
 
     Scene scene;
     scene.SetPrefs(store.get());

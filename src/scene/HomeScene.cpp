@@ -51,18 +51,27 @@ constexpr float kPageWidth = 960.0f;
 constexpr float kPanelWidth = 1020.0f;
 constexpr float kViewsBelowTop = 315.0f;
 constexpr float kPanelFoot = 16.0f;
+// The title band stands 25 units over the panel's top edge; a gap over it as over the banner.
+constexpr float kTitleOverTop = 25.0f + 24.0f;
 // The banner strip at the bottom of the screen and a gap over it: the panel stays above.
 constexpr float kBannerRoom = 150.0f + 24.0f;
 
-// An item of the home screen: a container that the screen scales, holding what `fill` puts in it.
-SceneObject* Item(Scene& scene, const std::string& name, Transform* root, glm::vec2 position, glm::vec2 size) {
-    RectTransform* rt = Element(scene, name, root, position, size);
+const glm::vec2 kTop{0.5f, 1.0f};
+const glm::vec2 kBottom{0.5f, 0.0f};
+
+// An item of the home screen: a container that the screen scales, at `position` from the `anchor`
+// point of its parent.
+SceneObject* Item(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
+                  glm::vec2 size) {
+    RectTransform* rt = Element(scene, name, parent, position, size);
+    rt->SetAnchors(anchor, anchor);
+    rt->SetAnchoredPosition(position);
     rt->transform()->SetLocalScale(glm::vec3(0.0f));
     return rt->gameObject();
 }
 
-HomeUI* HomeScreen(Scene& scene, Transform* canvas) {
-    RectTransform* rootRt = FullScreen(scene, "HomeUI", canvas);
+HomeUI* HomeScreen(Scene& scene, Canvas* canvas) {
+    RectTransform* rootRt = FullScreen(scene, "HomeUI", canvas->gameObject()->transform());
     SceneObject* root = rootRt->gameObject();
     Transform* rootT = root->transform();
     auto* home = root->AddComponent<HomeUI>();
@@ -72,9 +81,12 @@ HomeUI* HomeScreen(Scene& scene, Transform* canvas) {
     entry->name = "HomeUI";
     entry->close = [home] { home->OnButtonContinue(); };
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kHomeDim;
+    // The title hangs from the top of the safe area, the menu stands on its bottom, as the play
+    // screen's bars and boosters do.
+    Transform* safe = kit::SafeArea(scene, canvas, rootT)->transform();
 
     // The title on a ribbon over the play screen's top bar.
-    SceneObject* title = Item(scene, "Title", rootT, {0.0f, 760.0f}, {1000.0f, 260.0f});
+    SceneObject* title = Item(scene, "Title", safe, kTop, {0.0f, -200.0f}, {1000.0f, 260.0f});
     Transform* titleT = title->transform();
     Shape(scene, "RibbonLip", titleT, {0.0f, -12.0f}, {1000.0f, 220.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.7f));
     Shape(scene, "Ribbon", titleT, {0.0f, 0.0f}, {1000.0f, 220.0f}, "ui/pill", kit::kPurple);
@@ -83,16 +95,16 @@ HomeUI* HomeScreen(Scene& scene, Transform* canvas) {
     home->objs.push_back(title);
 
     // A sheet over the boosters and the tray holds the buttons; it grows first.
-    SceneObject* sheet = Item(scene, "Sheet", rootT, {0.0f, -565.0f}, {1040.0f, 560.0f});
+    SceneObject* sheet = Item(scene, "Sheet", safe, kBottom, {0.0f, 395.0f}, {1040.0f, 560.0f});
     Shape(scene, "Panel", sheet->transform(), {0.0f, 0.0f}, {1040.0f, 560.0f}, "ui/rounded/60", kit::kPanel);
     home->objs.push_back(sheet);
     // The menu buttons in a row under where the play button appears.
-    SceneObject* levels = Item(scene, "LevelsItem", rootT, {-225.0f, -720.0f}, {400.0f, 170.0f});
+    SceneObject* levels = Item(scene, "LevelsItem", safe, kBottom, {-225.0f, 240.0f}, {400.0f, 170.0f});
     Button* levelsButton = RaisedButton(scene, "ButtonLevels", levels->transform(), {0.0f, 0.0f}, {400.0f, 150.0f},
                                         "ui/pill", kit::kBlue, "OnButtonLevels", [home] { home->OnButtonLevels(); });
     Caption(scene, levelsButton, "Levels", 64);
     home->objs.push_back(levels);
-    SceneObject* settings = Item(scene, "SettingsItem", rootT, {225.0f, -720.0f}, {400.0f, 170.0f});
+    SceneObject* settings = Item(scene, "SettingsItem", safe, kBottom, {225.0f, 240.0f}, {400.0f, 170.0f});
     Button* settingsButton =
         RaisedButton(scene, "ButtonSetting", settings->transform(), {0.0f, 0.0f}, {400.0f, 150.0f}, "ui/pill",
                      kit::kOrange, "OnButtonSetting", [home] { home->OnButtonSetting(); });
@@ -100,7 +112,9 @@ HomeUI* HomeScreen(Scene& scene, Transform* canvas) {
     home->objs.push_back(settings);
 
     // The play button, with the level it goes on with, shown after the items.
-    RectTransform* playRt = Element(scene, "ButtonContinueItem", rootT, {0.0f, -470.0f}, {660.0f, 240.0f});
+    RectTransform* playRt = Element(scene, "ButtonContinueItem", safe, {0.0f, 490.0f}, {660.0f, 240.0f});
+    playRt->SetAnchors(kBottom, kBottom);
+    playRt->SetAnchoredPosition({0.0f, 490.0f});
     SceneObject* play = playRt->gameObject();
     Button* playButton = RaisedButton(scene, "ButtonPlay", play->transform(), {0.0f, 20.0f}, {620.0f, 190.0f},
                                       "ui/pill", kit::kGreen, "OnButtonContinue", [home] { home->OnButtonContinue(); });
@@ -154,23 +168,25 @@ void LayOutPage(RectTransform* page) {
     }
 }
 
-PopupLevel* LevelSelection(Scene& scene, Transform* canvas, RectTransform* canvasRect, HomeUI* home) {
-    RectTransform* rootRt = FullScreen(scene, "PopupLevel", canvas);
+PopupLevel* LevelSelection(Scene& scene, Canvas* canvas, HomeUI* home) {
+    RectTransform* rootRt = FullScreen(scene, "PopupLevel", canvas->gameObject()->transform());
     SceneObject* root = rootRt->gameObject();
     Transform* rootT = root->transform();
     auto* popup = root->AddComponent<PopupLevel>();
-    popup->canvas = canvasRect;
     auto* entry = root->AddComponent<OpenScreen>();
     entry->name = "PopupLevel";
     entry->close = [popup] { popup->OnButtonBack(); };
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
+    // The panel is laid out in the safe area, as if it were the whole screen.
+    RectTransform* canvasRect = kit::SafeArea(scene, canvas, rootT);
+    popup->canvas = canvasRect;
     popup->onBack = [home] {
         if (home != nullptr) home->Show();
     };
     // The panel takes every press that misses a button: nothing reaches the board under it. It is
     // as tall as its page views make it (taller on a tall screen) and ends above the banner; what
     // it holds hangs from its top edge.
-    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {kPanelWidth, 1660.0f});
+    RectTransform* panelRt = Element(scene, "Panel", canvasRect->transform(), {0.0f, -10.0f}, {kPanelWidth, 1660.0f});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
@@ -219,7 +235,14 @@ PopupLevel* LevelSelection(Scene& scene, Transform* canvas, RectTransform* canva
         for (size_t i = 0; i < popup->content.size(); ++i)
             LayOutPage(popup->content[i]->gameObject()->GetComponent<RectTransform>());
         if (canvasRect == nullptr) return;
-        const float height = kViewsBelowTop + popup->scrollView[0]->sizeDelta().y + kPanelFoot;
+        // A short screen (or safe area) takes height from the views, so that the title stays on it.
+        float views = popup->scrollView[0]->sizeDelta().y;
+        const float room = canvasRect->rect().height - kBannerRoom - kTitleOverTop - kViewsBelowTop - kPanelFoot;
+        if (views > room && room > 0.0f) {
+            views = room;
+            for (RectTransform* view : popup->scrollView) view->SetSizeDelta({view->sizeDelta().x, views});
+        }
+        const float height = kViewsBelowTop + views + kPanelFoot;
         const float bottom = -0.5f * canvasRect->rect().height + kBannerRoom;
         panelRt->SetSizeDelta({kPanelWidth, height});
         panelRt->SetAnchoredPosition({0.0f, bottom + 0.5f * height});
@@ -235,9 +258,8 @@ PopupLevel* LevelSelection(Scene& scene, Transform* canvas, RectTransform* canva
 HomeSceneObjects AddHomeObjects(Scene& scene, Camera* camera, GameController& game) {
     HomeSceneObjects out;
     out.canvas = kit::ScreenCanvas(scene, "HomeCanvas", camera, kHomeSortingOrder, kHomePlaneDistance);
-    Transform* canvas = out.canvas->gameObject()->transform();
-    out.home = HomeScreen(scene, canvas);
-    out.levels = LevelSelection(scene, canvas, out.canvas->rectTransform(), out.home);
+    out.home = HomeScreen(scene, out.canvas);
+    out.levels = LevelSelection(scene, out.canvas, out.home);
     game.popupHomeUI = out.home;
     game.popupLevel = out.levels;
     return out;

@@ -161,6 +161,7 @@ public:
     Transform* positionStar = nullptr;
     LevelController* level = nullptr;
     RectTransform* handFrame = nullptr;
+    RectTransform* safeArea = nullptr;  // the hand frame's parent fills it
     Image* clockPill = nullptr;
     Text* clock = nullptr;
 
@@ -173,9 +174,15 @@ public:
         FitHand(*camera, scale, screen);
         // An empty clock leaves no pill behind: untimed levels show their own in its place.
         if (clockPill != nullptr && clock != nullptr) clockPill->SetEnabled(!clock->text.empty());
-        // The tray and the star target only move when the screen or the view does (a zoom).
-        const View view{screen, scale, camera->orthographic, camera->orthographicSize, camera->fieldOfView,
-                        camera->transform()->position()};
+        // The tray and the star target only move when the screen or the view does (a zoom), or the
+        // tray does (lifted over a home bar).
+        const View view{screen,
+                        scale,
+                        camera->orthographic,
+                        camera->orthographicSize,
+                        camera->fieldOfView,
+                        camera->transform()->position(),
+                        slots.empty() ? glm::vec3(0.0f) : slots.front()->position()};
         if (view == lastView_) return;
         lastView_ = view;
         FollowTray(*camera, scale, screen);
@@ -203,6 +210,7 @@ private:
         float size = 0.0f;
         float fov = 0.0f;
         glm::vec3 eye{0.0f};
+        glm::vec3 tray{0.0f};
         bool operator==(const View&) const = default;
     };
     View lastView_;
@@ -254,8 +262,10 @@ private:
             gain[axis] = var > 0.0f && cov != 0.0f ? cov / var : 1.0f;
             offset[axis] = mt - gain[axis] * mh;
         }
-        // Screen pixels to canvas units; the frame is anchored at the centre of the screen.
-        SetPosition(handFrame, (offset - screen * 0.5f) / scale);
+        // Screen pixels to canvas units; the frame is anchored at the centre of the safe area.
+        const glm::vec2 centre =
+            safeArea != nullptr ? (safeArea->anchorMin() + safeArea->anchorMax()) * 0.5f : glm::vec2(0.5f);
+        SetPosition(handFrame, (offset - screen * centre) / scale);
         const glm::vec3 frameScale{gain.x / scale, gain.y / scale, 1.0f};
         if (handFrame->transform()->localScale() != frameScale) handFrame->transform()->SetLocalScale(frameScale);
     }
@@ -271,11 +281,17 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     // The whole 1080 x 1920 layout shows on any screen: a taller one adds height, a wider one width.
     scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
     Transform* root = canvasObject->transform();
+    // The bars, the boosters and the tutorial's caption stand inside the safe area, clear of a notch
+    // and a home bar; what follows the world (the tray's panel and wells) stays on the whole canvas.
+    // The fitter comes before the layout and the view fit, so that they see a moved safe area in the
+    // frame it moves.
+    RectTransform* safeArea = kit::SafeArea(scene, out.canvas, root);
+    Transform* safe = safeArea->transform();
     auto* layout = canvasObject->AddComponent<PlayScreenLayout>();
     layout->canvas = out.canvas;
 
     // The top bar: restart and settings at the left, the level in the middle, the star counter at the right.
-    Image* bar = Panel(scene, "TopBar", root, kTop, {0.0f, -100.0f}, {1020.0f, 150.0f}, "ui/rounded/40", kSoftWhite);
+    Image* bar = Panel(scene, "TopBar", safe, kTop, {0.0f, -100.0f}, {1020.0f, 150.0f}, "ui/rounded/40", kSoftWhite);
     Transform* barT = bar->gameObject()->transform();
     const glm::vec2 restartSize{200.0f, 110.0f};
     out.buttonRestart = MakeButton(scene, "ButtonRestart", barT, kCentre, {-390.0f, 0.0f}, restartSize, "Restart", false,
@@ -327,7 +343,7 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
 
     // The clock in a dark pill under the bar (its text is white, red when time runs short); untimed
     // levels show their own pill over it.
-    Image* clock = Panel(scene, "ClockPill", root, kTop, {0.0f, -250.0f}, {300.0f, 100.0f}, "ui/pill", kInk);
+    Image* clock = Panel(scene, "ClockPill", safe, kTop, {0.0f, -250.0f}, {300.0f, 100.0f}, "ui/pill", kInk);
     Transform* clockT = clock->gameObject()->transform();
     layout->clockPill = clock;
     layout->clock = game.TextTime;
@@ -347,7 +363,7 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     // The combo panel: its label, the flash over it and the timer bar under it.
     if (game.TextCombo != nullptr) {
         SceneObject* panel = game.TextCombo->gameObject()->transform()->parent()->gameObject();
-        Place(panel, root, kTop, {0.0f, -405.0f}, {340.0f, 140.0f});
+        Place(panel, safe, kTop, {0.0f, -405.0f}, {340.0f, 140.0f});
         // A dark pill behind the label: the band colours (white to violet) all read on it.
         auto* back = panel->GetComponent<Image>();
         if (back == nullptr) back = panel->AddComponent<Image>();
@@ -383,18 +399,21 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
                                       {80.0f, 80.0f}, "ui/rounded/40", kTrayWell)
                                     ->gameObject()
                                     ->GetComponent<RectTransform>());
+    // The safe area's panel is drawn after the tray's, as the boosters always were.
+    safe->SetSiblingIndex(root->childCount() - 1);
+    layout->safeArea = safeArea;
     const glm::vec2 boosterSize{220.0f, 160.0f};
-    out.buttonUndo = MakeButton(scene, "ButtonUndo", root, kBottom, {-360.0f, 420.0f}, boosterSize, "Undo", true,
+    out.buttonUndo = MakeButton(scene, "ButtonUndo", safe, kBottom, {-360.0f, 420.0f}, boosterSize, "Undo", true,
                                 "OnButtonUndo", [&game] { game.OnButtonUndo(); });
     BoosterLabels(scene, out.buttonUndo, game.TextUndo, game.WatchUndo, boosterSize, 1.0f);
-    out.buttonHint = MakeButton(scene, "ButtonHint", root, kBottom, {360.0f, 420.0f}, boosterSize, "Hint", true,
+    out.buttonHint = MakeButton(scene, "ButtonHint", safe, kBottom, {360.0f, 420.0f}, boosterSize, "Hint", true,
                                 "OnButtonHint", [&game] { game.OnButtonHint(); });
     BoosterLabels(scene, out.buttonHint, game.TextHint, game.WatchHint, boosterSize, -1.0f);
 
     // The tutorial: the caption above the boosters, the hand in a frame fitted over the cubes.
     if (level.TextTutorial != nullptr) {
         SceneObject* tutorial = level.TextTutorial->gameObject()->transform()->parent()->gameObject();
-        tutorial->transform()->SetParent(root, false);
+        tutorial->transform()->SetParent(safe, false);
         tutorial->AddComponent<RectTransform>()->Stretch();
         Place(level.TextTutorial->gameObject(), tutorial->transform(), kBottom, {0.0f, 580.0f}, {1000.0f, 110.0f});
         Style(level.TextTutorial, 64, kInk);

@@ -203,8 +203,15 @@ PopupPuzzleFragment* FragmentPopup(Scene& scene, Transform* canvas) {
 // The home screen's button for the collection, grown and shrunk with the screen's other items.
 void CollectionButton(Scene& scene, HomeUI* home, PopupPuzzle* collection) {
     if (home == nullptr) return;
-    Transform* homeT = home->gameObject()->transform();
-    RectTransform* rt = Element(scene, "PuzzlesItem", homeT, {-330.0f, 540.0f}, {340.0f, 150.0f});
+    // Under the title's left end, where the title hangs from (the top of the safe area).
+    const RectTransform* title = !home->objs.empty() ? home->objs.front()->GetComponent<RectTransform>() : nullptr;
+    Transform* parent = title != nullptr ? title->transform()->parent() : home->gameObject()->transform();
+    const glm::vec2 at = title != nullptr ? title->anchoredPosition() + glm::vec2(-330.0f, -220.0f) : glm::vec2(-330.0f, 540.0f);
+    RectTransform* rt = Element(scene, "PuzzlesItem", parent, at, {340.0f, 150.0f});
+    if (title != nullptr) {
+        rt->SetAnchors(title->anchorMin(), title->anchorMax());
+        rt->SetAnchoredPosition(at);
+    }
     rt->transform()->SetLocalScale(glm::vec3(0.0f));
     Button* button = RaisedButton(scene, "ButtonPuzzle", rt->transform(), {0.0f, 0.0f}, {320.0f, 130.0f}, "ui/pill",
                                   kit::kPurple, "OnButtonPuzzle", [home, collection] {

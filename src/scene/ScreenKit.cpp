@@ -9,6 +9,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
+#include "screens/SafeAreaFitter.h"
 
 #include <utility>
 
@@ -27,6 +28,15 @@ Canvas* ScreenCanvas(Scene& scene, const std::string& name, Camera* camera, int 
     canvas->sortingOrder = sortingOrder;
     object->AddComponent<CanvasScaler>();
     return canvas;
+}
+
+RectTransform* SafeArea(Scene& scene, Canvas* canvas, Transform* parent) {
+    RectTransform* panel = ui::FullScreen(scene, "SafeArea", parent);
+    // One fitter per fitted panel, all on the canvas (always awake, so a hidden screen's panel is
+    // fitted too when the safe area moves).
+    auto* fitter = canvas->gameObject()->AddComponent<SafeAreaFitter>();
+    fitter->SafeAreaTransform = panel;
+    return panel;
 }
 
 Image* Shape(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,

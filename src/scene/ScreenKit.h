@@ -19,6 +19,7 @@ class Canvas;
 class Image;
 class Button;
 class Text;
+class RectTransform;
 
 namespace kit {
 
@@ -41,6 +42,12 @@ inline glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * 
 // A canvas of its own, seen through `camera` at `planeDistance` (null camera: a screen overlay),
 // sorted by `sortingOrder` among the others, scaled from the reference resolution.
 Canvas* ScreenCanvas(Scene& scene, const std::string& name, Camera* camera, int sortingOrder, float planeDistance);
+
+// The part of `parent` (a full-screen layer of `canvas`) clear of the phone's notch, rounded corners
+// and home bar: a stretched panel that a SafeAreaFitter on the canvas keeps inside the screen's safe
+// area. A screen's backdrop stays on `parent`, covering the whole screen; what must be seen and
+// pressed goes on the panel.
+RectTransform* SafeArea(Scene& scene, Canvas* canvas, Transform* parent);
 
 // A picture that takes no presses: a press on it belongs to the button or panel under it.
 Image* Shape(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,

@@ -33,7 +33,7 @@ bool ViewFits(const ViewFitInput& in, float size) {
     const float radius = (in.stackReach + kViewMargin) * ppu;
     if (radius > centre.x || radius > centre.y) return false;
     // Above the tray's panel.
-    const float trayTop = in.trayAboveBottom * in.canvasScale + 0.5f * in.trayHeight * ppu;
+    const float trayTop = in.trayAboveBottom * in.canvasScale + in.bottomInset + 0.5f * in.trayHeight * ppu;
     if (centre.y - trayTop < radius) return false;
     for (const PixelRect& r : in.keepClear)
         if (DistanceToRect(centre, r) < radius) return false;
@@ -61,25 +61,35 @@ ViewFitResult FitView(const ViewFitInput& in) {
     }
     out.orthographicSize = size;
     const float ppu = in.screen.y / (2.0f * size);
-    out.trayY = (in.trayAboveBottom * in.canvasScale - 0.5f * in.screen.y) / ppu;
+    out.trayY = (in.trayAboveBottom * in.canvasScale + in.bottomInset - 0.5f * in.screen.y) / ppu;
     return out;
 }
 
 PixelRect CanvasRectInPixels(const RectTransform& rt, glm::vec2 canvasSize, float canvasScale) {
-    // Canvas units from its bottom left corner: the anchors' span, grown by the size, around the pivot.
-    const glm::vec2 lo = rt.anchorMin() * canvasSize;
-    const glm::vec2 hi = rt.anchorMax() * canvasSize;
-    const glm::vec2 size = hi - lo + rt.sizeDelta();
-    const glm::vec2 pivot = lo + (hi - lo) * rt.pivot() + rt.anchoredPosition();
-    const glm::vec2 min = pivot - rt.pivot() * size;
+    // The panels between the element and the canvas, outermost first.
+    std::vector<const RectTransform*> chain;
+    for (const RectTransform* r = &rt; r != nullptr && r->parts().canvas == nullptr; r = r->parentRect())
+        chain.insert(chain.begin(), r);
+    // Canvas units from its bottom left corner: in each parent, the anchors' span, grown by the
+    // size, around the pivot.
+    glm::vec2 min{0.0f};
+    glm::vec2 size = canvasSize;
+    for (const RectTransform* r : chain) {
+        const glm::vec2 lo = min + r->anchorMin() * size;
+        const glm::vec2 hi = min + r->anchorMax() * size;
+        size = hi - lo + r->sizeDelta();
+        const glm::vec2 pivot = lo + (hi - lo) * r->pivot() + r->anchoredPosition();
+        min = pivot - r->pivot() * size;
+    }
     return {min * canvasScale, (min + size) * canvasScale};
 }
 
 void ViewFitter::Update() {
     const Screen& s = scene().screen();
     const int builds = level != nullptr ? level->boardsBuilt() : 0;
-    if (s.width == screen_.x && s.height == screen_.y && builds == builds_) return;
+    if (s.width == screen_.x && s.height == screen_.y && s.safeArea == safeArea_ && builds == builds_) return;
     screen_ = {s.width, s.height};
+    safeArea_ = s.safeArea;
     builds_ = builds;
     Refit();
 }
@@ -93,6 +103,7 @@ void ViewFitter::Refit() {
     in.trayWidth = trayWidth;
     in.trayHeight = trayHeight;
     in.trayAboveBottom = trayAboveBottom;
+    in.bottomInset = std::max(s.safeArea.y, 0.0f);
     // The reach of the board as built: its farthest cube's centre, plus a cube's own reach.
     reach_ = 0.0f;
     if (level != nullptr && level->xSize > 0 && level->ySize > 0) {

@@ -6,13 +6,14 @@
 //    the boosters at the bottom (its reach from its centre makes a circle that must fit);
 //  - the stack stays above the tray;
 //  - the tray shows whole, its panel inside the screen's width.
-// The tray keeps its place above the screen's bottom edge in interface units, so it stays clear of
-// the banner and under the boosters whatever the zoom.
+// The tray keeps its place above the bottom edge of the screen's safe area in interface units, so it
+// stays clear of the banner and a home bar, and under the boosters, whatever the zoom.
 #pragma once
 
 #include "platform/core/Behaviour.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <vector>
 
@@ -36,7 +37,8 @@ struct ViewFitInput {
     float stackReach = 0.0f;           // world units from the stack's centre to its farthest point
     float trayWidth = 85.0f;           // world units: the tray's panel
     float trayHeight = 15.0f;
-    float trayAboveBottom = 252.0f;    // canvas units from the screen's bottom edge to the tray's centre
+    float trayAboveBottom = 252.0f;    // canvas units from the safe area's bottom edge to the tray's centre
+    float bottomInset = 0.0f;          // pixels from the screen's bottom edge to the safe area's
     std::vector<PixelRect> keepClear;  // the bars and buttons the stack must not reach
 };
 
@@ -53,12 +55,13 @@ inline constexpr float kViewMargin = 1.0f;
 ViewFitResult FitView(const ViewFitInput& in);
 // True when the stack, the tray and the bars all fit in the view of half height `size`.
 bool ViewFits(const ViewFitInput& in, float size);
-// The pixel rectangle of an element placed directly on a root canvas of `canvasSize` units shown
-// at `canvasScale` pixels per unit.
+// The pixel rectangle of an element on a root canvas of `canvasSize` units shown at `canvasScale`
+// pixels per unit: placed on it directly or inside panels placed on it (the safe area's), none of
+// them turned or scaled.
 PixelRect CanvasRectInPixels(const RectTransform& rt, glm::vec2 canvasSize, float canvasScale);
 
-// Keeps the main camera and the tray fitted: refits when the screen changes size or a board is
-// built, never otherwise (a frame at rest only compares a few numbers).
+// Keeps the main camera and the tray fitted: refits when the screen changes size or safe area or a
+// board is built, never otherwise (a frame at rest only compares a few numbers).
 class ViewFitter : public Behaviour {
 public:
     Camera* camera = nullptr;
@@ -79,6 +82,7 @@ public:
 
 private:
     glm::ivec2 screen_{-1, -1};
+    glm::vec4 safeArea_{-1.0f};
     int builds_ = -1;
     float reach_ = 0.0f;
     ViewFitResult fitted_;

@@ -100,6 +100,10 @@ TEST(DriverScript, ScreenIsTheBackendsEveryFrame) {
     EXPECT_EQ(s.scene.screen().width, 720);
     EXPECT_EQ(s.scene.screen().height, 1280);
     EXPECT_EQ(s.scene.screen().safeArea.w, 1280);
+    // A notch at the top and a home bar at the bottom; the safe area is from the bottom left.
+    s.backend.SetSafeAreaInset({0, 120, 0, 60});
+    ASSERT_EQ(s.Run("frames 1\n").exitCode, 0);
+    EXPECT_EQ(s.scene.screen().safeArea, glm::vec4(0, 60, 720, 1100));
 }
 
 TEST(DriverScript, ApplicationEventsArriveInScriptOrderAndQuitOnce) {

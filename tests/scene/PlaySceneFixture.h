@@ -47,12 +47,14 @@ struct PlaySession {
     static constexpr std::uint64_t kSeed = 12345;
 
     // `data` may hold a store from an earlier session; `prepare` writes keys before the scene is built;
-    // `window` is the size of the window (or phone screen) the game starts in, in pixels.
+    // `window` is the size of the window (or phone screen) the game starts in, in pixels, and
+    // `safeAreaInset` the pixels a notch and a home bar keep free at its left, top, right and bottom.
     explicit PlaySession(const std::filesystem::path& data, const std::function<void(PrefStore&)>& prepare = {},
-                         std::pair<int, int> window = {540, 960})
+                         std::pair<int, int> window = {540, 960}, glm::vec4 safeAreaInset = {0, 0, 0, 0})
         : store(PrefStore::Open(data)) {
         if (prepare) prepare(*store);
         backend.SetScreenSize(window.first, window.second);
+        backend.SetSafeAreaInset(safeAreaInset);
         scene.SetPrefs(store.get());
         scene.SetDataDir(data.string());
         scene.SetContentDir(ShippedContent());

@@ -3,6 +3,8 @@
 
 #include <glm/vec4.hpp>
 
+#include <algorithm>
+
 namespace mw {
 
 struct Screen {
@@ -18,6 +20,16 @@ struct Screen {
         safeArea = {0, 0, static_cast<float>(w), static_cast<float>(h)};
     }
 };
+
+// The safe area of a screen of w x h pixels with `inset` (left, top, right, bottom) kept free: x, y,
+// width, height from the bottom left, never outside the screen (an inset larger than the screen
+// leaves an empty area at its edge).
+inline glm::vec4 SafeAreaInside(int w, int h, const glm::vec4& inset) {
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    const float left = std::clamp(inset.x, 0.0f, fw), bottom = std::clamp(inset.w, 0.0f, fh);
+    const float right = std::clamp(inset.z, 0.0f, fw - left), top = std::clamp(inset.y, 0.0f, fh - bottom);
+    return {left, bottom, fw - left - right, fh - bottom - top};
+}
 
 // The part of a window that the game is drawn in. The game is laid out for a portrait phone: a
 // window wider than 9:16 shows it in a centred 9:16 column with bands at the sides (a taller one

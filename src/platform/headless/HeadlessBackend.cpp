@@ -7,8 +7,8 @@
 
 namespace mw {
 
-HeadlessBackend::HeadlessBackend(int width, int height)
-    : width_(width), height_(height), start_(std::chrono::steady_clock::now()) {
+HeadlessBackend::HeadlessBackend(int width, int height, glm::vec4 safeAreaInset)
+    : width_(width), height_(height), inset_(safeAreaInset), start_(std::chrono::steady_clock::now()) {
     pending_.reserve(16);
     delivering_.reserve(16);
 }
@@ -22,6 +22,7 @@ void HeadlessBackend::ReadScreen(Screen& screen) {
     // The same column of the window as the window backend draws in.
     const PlayArea area = PlayAreaIn(width_, height_);
     if (screen.width != area.width || screen.height != area.height) screen.SetSize(area.width, area.height);
+    screen.safeArea = SafeAreaInside(area.width, area.height, inset_);
 }
 
 void HeadlessBackend::PollEvents(Scene& scene) {

@@ -6,6 +6,7 @@
 #include "platform/core/Backend.h"
 
 #include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
 
 #include <chrono>
 #include <string>
@@ -15,7 +16,8 @@ namespace mw {
 
 class HeadlessBackend final : public Backend {
 public:
-    HeadlessBackend(int width = 540, int height = 960);
+    // `safeAreaInset`: pixels kept free at the left, top, right and bottom (a pretend notch).
+    explicit HeadlessBackend(int width = 540, int height = 960, glm::vec4 safeAreaInset = {0, 0, 0, 0});
 
     const char* name() const override { return "headless"; }
     void PollEvents(Scene& scene) override;
@@ -25,8 +27,9 @@ public:
     void WaitUntil(double seconds) override;
     bool Screenshot(const std::string& path) override;
 
-    // The pretend screen; the safe area is all of it.
+    // The pretend screen, and the edges of it kept free (none: the safe area is all of it).
     void SetScreenSize(int width, int height);
+    void SetSafeAreaInset(glm::vec4 inset) { inset_ = inset; }
     int width() const { return width_; }
     int height() const { return height_; }
 
@@ -50,6 +53,7 @@ private:
 
     int width_;
     int height_;
+    glm::vec4 inset_;
     std::vector<Event> pending_;
     std::vector<Event> delivering_;
     std::chrono::steady_clock::time_point start_;

@@ -285,12 +285,7 @@ void SdlBackend::ReadScreen(Screen& screen) {
         screen.dpi = ddpi;
 }
 
-glm::vec4 SdlBackend::SafeAreaOf(int w, int h, const glm::vec4& inset) {
-    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
-    const float left = std::clamp(inset.x, 0.0f, fw), bottom = std::clamp(inset.w, 0.0f, fh);
-    const float right = std::clamp(inset.z, 0.0f, fw - left), top = std::clamp(inset.y, 0.0f, fh - bottom);
-    return {left, bottom, fw - left - right, fh - bottom - top};
-}
+glm::vec4 SdlBackend::SafeAreaOf(int w, int h, const glm::vec4& inset) { return SafeAreaInside(w, h, inset); }
 
 void SdlBackend::Present(Scene& scene) {
     MakeCurrent();
