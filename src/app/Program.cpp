@@ -20,6 +20,7 @@
 #include "screens/ScreenshotSink.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefStore.h"
+#include "platform/services/ServiceTask.h"
 #include "scene/PlayScene.h"
 
 #include <algorithm>
@@ -27,11 +28,19 @@
 #include <iterator>
 #include <memory>
 #include <random>
+#include <thread>
 
 namespace mw {
 namespace {
 
 constexpr double kRealTimeFrame = 1.0 / 60.0;
+
+// A browser build without threads makes the scene and then the window, one after the other.
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+constexpr bool kSceneBesideWindow = false;
+#else
+constexpr bool kSceneBesideWindow = true;
+#endif
 
 int Fail(std::ostream& err, int code, const std::string& message) {
     err << "marlowin: " << message << "\n";
@@ -92,60 +101,79 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     // From here on a Ctrl-C must not kill the process while the store is open.
     QuitSignalGuard signals;
     // The store outlives the scene: behaviours may still write while the scene is torn down.
-    std::unique_ptr<PrefStore> store = PrefStore::Open(dataDir);
-    if (!store->IsPersistent())
-        return Fail(err, kExitFailure,
-                    "cannot open the preference store in the data folder " + dataDir.string() +
-                        "; nothing would be kept (see the log)");
-    if (!store->IsWritable())
-        return Fail(err, kExitFailure,
-                    "the preference store " + store->FilePath().string() +
-                        " cannot be written; the game will not start without saving progress (see the log)");
-
-    std::unique_ptr<Backend> backendOwner;
-    if (!options.headless) {
-        if (makeWindow) {
-            backendOwner = makeWindow(options, error);
-            if (!backendOwner)
-                return Fail(err, kExitFailure, error + " (run with --headless to play without a window)");
-        } else {
-            Log::Info("no window backend in this program: running headless");
-        }
-    }
-    if (!backendOwner)
-        backendOwner = std::make_unique<HeadlessBackend>(
-            options.width, options.height,
-            glm::vec4(options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]));
-    Backend& backend = *backendOwner;
     // A notch tried on the desktop is watched as a phone's: the fitted panels follow a resized window.
     if (std::any_of(std::begin(options.safeArea), std::end(options.safeArea), [](int v) { return v > 0; }))
         SafeAreaFitter::isPhoneOrTablet = true;
-
+    std::unique_ptr<PrefStore> store;
+    std::unique_ptr<Backend> backendOwner;  // outlives the scene, as the store does
     Scene scene;
-    scene.SetPrefs(store.get());
-    scene.SetDataDir(dataDir.string());
-    scene.SetContentDir(options.contentDir);
-    if (options.seed) {
-        scene.random().Seed(*options.seed);
-    } else if (options.script.empty() && !options.frames) {
-        // A real-time session plays differently every time; the seed is logged to replay it.
-        const std::uint64_t seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-        scene.random().Seed(seed);
-        Log::Infof("random seed {}", seed);
+    AsyncOpenMixer* opening = nullptr;
+    const bool silent = options.headless || !makeWindow;
+    // Everything of the scene that needs no window: the store, the sound's mixer, the objects.
+    // The reason the store cannot be used, or empty.
+    const auto buildScene = [&]() -> std::string {
+        store = PrefStore::Open(dataDir);
+        if (!store->IsPersistent())
+            return "cannot open the preference store in the data folder " + dataDir.string() +
+                   "; nothing would be kept (see the log)";
+        if (!store->IsWritable())
+            return "the preference store " + store->FilePath().string() +
+                   " cannot be written; the game will not start without saving progress (see the log)";
+        scene.SetPrefs(store.get());
+        scene.SetDataDir(dataDir.string());
+        scene.SetContentDir(options.contentDir);
+        if (options.seed) {
+            scene.random().Seed(*options.seed);
+        } else if (options.script.empty() && !options.frames) {
+            // A real-time session plays differently every time; the seed is logged to replay it.
+            const std::uint64_t seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+            scene.random().Seed(seed);
+            Log::Infof("random seed {}", seed);
+        }
+        // The window's column as the command line asks for it; the frames read the window's own.
+        const PlayArea area = PlayAreaIn(options.width, options.height);
+        scene.screen().SetSize(area.width, area.height);
+        // Sound: the mixer of the device, or a silent one where none opens (headless, servers). The
+        // device opens once the first frame is on the screen (below).
+        std::unique_ptr<Mixer> mixer = OpenMixer(silent, /*openLater=*/true);
+        opening = dynamic_cast<AsyncOpenMixer*>(mixer.get());
+        scene.System<AudioSystem>().UseMixer(std::move(mixer));
+        PlaySceneOptions sceneOptions;
+        sceneOptions.catalogue = std::move(catalogue);
+        BuildPlayScene(scene, std::move(sceneOptions));
+        return {};
+    };
+
+    std::string sceneProblem;
+    if (!options.headless && makeWindow && kSceneBesideWindow) {
+        // Opening the window is mostly the graphics driver loading and setting itself up, and the
+        // scene needs none of it: the scene is made meanwhile on a thread of its own. Services'
+        // workers made there start once the window is open (see WorkerStartHold).
+        {
+            WorkerStartHold holdWorkers;
+            std::jthread builder([&] { sceneProblem = buildScene(); });
+            backendOwner = makeWindow(options, error);
+        }
+        if (!sceneProblem.empty()) return Fail(err, kExitFailure, sceneProblem);
+        if (!backendOwner) return Fail(err, kExitFailure, error + " (run with --headless to play without a window)");
+    } else {
+        if (std::string problem = buildScene(); !problem.empty()) return Fail(err, kExitFailure, problem);
+        if (!options.headless && makeWindow) {
+            backendOwner = makeWindow(options, error);
+            if (!backendOwner) return Fail(err, kExitFailure, error + " (run with --headless to play without a window)");
+        } else {
+            if (!options.headless) Log::Info("no window backend in this program: running headless");
+            backendOwner = std::make_unique<HeadlessBackend>(
+                options.width, options.height,
+                glm::vec4(options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]));
+        }
     }
+    Backend& backend = *backendOwner;
     backend.ReadScreen(scene.screen());
     Log::Infof("{} run, screen {}x{}, data folder {}", backend.name(), options.width, options.height, dataDir.string());
 
     // The screenshot key takes its pictures through the backend (where it can take any).
     scene.System<ScreenshotSink>().capture = [&backend](const std::string& path) { return backend.Screenshot(path); };
-    // Sound: the mixer of the device, or a silent one where none opens (headless, servers). The
-    // device opens once the first frame is on the screen (below).
-    std::unique_ptr<Mixer> mixer = OpenMixer(options.headless || !makeWindow, /*openLater=*/true);
-    AsyncOpenMixer* opening = dynamic_cast<AsyncOpenMixer*>(mixer.get());
-    scene.System<AudioSystem>().UseMixer(std::move(mixer));
-    PlaySceneOptions sceneOptions;
-    sceneOptions.catalogue = std::move(catalogue);
-    BuildPlayScene(scene, std::move(sceneOptions));
 
     FrameLoop loop(scene, backend);
     loop.SetQuitCheck([] { return QuitSignalGuard::Caught() != 0; });

@@ -8,6 +8,7 @@
 
 #include "platform/services/MainThreadQueue.h"
 
+#include <atomic>
 #include <condition_variable>
 #include <deque>
 #include <functional>
@@ -23,19 +24,25 @@ namespace mw {
 // Runs jobs one after another on a thread of its own.
 class WorkerThread {
 public:
+    // Its thread starts now, or when the last WorkerStartHold ends if one is alive.
     WorkerThread();
     ~WorkerThread();
     WorkerThread(const WorkerThread&) = delete;
     WorkerThread& operator=(const WorkerThread&) = delete;
 
-    // Any thread; dropped once the worker has stopped.
+    // Any thread; dropped once the worker has stopped. A worker still held keeps its jobs queued.
     void Post(std::function<void()> job);
-    // Runs every job already queued (and those they queue), then ends the thread. Called from the
-    // worker itself it only stops taking jobs after the current one.
+    // Runs every job already queued (and those they queue), then ends the thread (a held worker's
+    // thread is started for it). Called from the worker itself it only stops taking jobs after the
+    // current one.
     void Stop();
-    bool OnWorker() const { return std::this_thread::get_id() == thread_.get_id(); }
+    bool OnWorker() const { return std::this_thread::get_id() == id_.load(); }
+    // Whether its thread has been started (it has not while a hold keeps it waiting).
+    bool Started() const { return id_.load() != std::thread::id(); }
 
 private:
+    friend class WorkerStartHold;
+    void Start();
     void Run();
     std::mutex mutex_;
     std::condition_variable wake_;
@@ -43,6 +50,20 @@ private:
     bool stopping_ = false;
     bool stopped_ = false;
     std::thread thread_;
+    std::atomic<std::thread::id> id_{};
+};
+
+// While one of these is alive (made on any thread), workers made anywhere in the process queue their
+// jobs and start their threads only when the last hold ends, in the order they were made. The start
+// holds them while the window opens: the system's loader keeps the lock that a new thread's storage
+// needs for as long as it loads the graphics driver, so a thread started then stalls the one that
+// starts it for tens of milliseconds.
+class WorkerStartHold {
+public:
+    WorkerStartHold();
+    ~WorkerStartHold();
+    WorkerStartHold(const WorkerStartHold&) = delete;
+    WorkerStartHold& operator=(const WorkerStartHold&) = delete;
 };
 
 enum class TaskStatus { Pending, Completed, Faulted, Canceled };
