@@ -151,7 +151,11 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         // workers made there start once the window is open (see WorkerStartHold).
         {
             WorkerStartHold holdWorkers;
-            std::jthread builder([&] { sceneProblem = buildScene(); });
+            std::thread builder([&] { sceneProblem = buildScene(); });
+            struct Join {
+                std::thread& thread;
+                ~Join() { thread.join(); }
+            } join{builder};
             backendOwner = makeWindow(options, error);
         }
         if (!sceneProblem.empty()) return Fail(err, kExitFailure, sceneProblem);

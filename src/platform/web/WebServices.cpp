@@ -62,6 +62,10 @@ std::string Take(char* text) {
 
 // --- WorkerThread --------------------------------------------------------------------------------
 
+// No thread of their own here: nothing to hold back.
+WorkerStartHold::WorkerStartHold() = default;
+WorkerStartHold::~WorkerStartHold() = default;
+
 WorkerThread::WorkerThread() { Workers()[this]; }
 
 WorkerThread::~WorkerThread() {
