@@ -66,24 +66,29 @@ struct Board {
     }
 };
 
-mw::SdlBackend* Backend(benchmark::State& state) {
-    static std::unique_ptr<mw::SdlBackend> backend;
-    static std::string error;
+// The backend with the antialiasing the renderer chooses, or with multisampling forced on.
+mw::SdlBackend* Backend(benchmark::State& state, bool multisampled = false) {
+    static std::unique_ptr<mw::SdlBackend> backends[2];
+    static std::string errors[2];
+    std::unique_ptr<mw::SdlBackend>& backend = backends[multisampled];
+    std::string& error = errors[multisampled];
     if (!backend && error.empty()) {
         setenv("SDL_VIDEODRIVER", "offscreen", 0);
         mw::SdlBackendOptions options;
         options.width = kWidth;
         options.height = kHeight;
         options.vsync = false;
+        if (multisampled) options.antialiasing = mw::SdlBackendOptions::Antialiasing::On;
         backend = mw::SdlBackend::Create(options, error);
     }
     if (!backend) state.SkipWithError(("no GL context: " + error).c_str());
+    else backend->MakeCurrent();
     return backend.get();
 }
 
 // The renderer with `board` drawn once (pictures load on the first frame); null without a GL.
-mw::GlRenderer* DrawnOnce(benchmark::State& state, Board& board) {
-    mw::SdlBackend* backend = Backend(state);
+mw::GlRenderer* DrawnOnce(benchmark::State& state, Board& board, bool multisampled = false) {
+    mw::SdlBackend* backend = Backend(state, multisampled);
     if (!backend) return nullptr;
     mw::GlRenderer& gl = backend->renderer();
     gl.Render(board.scene, *board.camera);
@@ -123,9 +128,10 @@ BENCHMARK(BM_BareInstancedDraw1000Cubes)->Arg(10)->Arg(3)->Unit(benchmark::kMill
 // The whole frame and the bare draws one after the other in every iteration, so that the ratio is
 // taken from frames drawn moments apart (the load of a shared machine drifts between two separately
 // run benchmarks): medians of each and of the frame-to-bare ratios.
+// Second argument 1: multisampling forced on, whatever the renderer would choose.
 void BM_FrameBesideBare(benchmark::State& state) {
     Board board(static_cast<int>(state.range(0)));
-    mw::GlRenderer* drawn = DrawnOnce(state, board);
+    mw::GlRenderer* drawn = DrawnOnce(state, board, state.range(1) != 0);
     if (!drawn) return;
     mw::GlRenderer& gl = *drawn;
     std::vector<double> frames, bares, ratios;
@@ -151,7 +157,7 @@ void BM_FrameBesideBare(benchmark::State& state) {
     state.counters["frame_per_bare"] = median(ratios);
     state.counters["samples"] = gl.samples();
 }
-BENCHMARK(BM_FrameBesideBare)->Arg(10)->Arg(3)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_FrameBesideBare)->Args({10, 0})->Args({3, 0})->Args({10, 1})->Args({3, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The draw list of the same board kept from frame to frame (nothing changed: it is left as it is)
 // and built anew every frame, as it was before it kept what it built.
