@@ -295,11 +295,12 @@ void GlRenderer::ApplyBlend(const Material& m) {
     }
 }
 
-void GlRenderer::ClearToBackground(const glm::vec4& clear) {
+void GlRenderer::ClearToBackground(const glm::vec4& clear, bool uncovered) {
     glDepthMask(GL_TRUE);
     // A column of the window clears only itself: the bands beside it are drawn already.
     SetScissor(originX_ != 0 || originY_ != 0, 0, 0, width_, height_);
-    glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    if (uncovered) glClearColor(0, 0, 0, 0);
+    else glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetScissor(false, 0, 0, 0, 0);
     const glm::vec3 c(clear);
@@ -307,14 +308,22 @@ void GlRenderer::ClearToBackground(const glm::vec4& clear) {
     backBottom_ = c * glm::vec3(0.86f, 0.84f, 0.92f);
 }
 
-void GlRenderer::DrawBackground() {
-    // At the far plane, behind the opaque world already drawn: only what it left uncovered is
-    // shaded, and what blends is drawn over it afterwards.
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
+void GlRenderer::DrawBackground(bool under) {
     glDepthMask(GL_FALSE);
-    glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
+    if (under) {
+        // Under the resolved world, whose alpha is how much of each pixel it covers: what it left
+        // uncovered takes the background, edges included, and the frame ends opaque.
+        glDisable(GL_DEPTH_TEST);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE);
+    } else {
+        // At the far plane, behind the opaque world already drawn: only what it left uncovered is
+        // shaded, and what blends is drawn over it afterwards.
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glDisable(GL_BLEND);
+    }
     glUseProgram(background_.id);
     glUniform3fv(background_.colorTop, 1, glm::value_ptr(backTop_));
     glUniform3fv(background_.colorBottom, 1, glm::value_ptr(backBottom_));
@@ -323,10 +332,10 @@ void GlRenderer::DrawBackground() {
     ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawWorld(Scene& scene) {
+void GlRenderer::DrawWorld(Scene& scene, bool background) {
     const Assets& files = assets(scene);
     if (worldUploaded_ && worldRevision_ == list_.revision()) {
-        IssueWorldBatches(true);
+        IssueWorldBatches(background);
         return;
     }
     // The instances as the shaders read them, with each cube's picture layer looked up.
@@ -365,7 +374,7 @@ void GlRenderer::DrawWorld(Scene& scene) {
     UploadInstances(worldVbo_, worldCapacity_, gpu_);
     worldUploaded_ = true;
     worldRevision_ = list_.revision();
-    IssueWorldBatches(true);
+    IssueWorldBatches(background);
 }
 
 namespace {
@@ -412,7 +421,7 @@ void GlRenderer::IssueWorldBatches(bool background) {
     for (size_t bi = 0; bi < list_.batches().size(); ++bi) {
         const DrawBatch& b = list_.batches()[bi];
         if (background && b.material->IsTransparent()) {
-            DrawBackground();
+            DrawBackground(false);
             background = false;
         }
         ApplyBlend(*b.material);
@@ -422,6 +431,7 @@ void GlRenderer::IssueWorldBatches(bool background) {
             glUniformMatrix4fv(cube_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
             glUniform3fv(cube_.lightDir, 1, glm::value_ptr(lightDir));
             glUniform3fv(cube_.viewDir, 1, glm::value_ptr(viewDir));
+            glUniform1f(cube_.opaque, b.material->IsTransparent() ? 0.0f : 1.0f);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D_ARRAY, pictures_.texture());
             glUniform1i(cube_.texture, 0);
@@ -447,6 +457,7 @@ void GlRenderer::IssueWorldBatches(bool background) {
             const GLuint tex = SpriteOf(b, files).texture;
             glUseProgram(quad_.id);
             glUniformMatrix4fv(quad_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+            glUniform1f(quad_.opaque, b.material->IsTransparent() ? 0.0f : 1.0f);
             glActiveTexture(GL_TEXTURE0);
             glBindTexture(GL_TEXTURE_2D, tex);
             glUniform1i(quad_.texture, 0);
@@ -457,7 +468,7 @@ void GlRenderer::IssueWorldBatches(bool background) {
                                     static_cast<GLsizei>(b.count));
         }
     }
-    if (background) DrawBackground();
+    if (background) DrawBackground(false);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
@@ -478,6 +489,7 @@ void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInsta
     glDepthMask(GL_FALSE);
     glUseProgram(quad_.id);
     glUniformMatrix4fv(quad_.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
+    glUniform1f(quad_.opaque, 0.0f);
     glUniform1i(quad_.texture, 0);
     glUniform1i(quad_.font, 1);
     GlMesh& gm = MeshFor(Mesh::SharedQuad().get());
@@ -518,19 +530,25 @@ void GlRenderer::SetDrawIntoWindow(bool on) {
 void GlRenderer::DrawFrame(Scene& scene, const Camera& camera) {
     list_.Build(scene, camera);
     stats_ = list_.stats();
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ && !inWindow_ ? msFbo_ : FrameTarget());
+    const bool multisampled = msFbo_ && !inWindow_;
+    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msFbo_ : FrameTarget());
     inLayer_ = false;
     glViewport(originX_, originY_, width_, height_);
-    ClearToBackground(camera.backgroundColor);
-    DrawWorld(scene);
+    // Multisampled, the world alone goes into the samples, over nothing: each sample's alpha says
+    // how much of it the world covers, and the resolve averages colour and coverage alike.
+    ClearToBackground(camera.backgroundColor, multisampled);
+    DrawWorld(scene, !multisampled);
     // The world resolved, its depth with it (a camera's canvas is hidden by cubes in front of it);
-    // the interface then goes on the plain frame: its shapes and glyphs smooth their own edges.
-    if (msFbo_ && !inWindow_) {
+    // the background then goes under it and the interface over it on the plain frame, one sample
+    // a pixel: the world's edges keep their smoothing against the background, and the interface's
+    // shapes and glyphs smooth their own.
+    if (multisampled) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
         glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
         glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
+        DrawBackground(true);
     }
     ui_->Draw(scene, width_, height_);
     haveFrame_ = true;

@@ -1,6 +1,7 @@
 // The OpenGL renderer: draws the frame's draw list (instanced cubes, quads for sprites, lines and
-// particles) over a soft gradient background, then the user interface, into its own multisampled
-// buffer; resolves that into a plain one that screenshots read, and copies it onto the window. A
+// particles) over a soft gradient background, then the user interface. Multisampled, the world goes
+// into its own multisampled buffer, which is resolved into a plain one where the background goes
+// under it and the interface over it; screenshots read that, and it is copied onto the window. A
 // plain frame that fills the window may go straight into the window instead.
 #pragma once
 
@@ -113,11 +114,14 @@ private:
     // multisampled one when there is one), at width_ x height_.
     void DrawFrame(Scene& scene, const Camera& camera);
     GLuint FrameTarget() const { return inWindow_ ? 0 : fbo_; }
-    // Clears the frame to the camera's colour and sets the background's two colours from it.
-    void ClearToBackground(const glm::vec4& clear);
-    // The background's gradient where nothing opaque was drawn.
-    void DrawBackground();
-    void DrawWorld(Scene& scene);
+    // Clears the frame to the camera's colour (with `uncovered`, to nothing at all: transparent
+    // black) and sets the background's two colours from it.
+    void ClearToBackground(const glm::vec4& clear, bool uncovered);
+    // The background's gradient where nothing opaque was drawn (at the far plane), or, `under`,
+    // beneath the resolved world as far as its alpha leaves the pixel uncovered.
+    void DrawBackground(bool under);
+    // With `background`, the background goes in after the opaque batches.
+    void DrawWorld(Scene& scene, bool background);
     // The world's batches from the instances on the GPU; with `background`, the background goes in
     // after the opaque ones.
     void IssueWorldBatches(bool background);

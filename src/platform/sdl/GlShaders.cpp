@@ -51,6 +51,8 @@ uniform sampler2DArray u_texture;
 uniform sampler2DArray u_detail;
 uniform vec3 u_lightDir;
 uniform vec3 u_viewDir;
+// 1 for what is drawn opaque: its alpha is its coverage of what is behind.
+uniform float u_opaque;
 in vec3 v_normal;
 in vec2 v_uv;
 in vec3 v_local;
@@ -121,7 +123,7 @@ void main() {
     float rim = pow(1.0 - facing, 3.0) * 0.16;
     vec3 h = normalize(u_lightDir + u_viewDir);
     float highlight = pow(max(dot(n, h), 0.0), mix(12.0, 80.0, gloss)) * mix(0.04, 0.45, gloss) * (1.0 - picture * 0.6);
-    o_color = vec4(lit + vec3(rim + highlight), v_color.a);
+    o_color = vec4(lit + vec3(rim + highlight), max(v_color.a, u_opaque));
 }
 )";
 
@@ -158,6 +160,8 @@ precision mediump sampler2D;
 uniform sampler2D u_texture;
 // Glyphs come from the font's atlas on a unit of their own, so that labels and pictures share draws.
 uniform sampler2D u_font;
+// 1 for what is drawn opaque: its alpha is its coverage of what is behind.
+uniform float u_opaque;
 in vec2 v_local;
 in vec2 v_uv;
 flat in vec4 v_color;
@@ -235,7 +239,7 @@ void main() {
         c.a *= smoothstep(0.5 - w, 0.5 + w, d);
     }
     if (c.a <= 0.002) discard;
-    o_color = c;
+    o_color = vec4(c.rgb, max(c.a, u_opaque));
 }
 )";
 
@@ -332,6 +336,7 @@ GlProgram BuildProgram(const char* name, const char* vertex, const char* fragmen
     p.viewDir = glGetUniformLocation(id, "u_viewDir");
     p.colorTop = glGetUniformLocation(id, "u_colorTop");
     p.colorBottom = glGetUniformLocation(id, "u_colorBottom");
+    p.opaque = glGetUniformLocation(id, "u_opaque");
     return p;
 }
 

@@ -38,6 +38,7 @@ struct GlProgram {
     GLint viewDir = -1;
     GLint colorTop = -1;
     GLint colorBottom = -1;
+    GLint opaque = -1;
 };
 
 // Compiles and links; logs the compiler's message and returns a program with id 0 on failure.

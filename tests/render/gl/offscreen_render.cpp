@@ -6,6 +6,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/sdl/SdlBackend.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
@@ -15,6 +16,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 
 namespace mw::testing {
 namespace {
@@ -146,6 +148,85 @@ TEST_F(OffscreenRenderTest, FadingCubesBlendOverWhatIsBehind) {
     const glm::vec3 b = At(background, c.x, c.y), o = At(opaque, c.x, c.y), f = At(blended, c.x, c.y);
     // 40% of the cube over 60% of the background.
     for (int i = 0; i < 3; ++i) EXPECT_NEAR(f[i], 0.4f * o[i] + 0.6f * b[i], 0.03f) << "channel " << i;
+}
+
+// Multisampled, the world's edges are smoothed against the background as much as against other
+// cubes, and away from edges the frame is the plain one's: opaque cubes hide the background
+// whatever their colour's alpha, and a fading cube blends over it as it does without samples.
+TEST_F(OffscreenRenderTest, AMultisampledWorldKeepsItsEdgesSmoothOverTheBackground) {
+    RenderScene rs;
+    rs.board->transform()->SetLocalEulerAngles({-20, 25, 8});
+    for (int x = -1; x <= 1; ++x) rs.AddCube({x * 10.0f, 0, 0}, RenderScene::Picture("banana"));
+    auto halfAlpha = std::make_shared<Material>("HalfAlpha");
+    halfAlpha->SetColor({0.30f, 0.45f, 0.95f, 0.5f});
+    rs.AddCube({0, 25, 0}, halfAlpha)->SetSharedMaterials({halfAlpha, halfAlpha, halfAlpha});
+    MeshRenderer* fading = rs.AddCube({0, -25, 0}, nullptr);
+    rs.scene.FlushNewBehaviours();
+    RenderScene::MakeFading(fading, 0.4f);
+    rs.scene.SetContentDir(ContentDir());
+    RenderScene empty;
+    empty.scene.SetContentDir(ContentDir());
+
+    SdlBackendOptions options;
+    options.vsync = false;
+    std::string error;
+    options.antialiasing = SdlBackendOptions::Antialiasing::Off;
+    std::unique_ptr<SdlBackend> plainBackend = SdlBackend::Create(options, error);
+    options.antialiasing = SdlBackendOptions::Antialiasing::On;
+    std::unique_ptr<SdlBackend> multiBackend = SdlBackend::Create(options, error);
+    ASSERT_TRUE(plainBackend && multiBackend) << error;
+    auto frameOf = [&](SdlBackend& b, RenderScene& scene, const std::string& picture) {
+        b.MakeCurrent();
+        b.renderer().Render(scene.scene, *scene.camera);
+        ImageRgba img;
+        EXPECT_TRUE(b.renderer().ReadPixels(img));
+        if (!picture.empty()) {
+            EXPECT_TRUE(b.renderer().Screenshot((OutputDir() / picture).string()));
+        }
+        return img;
+    };
+    const ImageRgba back = frameOf(*plainBackend, empty, "");
+    const ImageRgba plain = frameOf(*plainBackend, rs, "edges_plain.png");
+    const ImageRgba multi = frameOf(*multiBackend, rs, "edges_multisampled.png");
+    const int samples = multiBackend->renderer().samples();
+    multiBackend.reset();
+    plainBackend.reset();
+    backend().MakeCurrent();
+    if (samples < 2) GTEST_SKIP() << "this GL has no multisampling";
+
+    int flat = 0, flatApart = 0, outside = 0, rim = 0, rimSmoothed = 0;
+    for (int y = 1; y + 1 < plain.height; ++y)
+        for (int x = 1; x + 1 < plain.width; ++x) {
+            const auto px = [](int v) { return static_cast<float>(v); };
+            const glm::vec3 p = At(plain, px(x), px(y)), m = At(multi, px(x), px(y)), b = At(back, px(x), px(y));
+            glm::vec3 lo = p, hi = p;
+            bool besideWorld = false;
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const glm::vec3 q = At(plain, px(x + dx), px(y + dy));
+                    lo = glm::min(lo, q);
+                    hi = glm::max(hi, q);
+                    besideWorld = besideWorld || Distance(q, At(back, px(x + dx), px(y + dy))) > 0.15f;
+                }
+            // Inside a surface: the same colour with or without samples.
+            if (glm::all(glm::lessThan(hi - lo, glm::vec3(0.02f)))) {
+                ++flat;
+                flatApart += Distance(m, p) > 0.03f ? 1 : 0;
+            }
+            // Anywhere: a mean of what the samples around the pixel show, never darker or lighter.
+            outside += glm::any(glm::lessThan(m, lo - 0.05f)) || glm::any(glm::greaterThan(m, hi + 0.05f)) ? 1 : 0;
+            // The background's side of the world's outline: some samples there fall on the world.
+            if (Distance(p, b) < 0.01f && besideWorld) {
+                ++rim;
+                rimSmoothed += Distance(m, b) > 0.03f ? 1 : 0;
+            }
+        }
+    const double pixels = static_cast<double>(plain.width) * plain.height;
+    ASSERT_GT(flat, plain.width * plain.height / 2);
+    EXPECT_LT(flatApart, flat / 1000) << "of " << flat << " pixels inside surfaces";
+    EXPECT_LT(outside / pixels, 0.001) << outside << " pixels outside the colours around them";
+    ASSERT_GT(rim, 300);
+    EXPECT_GT(rimSmoothed, rim / 5) << "of " << rim << " background pixels on the world's outline";
 }
 
 // The picture array grows as more pictures are drawn; pictures already in it survive the move.
