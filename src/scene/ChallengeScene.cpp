@@ -78,7 +78,8 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
     popup->claimed = [&challenge](int i) { return challenge.Claimed(i); };
     popup->playStage = [&challenge](int i) { challenge.PlayStage(i); };
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
-    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    RectTransform* panelRt = Element(scene, "Panel", kit::FittedContent(scene, canvas, rootT, kit::kListPopupExtent),
+                                     {0.0f, -10.0f}, {1020.0f, 1660.0f});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;

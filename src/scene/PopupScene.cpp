@@ -61,20 +61,23 @@ Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm
     return button;
 }
 
-// The popup's root fills the screen: a dim backdrop that keeps presses off the board, then the panel.
+// The popup's root fills the screen: a dim backdrop that keeps presses off the board, then the
+// content in the safe area (the panel, and what stands around it), `extent` large.
 struct Frame {
     SceneObject* root;
     CanvasGroup* group;
+    Transform* content;
     Transform* panel;
 };
 
-Frame PopupFrame(Scene& scene, const std::string& name, Transform* canvas, glm::vec2 panelSize) {
+Frame PopupFrame(Scene& scene, const std::string& name, Canvas* canvas, glm::vec2 panelSize, glm::vec2 extent) {
     Frame f{};
-    RectTransform* root = FullScreen(scene, name, canvas);
+    RectTransform* root = FullScreen(scene, name, canvas->gameObject()->transform());
     f.root = root->gameObject();
     f.group = f.root->AddComponent<CanvasGroup>();
     FullScreen(scene, "Dim", f.root->transform())->gameObject()->AddComponent<Image>()->color = kDim;
-    RectTransform* panel = Element(scene, "Panel", f.root->transform(), {0.0f, 0.0f}, panelSize);
+    f.content = FittedContent(scene, canvas, f.root->transform(), extent);
+    RectTransform* panel = Element(scene, "Panel", f.content, {0.0f, 0.0f}, panelSize);
     auto* image = panel->gameObject()->AddComponent<Image>();
     image->sprite = "ui/rounded/60";
     image->color = kPanel;
@@ -140,8 +143,8 @@ SceneObject* Blocker(Scene& scene, Transform* root) {
     return che->gameObject();
 }
 
-PopupContinue* ContinuePopup(Scene& scene, Transform* canvas) {
-    const Frame f = PopupFrame(scene, "PopupContinue", canvas, {900.0f, 1000.0f});
+PopupContinue* ContinuePopup(Scene& scene, Canvas* canvas) {
+    const Frame f = PopupFrame(scene, "PopupContinue", canvas, {900.0f, 1000.0f}, {940.0f, 1048.0f});
     auto* popup = f.root->AddComponent<PopupContinue>();
     popup->Group = f.group;
     auto* reason = f.root->AddComponent<LossReason>();
@@ -171,8 +174,8 @@ PopupContinue* ContinuePopup(Scene& scene, Transform* canvas) {
     return popup;
 }
 
-PopupVictory* VictoryPopup(Scene& scene, Transform* canvas) {
-    const Frame f = PopupFrame(scene, "PopupVictory", canvas, {900.0f, 1000.0f});
+PopupVictory* VictoryPopup(Scene& scene, Canvas* canvas) {
+    const Frame f = PopupFrame(scene, "PopupVictory", canvas, {900.0f, 1000.0f}, {940.0f, 1048.0f});
     auto* popup = f.root->AddComponent<PopupVictory>();
     popup->Group = f.group;
     Label(scene, "Title", f.panel, {0.0f, 370.0f}, {820.0f, 140.0f}, "Stack Cleared!", 96, kInk);
@@ -197,8 +200,8 @@ PopupVictory* VictoryPopup(Scene& scene, Transform* canvas) {
     return popup;
 }
 
-PopupConfirm* ConfirmPopup(Scene& scene, Transform* canvas) {
-    const Frame f = PopupFrame(scene, "PopupConfirm", canvas, {900.0f, 600.0f});
+PopupConfirm* ConfirmPopup(Scene& scene, Canvas* canvas) {
+    const Frame f = PopupFrame(scene, "PopupConfirm", canvas, {900.0f, 600.0f}, {940.0f, 648.0f});
     auto* popup = f.root->AddComponent<PopupConfirm>();
     Label(scene, "Title", f.panel, {0.0f, 150.0f}, {820.0f, 220.0f}, "Restart is off in endless mode", 60, kInk);
     MakeButton(scene, "ButtonYes", f.panel, {0.0f, -150.0f}, "OK", kGreen, "OnButtonYes",
@@ -247,11 +250,12 @@ void Hidden(SceneObject* object, float scale) {
     object->SetActive(false);
 }
 
-PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
-    const Frame f = PopupFrame(scene, "PopupComplete", canvas, {900.0f, 760.0f});
+PopupComplete* CompletePopup(Scene& scene, Canvas* canvas) {
+    // The icon over the card reaches 615 units over the centre, the retry button 655 under it.
+    const Frame f = PopupFrame(scene, "PopupComplete", canvas, {900.0f, 760.0f}, {940.0f, 2.0f * 655.0f + 48.0f});
     auto* popup = f.root->AddComponent<PopupComplete>();
     popup->Group = f.group;
-    Transform* root = f.root->transform();
+    Transform* root = f.content;
     f.panel->gameObject()->GetComponent<RectTransform>()->SetAnchoredPosition({0.0f, -90.0f});
 
     for (const char* icon : {"trophy", "gem", "rainbow", "sunflower", "gift"}) popup->iconList.push_back(std::string(kPictures) + icon);
@@ -260,7 +264,7 @@ PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
 
     // Behind the panel, so the rays rise from behind the card's top edge.
     popup->congratFX = Celebration(scene, root);
-    popup->congratFX->transform()->SetSiblingIndex(1);
+    popup->congratFX->transform()->SetSiblingIndex(0);
 
     popup->emoIcon = kit::Shape(scene, "EmoIcon", root, {PopupComplete::kEmoRest.x, PopupComplete::kEmoRest.y},
                              {760.0f, 760.0f}, popup->iconList.front(), kWhite);
@@ -300,12 +304,10 @@ PopupComplete* CompletePopup(Scene& scene, Transform* canvas) {
 PopupSceneObjects AddPopupObjects(Scene& scene, Camera* camera) {
     PopupSceneObjects out;
     out.canvas = ScreenCanvas(scene, "PopupCanvas", camera, kPopupSortingOrder, kPopupPlaneDistance);
-    Transform* root = out.canvas->gameObject()->transform();
-
-    out.popupContinue = ContinuePopup(scene, root);
-    out.popupVictory = VictoryPopup(scene, root);
-    out.popupConfirm = ConfirmPopup(scene, root);
-    out.popupComplete = CompletePopup(scene, root);
+    out.popupContinue = ContinuePopup(scene, out.canvas);
+    out.popupVictory = VictoryPopup(scene, out.canvas);
+    out.popupConfirm = ConfirmPopup(scene, out.canvas);
+    out.popupComplete = CompletePopup(scene, out.canvas);
     return out;
 }
 
@@ -319,9 +321,8 @@ void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
         auto* stars = popups.canvas->gameObject()->AddComponent<LevelStars>();
         stars->game = owner;
         stars->popup = popups.popupVictory->gameObject();
-        for (Transform* t : popups.popupVictory->gameObject()->transform()->children())
-            for (Transform* c : t->children())
-                if (c->gameObject()->name() == "StarsEarned") stars->label = c->gameObject()->GetComponent<Text>();
+        if (SceneObject* label = popups.popupVictory->gameObject()->Find("SafeArea/Content/Panel/StarsEarned"))
+            stars->label = label->GetComponent<Text>();
     }
     game.scene().System<OpenScreens>().whenNoneOpen = [owner] {
         if (owner->levelController == nullptr || owner->levelController->PlayHeld()) return;

@@ -88,12 +88,12 @@ SceneObject* SkinTile(Scene& scene, const std::string& name, Transform* parent, 
     return rt->gameObject();
 }
 
-PopupPuzzle* Collection(Scene& scene, Transform* canvas, RectTransform* canvasRect, HomeUI* home, int puzzles) {
-    RectTransform* rootRt = FullScreen(scene, "PopupPuzzle", canvas);
+PopupPuzzle* Collection(Scene& scene, Canvas* canvas, HomeUI* home, int puzzles) {
+    RectTransform* rootRt = FullScreen(scene, "PopupPuzzle", canvas->gameObject()->transform());
     SceneObject* root = rootRt->gameObject();
     Transform* rootT = root->transform();
     auto* popup = root->AddComponent<PopupPuzzle>();
-    popup->canvas = canvasRect;
+    popup->canvas = canvas->rectTransform();
     auto* entry = root->AddComponent<OpenScreen>();
     entry->name = "PopupPuzzle";
     entry->close = [popup] { popup->OnButtonBack(); };
@@ -102,7 +102,8 @@ PopupPuzzle* Collection(Scene& scene, Transform* canvas, RectTransform* canvasRe
         if (home != nullptr) home->Show();
     };
     // The panel takes every press that misses a button.
-    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    RectTransform* panelRt = Element(scene, "Panel", kit::FittedContent(scene, canvas, rootT, kit::kListPopupExtent),
+                                     {0.0f, -10.0f}, {1020.0f, 1660.0f});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
@@ -161,14 +162,16 @@ PopupPuzzle* Collection(Scene& scene, Transform* canvas, RectTransform* canvasRe
     return popup;
 }
 
-PopupPuzzleFragment* FragmentPopup(Scene& scene, Transform* canvas) {
-    RectTransform* rootRt = FullScreen(scene, "PopupPuzzleFragment", canvas);
+PopupPuzzleFragment* FragmentPopup(Scene& scene, Canvas* canvas) {
+    RectTransform* rootRt = FullScreen(scene, "PopupPuzzleFragment", canvas->gameObject()->transform());
     SceneObject* root = rootRt->gameObject();
     Transform* rootT = root->transform();
     auto* popup = root->AddComponent<PopupPuzzleFragment>();
     // The dim takes every press: nothing reaches the board under the popup.
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
-    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -20.0f}, {960.0f, 1320.0f});
+    // The panel 20 units under the centre, its band 685 over it and the continue button 675 under it.
+    Transform* content = kit::FittedContent(scene, canvas, rootT, {980.0f, 2.0f * 685.0f + 48.0f});
+    RectTransform* panelRt = Element(scene, "Panel", content, {0.0f, -20.0f}, {960.0f, 1320.0f});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
@@ -232,10 +235,9 @@ PuzzleSceneObjects AddPuzzleObjects(Scene& scene, Camera* camera, GameController
     for (int i = 0; i < puzzles * PuzzleData::kPictures; ++i) game.puzzlePicture.push_back(PictureSprite(i));
 
     Canvas* collectionCanvas = kit::ScreenCanvas(scene, "PuzzleCanvas", camera, kCollectionSortingOrder, kPlaneDistance);
-    out.collection = Collection(scene, collectionCanvas->gameObject()->transform(),
-                                collectionCanvas->rectTransform(), home, puzzles);
+    out.collection = Collection(scene, collectionCanvas, home, puzzles);
     Canvas* fragmentCanvas = kit::ScreenCanvas(scene, "PuzzleFragmentCanvas", camera, kFragmentSortingOrder, kPlaneDistance);
-    out.fragment = FragmentPopup(scene, fragmentCanvas->gameObject()->transform());
+    out.fragment = FragmentPopup(scene, fragmentCanvas);
     CollectionButton(scene, home, out.collection);
     game.popupPuzzle = out.collection;
     game.popupPuzzleFragment = out.fragment;

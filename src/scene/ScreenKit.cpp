@@ -1,16 +1,19 @@
 #include "scene/ScreenKit.h"
 
+#include "platform/core/Behaviour.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Rect.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "screens/SafeAreaFitter.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace mw::kit {
@@ -37,6 +40,46 @@ RectTransform* SafeArea(Scene& scene, Canvas* canvas, Transform* parent) {
     auto* fitter = canvas->gameObject()->AddComponent<SafeAreaFitter>();
     fitter->SafeAreaTransform = panel;
     return panel;
+}
+
+namespace {
+
+// Scales its object so that `extent` fits the rectangle of its parent (the safe area): on a
+// phone whose notch and home bar leave less than the popup needs, the popup shrinks whole instead
+// of reaching under them. Checked when shown and every frame while it shows (a compare at rest).
+class KeepWhole : public Behaviour {
+public:
+    RectTransform* area = nullptr;
+    glm::vec2 extent{0.0f};
+
+    void OnEnable() override { Fit(); }
+    void Update() override { Fit(); }
+
+private:
+    glm::vec2 seen_{-1.0f};
+
+    void Fit() {
+        if (area == nullptr || extent.x <= 0.0f || extent.y <= 0.0f) return;
+        const Rect r = area->rect();
+        const glm::vec2 size{r.width, r.height};
+        if (size == seen_) return;
+        seen_ = size;
+        if (size.x <= 0.0f || size.y <= 0.0f) return;  // no screen: keep the last scale
+        const float scale = std::min({1.0f, size.x / extent.x, size.y / extent.y});
+        const glm::vec3 local{scale, scale, 1.0f};
+        if (transform()->localScale() != local) transform()->SetLocalScale(local);
+    }
+};
+
+}  // namespace
+
+Transform* FittedContent(Scene& scene, Canvas* canvas, Transform* parent, glm::vec2 extent) {
+    RectTransform* area = SafeArea(scene, canvas, parent);
+    RectTransform* content = ui::Element(scene, "Content", area->transform(), {0.0f, 0.0f}, extent);
+    auto* keep = content->gameObject()->AddComponent<KeepWhole>();
+    keep->area = area;
+    keep->extent = extent;
+    return content->transform();
 }
 
 Image* Shape(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,

@@ -49,6 +49,14 @@ Canvas* ScreenCanvas(Scene& scene, const std::string& name, Camera* camera, int 
 // pressed goes on the panel.
 RectTransform* SafeArea(Scene& scene, Canvas* canvas, Transform* parent);
 
+// A popup's content on a safe-area panel of `parent`: an element `extent` canvas units large at the
+// panel's centre (lay the popup out from its centre as on the whole screen), shrunk about its centre
+// while the safe area is shorter or narrower than `extent`, never grown.
+Transform* FittedContent(Scene& scene, Canvas* canvas, Transform* parent, glm::vec2 extent);
+// The extent of the list screens' popups (levels' challenges, puzzles, skins): a 1020 x 1660 panel
+// 10 units under the centre, its title band 855 units over it, and a margin.
+inline constexpr glm::vec2 kListPopupExtent{1040.0f, 2.0f * 855.0f + 48.0f};
+
 // A picture that takes no presses: a press on it belongs to the button or panel under it.
 Image* Shape(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
              const std::string& sprite, glm::vec4 color, float degrees = 0.0f);

@@ -161,8 +161,11 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     out.popupSetting = popup;
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kDim;
 
-    Shape(scene, "PanelShadow", rootT, {0.0f, -38.0f}, {920.0f, kPanelHeight}, "ui/rounded/60", {0.08f, 0.05f, 0.20f, 0.35f});
-    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -20.0f}, {920.0f, kPanelHeight});
+    // The panel's extent: the shadow under it, the title band over it and a margin, the close button
+    // at its corner.
+    Transform* content = kit::FittedContent(scene, out.canvas, rootT, {960.0f, 1600.0f + 48.0f});
+    Shape(scene, "PanelShadow", content, {0.0f, -38.0f}, {920.0f, kPanelHeight}, "ui/rounded/60", {0.08f, 0.05f, 0.20f, 0.35f});
+    RectTransform* panelRt = Element(scene, "Panel", content, {0.0f, -20.0f}, {920.0f, kPanelHeight});
     auto* panelImage = panelRt->gameObject()->AddComponent<Image>();
     panelImage->sprite = "ui/rounded/60";
     panelImage->color = kPanel;

@@ -102,7 +102,8 @@ PopupCubeSkin* AddSkinShop(Scene& scene, Canvas* canvas, GameController& game, H
     shop->backKey = entry;
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
     // The panel takes every press that misses a button: nothing reaches the board under it.
-    RectTransform* panelRt = Element(scene, "Panel", rootT, {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    RectTransform* panelRt = Element(scene, "Panel", kit::FittedContent(scene, canvas, rootT, kit::kListPopupExtent),
+                                     {0.0f, -10.0f}, {1020.0f, 1660.0f});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;

@@ -17,6 +17,7 @@
 
 #include <map>
 #include <string>
+#include <vector>
 
 namespace mw {
 namespace {
@@ -76,6 +77,12 @@ float TrayScreenY(Scene& scene) {
 // The widest board of the catalogue's early levels, which makes the view zoom out to keep clear.
 void WideBoard(PrefStore& p) {
     p.SetInt("CurrentLevel", 506);
+    p.SetInt("Tutorial", 1);
+}
+
+// A player past the tutorial, who starts on the home screen.
+void ReturningPlayer(PrefStore& p) {
+    p.SetInt("CurrentLevel", 12);
     p.SetInt("Tutorial", 1);
 }
 
@@ -141,30 +148,51 @@ TEST(SafeAreaScreens, ThePlayScreensBarsMoveBelowTheNotchAndTheBoostersAndTrayAb
     }
 }
 
-TEST(SafeAreaScreens, HomeAndLevelSelectionKeepTheirButtonsInsideAndTheirDimOverTheWholeScreen) {
-    test::SceneDataFolder data;
-    test::PlaySession s(
-        data.path(),
-        [](PrefStore& p) {
-            p.SetInt("CurrentLevel", 12);
-            p.SetInt("Tutorial", 1);
-        },
-        {540, 1170}, kNotch);
-    // A returning player starts on the home screen; its play button shows last.
-    for (int i = 0; i < 300 && !test::PlaySession::HomePlayShown(s.Dump()); ++i) ASSERT_EQ(s.Do("frames 1"), "");
-    ASSERT_TRUE(test::PlaySession::HomePlayShown(s.Dump()));
-    const Screen& screen = s.scene.screen();
-    const glm::vec4 safe = screen.safeArea;
-    ExpectWholeScreen(OnScreen(s.scene, Below(s.scene, "HomeUI", "Dim")), screen, "the home screen's dim");
-    ASSERT_EQ(s.Do("button OnButtonLevels"), "");
-    ASSERT_EQ(s.Do("wait 1"), "");
-    ExpectWholeScreen(OnScreen(s.scene, Below(s.scene, "PopupLevel", "Dim")), screen, "the level selection's dim");
-    for (const char* name : {"Panel", "ButtonBack", "Title"})
-        ExpectInside(OnScreen(s.scene, Below(s.scene, "PopupLevel", name)), safe, std::string("levels' ") + name);
-    ASSERT_EQ(s.Do("button OnButtonBack"), "");
-    ASSERT_EQ(s.Do("wait 1"), "");
-    for (const char* name : {"Ribbon", "ButtonPuzzle", "ButtonChallenge", "ButtonLevels", "ButtonSetting", "Sheet"})
-        ExpectInside(OnScreen(s.scene, Below(s.scene, "HomeUI", name)), safe, std::string("home's ") + name);
+// Each screen opened from the home screen, on both phone shapes: its title, panel and buttons inside
+// the safe area (shrunk where the 9:16 phone's safe area is shorter than the popup), its dim over
+// the whole screen.
+TEST(SafeAreaScreens, TheHomeScreenAndItsScreensKeepTheirButtonsInsideAndTheirDimOverTheWholeScreen) {
+    struct Case {
+        const char* open;   // the home screen's button
+        const char* root;   // the screen's root
+        std::vector<std::string> parts;
+        const char* close;  // a driver line back to the home screen
+    };
+    const Case cases[] = {
+        {nullptr, "HomeUI", {"Ribbon", "ButtonPuzzle", "ButtonChallenge", "ButtonSkin", "ButtonLevels", "ButtonSetting",
+                             "ButtonPlay", "Sheet"}, nullptr},
+        {"OnButtonLevels", "PopupLevel", {"Panel", "ButtonBack", "TitleBand"}, "button OnButtonBack"},
+        {"OnButtonChallenge", "PopupChallenge", {"Panel", "ButtonBack", "TitleBand"}, "button OnButtonBack"},
+        {"OnButtonPuzzle", "PopupPuzzle", {"Panel", "ButtonBack", "TitleBand"}, "button OnButtonBack"},
+        {"OnButtonSkin", "PopupCubeSkin", {"Panel", "ButtonClose", "TitleBand", "Purse"}, "button HideFx"},
+        {"OnButtonSetting", "PopupSetting", {"PanelShadow", "Panel", "ButtonBack", "TitleBand"}, "key escape"},
+    };
+    for (const auto& window : {std::pair{540, 960}, std::pair{540, 1170}}) {
+        SCOPED_TRACE(::testing::Message() << window.first << "x" << window.second);
+        test::SceneDataFolder data;
+        test::PlaySession s(data.path(), ReturningPlayer, window, kNotch);
+        // A returning player starts on the home screen; its play button shows last.
+        for (int i = 0; i < 300 && !test::PlaySession::HomePlayShown(s.Dump()); ++i) ASSERT_EQ(s.Do("frames 1"), "");
+        ASSERT_TRUE(test::PlaySession::HomePlayShown(s.Dump()));
+        const Screen& screen = s.scene.screen();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.root);
+            if (c.open != nullptr) {
+                ASSERT_EQ(s.Do(std::string("button ") + c.open), "");
+                ASSERT_EQ(s.Do("wait 1"), "");
+            }
+            ExpectWholeScreen(OnScreen(s.scene, Below(s.scene, c.root, "Dim")), screen, "the dim");
+            for (const std::string& name : c.parts) {
+                SceneObject* part = Below(s.scene, c.root, name);
+                ASSERT_NE(part, nullptr) << name;
+                ExpectInside(OnScreen(s.scene, part), screen.safeArea, name);
+            }
+            if (c.close != nullptr) {
+                ASSERT_EQ(s.Do(c.close), "");
+                ASSERT_EQ(s.Do("wait 1"), "");
+            }
+        }
+    }
 }
 
 // On a phone the screen is watched: the safe area moves when it is turned.

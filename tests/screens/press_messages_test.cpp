@@ -29,10 +29,12 @@ struct PressMessages : ::testing::Test {
         });
         ASSERT_TRUE(s->WaitForPlay());
     }
+    // The first text of that name anywhere in the popup.
     std::string TextOf(const std::string& popup, const std::string& name) const {
-        for (Transform* t : s->scene.Find(popup)->transform()->children())
-            for (Transform* c : t->children())
-                if (c->gameObject()->name() == name) return c->gameObject()->GetComponent<Text>()->text;
+        const Transform* root = s->scene.Find(popup)->transform();
+        for (const auto& object : s->scene.objects())
+            if (object->name() == name && object->transform()->IsChildOf(root))
+                if (const Text* text = object->GetComponent<Text>()) return text->text;
         return "(none)";
     }
 };
