@@ -5,16 +5,86 @@
 // writes <out>.png (grey, 1024 wide, as many rows as the glyphs use) and <out>.txt. The same font gives the same bytes.
 #include "platform/sdl/FontAtlas.h"
 
-#define STB_IMAGE_WRITE_IMPLEMENTATION
-#define STB_IMAGE_WRITE_STATIC
-#include <stb_image_write.h>
-
+#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+namespace {
+
+std::uint32_t Crc32(const std::string& bytes) {
+    static const std::array<std::uint32_t, 256> table = [] {
+        std::array<std::uint32_t, 256> t{};
+        for (std::uint32_t n = 0; n < 256; ++n) {
+            std::uint32_t c = n;
+            for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+            t[n] = c;
+        }
+        return t;
+    }();
+    std::uint32_t c = 0xFFFFFFFFu;
+    for (const unsigned char b : bytes) c = table[(c ^ b) & 0xFF] ^ (c >> 8);
+    return c ^ 0xFFFFFFFFu;
+}
+
+void PutBig32(std::string& out, std::uint32_t v) {
+    for (int shift = 24; shift >= 0; shift -= 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
+}
+
+void PutChunk(std::string& png, const char* type, const std::string& data) {
+    PutBig32(png, static_cast<std::uint32_t>(data.size()));
+    const std::string typed = std::string(type, 4) + data;
+    png += typed;
+    PutBig32(png, Crc32(typed));
+}
+
+// A grey PNG whose rows are stored as they are (no filter, no compression): three times the bytes of
+// a compressed one, but the game reads it at start with two copies instead of an inflate and an
+// unfilter (2-3 ms of the first frame on a phone-class core).
+bool WriteStoredGreyPng(const std::string& path, int width, int height, const std::uint8_t* pixels) {
+    std::string rows;
+    for (int y = 0; y < height; ++y) {
+        rows.push_back(0);  // filter: none
+        rows.append(reinterpret_cast<const char*>(pixels) + static_cast<size_t>(y) * static_cast<size_t>(width),
+                    static_cast<size_t>(width));
+    }
+    // zlib around deflate's stored blocks (at most 65,535 bytes each), then the Adler-32 of the rows.
+    std::string z = {'\x78', '\x01'};
+    for (size_t at = 0; at < rows.size() || at == 0; at += 65535) {
+        const size_t n = std::min<size_t>(65535, rows.size() - at);
+        z.push_back(at + n >= rows.size() ? 1 : 0);
+        z.push_back(static_cast<char>(n & 0xFF));
+        z.push_back(static_cast<char>(n >> 8));
+        z.push_back(static_cast<char>(~n & 0xFF));
+        z.push_back(static_cast<char>((~n >> 8) & 0xFF));
+        z.append(rows, at, n);
+        if (rows.empty()) break;
+    }
+    std::uint32_t a = 1, b = 0;
+    for (const unsigned char c : rows) {
+        a = (a + c) % 65521;
+        b = (b + a) % 65521;
+    }
+    PutBig32(z, (b << 16) | a);
+    std::string header;
+    PutBig32(header, static_cast<std::uint32_t>(width));
+    PutBig32(header, static_cast<std::uint32_t>(height));
+    header += std::string{8, 0, 0, 0, 0};  // 8 bits, grey, deflate, no filter method choice, no interlace
+    std::string png = "\x89PNG\r\n\x1a\n";
+    PutChunk(png, "IHDR", header);
+    PutChunk(png, "IDAT", z);
+    PutChunk(png, "IEND", "");
+    std::ofstream file(path, std::ios::binary);
+    file << png;
+    return static_cast<bool>(file);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string font, out;
@@ -48,10 +118,9 @@ int main(int argc, char** argv) {
     for (char32_t c = U' '; c <= U'~'; ++c) codepoints.push_back(c);
     codepoints.push_back(U'\uFFFD');
     atlas.Fill(codepoints);
-    // PNG bytes do not depend on the time or the machine: stb writes no date.
+    // The PNG's bytes do not depend on the time or the machine (no date is written).
     // Only the rows in use: the renderer clears the rest.
-    if (stbi_write_png((out + ".png").c_str(), mw::FontAtlas::kSize, atlas.usedRows(), 1, atlas.pixels().data(),
-                       mw::FontAtlas::kSize) == 0) {
+    if (!WriteStoredGreyPng(out + ".png", mw::FontAtlas::kSize, atlas.usedRows(), atlas.pixels().data())) {
         std::cerr << "cannot write " << out << ".png\n";
         return 1;
     }

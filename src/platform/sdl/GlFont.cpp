@@ -14,13 +14,10 @@ GlFont::GlFont(const Assets& assets, const std::string& name) : assets_(assets),
     const AssetData metrics = assets_.LoadBytes(name + "-atlas.txt");
     const AssetData picture = assets_.LoadBytes(name + "-atlas.png");
     if (metrics && picture) {
-        ImageRgba image;
+        ImageGrey image;
         std::string error;
-        std::vector<std::uint8_t> pixels;
-        if (DecodeImage(picture.bytes, image, error) && image.width == FontAtlas::kSize) {
-            pixels.resize(static_cast<size_t>(image.width) * static_cast<size_t>(image.height));
-            for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = image.pixels[i * 4];
-            fromFile_ = atlas_.Read(metrics.bytes, pixels, error);
+        if (DecodeGreyImage(picture.bytes, image, error) && image.width == FontAtlas::kSize) {
+            fromFile_ = atlas_.Read(metrics.bytes, image.pixels, error);
         } else if (error.empty()) {
             error = "the picture is not " + std::to_string(FontAtlas::kSize) + " pixels wide";
         }

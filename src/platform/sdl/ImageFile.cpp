@@ -23,14 +23,17 @@
 
 namespace mw {
 
-bool DecodeImage(std::string_view bytes, ImageRgba& out, std::string& error) {
+namespace {
+// `channels` bytes a pixel, whatever the file holds.
+bool Decode(std::string_view bytes, int channels, int& width, int& height, std::vector<std::uint8_t>& pixels,
+            std::string& error) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         error = "empty or too large";
         return false;
     }
-    int w = 0, h = 0, channels = 0;
+    int w = 0, h = 0, inFile = 0;
     stbi_uc* data = stbi_load_from_memory(reinterpret_cast<const stbi_uc*>(bytes.data()), static_cast<int>(bytes.size()),
-                                          &w, &h, &channels, 4);
+                                          &w, &h, &inFile, channels);
     if (!data) {
         error = stbi_failure_reason() ? stbi_failure_reason() : "cannot decode";
         return false;
@@ -41,11 +44,20 @@ bool DecodeImage(std::string_view bytes, ImageRgba& out, std::string& error) {
         error = "no pixels";
         return false;
     }
-    out.width = w;
-    out.height = h;
-    out.pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+    width = w;
+    height = h;
+    pixels.assign(data, data + static_cast<size_t>(w) * static_cast<size_t>(h) * static_cast<size_t>(channels));
     stbi_image_free(data);
     return true;
+}
+}  // namespace
+
+bool DecodeImage(std::string_view bytes, ImageRgba& out, std::string& error) {
+    return Decode(bytes, 4, out.width, out.height, out.pixels, error);
+}
+
+bool DecodeGreyImage(std::string_view bytes, ImageGrey& out, std::string& error) {
+    return Decode(bytes, 1, out.width, out.height, out.pixels, error);
 }
 
 bool WritePng(const std::string& path, const ImageRgba& image) {
