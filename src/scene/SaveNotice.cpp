@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UiBuild.h"
+#include "scene/ScreenKit.h"
 
 namespace mw {
 
@@ -38,7 +39,11 @@ SaveNotice* AddSaveNotice(Scene& scene) {
     canvas->sortingOrder = kNoticeSortingOrder;
     canvasObject->AddComponent<CanvasScaler>();
 
-    RectTransform* strip = ui::Element(scene, "SaveNotice", canvasObject->transform(), {0.0f, -900.0f}, {1080.0f, 80.0f});
+    // Along the bottom of the safe area, over a home bar.
+    Transform* safe = kit::SafeArea(scene, canvas, canvasObject->transform())->transform();
+    RectTransform* strip = ui::Element(scene, "SaveNotice", safe, {0.0f, 60.0f}, {1080.0f, 80.0f});
+    strip->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
+    strip->SetAnchoredPosition({0.0f, 60.0f});
     strip->gameObject()->AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.7f};
     ui::Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, {1040.0f, 70.0f}, SaveNotice::kMessage, 34,
               {1.0f, 1.0f, 1.0f, 1.0f});
