@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 
+#include <utility>
+
 namespace mw {
 
 bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
@@ -16,6 +18,7 @@ bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
         Finish();
         return false;
     }
+    if (presented_ && afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
     if (backend_.Dormant()) {
         // Nobody sees the game: no frame, nothing drawn, no busy loop; the next event wakes it.
         ++dormantSteps_;
@@ -29,7 +32,6 @@ bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
         // The moment the player first sees the game (bench/start-to-first-frame reads this line).
         presented_ = true;
         Log::Infof("first frame presented ({} backend)", backend_.name());
-        if (afterFirstFrame_) afterFirstFrame_();
     }
     if (scene_.quitRequested()) {
         Finish();

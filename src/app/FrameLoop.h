@@ -24,7 +24,8 @@ public:
     // Asked before every frame; true ends the run as a quit event would (a caught SIGINT).
     void SetQuitCheck(std::function<bool()> check) { quitCheck_ = std::move(check); }
 
-    // Called once, right after the first frame has been presented.
+    // Called once, as the step after the first presented frame begins (so a run of one frame, which
+    // ends right after it, never starts what only a longer one needs).
     void SetAfterFirstFrame(std::function<void()> then) { afterFirstFrame_ = std::move(then); }
 
     // Sends OnApplicationQuit unless it was sent; later Steps do nothing.

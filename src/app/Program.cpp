@@ -134,7 +134,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         const PlayArea area = PlayAreaIn(options.width, options.height);
         scene.screen().SetSize(area.width, area.height);
         // Sound: the mixer of the device, or a silent one where none opens (headless, servers). The
-        // device opens once the first frame is on the screen (below).
+        // device opens once the first frame is on the screen, as the second begins (below).
         std::unique_ptr<Mixer> mixer = OpenMixer(silent, /*openLater=*/true);
         opening = dynamic_cast<AsyncOpenMixer*>(mixer.get());
         scene.System<AudioSystem>().UseMixer(std::move(mixer));
@@ -182,7 +182,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     FrameLoop loop(scene, backend);
     loop.SetQuitCheck([] { return QuitSignalGuard::Caught() != 0; });
     // Opening the sound device loads a library and probes drivers on a worker thread: work that
-    // would otherwise compete with the first frame's for the process's memory and loader.
+    // would otherwise compete with the first frame's for the process's memory and loader. A run of
+    // one frame (`--frames 1`) ends without opening it.
     if (opening) loop.SetAfterFirstFrame([opening] { opening->StartOpening(); });
 
     int code = kExitOk;

@@ -55,7 +55,7 @@ TEST(FrameLoop, ADormantBackendRunsNoFrameAndWaitsForEvents) {
     EXPECT_TRUE(loop.finished());
 }
 
-TEST(FrameLoop, WhatWaitsForTheFirstFrameRunsOnceItIsPresentedAndNotWhileDormant) {
+TEST(FrameLoop, WhatWaitsForTheFirstFrameRunsAsTheNextStepBeginsAndNeverInARunOfOneFrame) {
     Scene scene;
     DormantBackend backend;
     backend.dormant = true;
@@ -69,9 +69,23 @@ TEST(FrameLoop, WhatWaitsForTheFirstFrameRunsOnceItIsPresentedAndNotWhileDormant
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.Step(1.0f / 60));
     EXPECT_EQ(calls, 0) << "nothing presented yet";
     backend.dormant = false;
+    ASSERT_TRUE(loop.Step(1.0f / 60));
+    EXPECT_EQ(calls, 0) << "presented, but the run may end here";
     for (int i = 0; i < 3; ++i) ASSERT_TRUE(loop.Step(1.0f / 60));
     EXPECT_EQ(calls, 1);
-    EXPECT_EQ(presentsSeen, 1) << "after the first present, not before";
+    EXPECT_EQ(presentsSeen, 1) << "after the first present, before the second";
+
+    // A run of one frame ends without it.
+    Scene once;
+    DormantBackend shown;
+    FrameLoop single(once, shown);
+    int started = 0;
+    single.SetAfterFirstFrame([&] { ++started; });
+    ASSERT_TRUE(single.Step(1.0f / 60));
+    single.Finish();
+    EXPECT_FALSE(single.Step(1.0f / 60));
+    EXPECT_EQ(shown.presents, 1);
+    EXPECT_EQ(started, 0);
 }
 
 }  // namespace
