@@ -68,7 +68,6 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
     SceneObject* root = rootRt->gameObject();
     Transform* rootT = root->transform();
     auto* popup = root->AddComponent<PopupChallenge>();
-    popup->canvas = canvas->rectTransform();
     auto* entry = root->AddComponent<OpenScreen>();
     entry->name = "PopupChallenge";
     entry->close = [popup] { popup->OnButtonBack(); };
@@ -78,27 +77,30 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
     popup->claimed = [&challenge](int i) { return challenge.Claimed(i); };
     popup->playStage = [&challenge](int i) { challenge.PlayStage(i); };
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
-    RectTransform* panelRt = Element(scene, "Panel", kit::FittedContent(scene, canvas, rootT, kit::kListPopupExtent),
-                                     {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    // The list is sized from the safe area, and the panel from the list.
+    RectTransform* area = kit::SafeArea(scene, canvas, rootT);
+    popup->canvas = area;
+    RectTransform* panelRt = Element(scene, "Panel", area->transform(), {0.0f, -10.0f}, {1020.0f, 1660.0f});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
-    Transform* panelT = panelRt->gameObject()->transform();
-    Shape(scene, "TitleBandLip", panelT, {0.0f, 770.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kOrange, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, 780.0f}, {620.0f, 150.0f}, "ui/pill", kit::kOrange);
+    Transform* panelT = kit::ListPanelTop(scene, panelRt);
+    Shape(scene, "TitleBandLip", panelT, {0.0f, -60.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kOrange, 0.75f));
+    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, -50.0f}, {620.0f, 150.0f}, "ui/pill", kit::kOrange);
     Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Challenges", 80, kit::kWhite);
-    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, 700.0f}, {130.0f, 130.0f}, "ui/circle", kit::kRed,
+    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, -130.0f}, {130.0f, 130.0f}, "ui/circle", kit::kRed,
                                 "OnButtonBack", [popup] { popup->OnButtonBack(); });
     for (const float degrees : {45.0f, -45.0f})
         Shape(scene, "Chevron", back->gameObject()->transform(), {-6.0f, degrees > 0 ? 14.0f : -14.0f}, {52.0f, 16.0f},
               "ui/pill", kit::kWhite, degrees);
 
-    // The list hangs from its top under the title; its height is set at start from the canvas.
+    // The list hangs from its top under the title; its height is set at start from the safe area.
     ScrollView* list = ui::ScrollList(scene, "ScrollView", panelT, {0.0f, 0.0f}, {940.0f, 1300.0f}, 100.0f);
     RectTransform* view = list->gameObject()->GetComponent<RectTransform>();
     view->SetPivot({0.5f, 1.0f});
-    view->SetAnchoredPosition({0.0f, 650.0f});
+    view->SetAnchoredPosition({0.0f, -180.0f});
     popup->scrollView = view;
+    kit::GrowWithList(panelRt, view, 180.0f, 40.0f, 10.0f);
     RectTransform* content = list->content;
     Transform* contentT = content->transform();
     const int count = static_cast<int>(challenge.stages().size());

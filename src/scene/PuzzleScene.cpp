@@ -93,7 +93,6 @@ PopupPuzzle* Collection(Scene& scene, Canvas* canvas, HomeUI* home, int puzzles)
     SceneObject* root = rootRt->gameObject();
     Transform* rootT = root->transform();
     auto* popup = root->AddComponent<PopupPuzzle>();
-    popup->canvas = canvas->rectTransform();
     auto* entry = root->AddComponent<OpenScreen>();
     entry->name = "PopupPuzzle";
     entry->close = [popup] { popup->OnButtonBack(); };
@@ -102,16 +101,18 @@ PopupPuzzle* Collection(Scene& scene, Canvas* canvas, HomeUI* home, int puzzles)
         if (home != nullptr) home->Show();
     };
     // The panel takes every press that misses a button.
-    RectTransform* panelRt = Element(scene, "Panel", kit::FittedContent(scene, canvas, rootT, kit::kListPopupExtent),
-                                     {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    // The list is sized from the safe area, and the panel from the list.
+    RectTransform* area = kit::SafeArea(scene, canvas, rootT);
+    popup->canvas = area;
+    RectTransform* panelRt = Element(scene, "Panel", area->transform(), {0.0f, -10.0f}, {1020.0f, 1660.0f});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
-    Transform* panelT = panelRt->gameObject()->transform();
-    Shape(scene, "TitleBandLip", panelT, {0.0f, 770.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, 780.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
+    Transform* panelT = kit::ListPanelTop(scene, panelRt);
+    Shape(scene, "TitleBandLip", panelT, {0.0f, -60.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
+    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, -50.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
     Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Puzzles", 84, kit::kWhite);
-    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, 700.0f}, {130.0f, 130.0f}, "ui/circle",
+    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, -130.0f}, {130.0f, 130.0f}, "ui/circle",
                                 kit::kRed, "OnButtonBack", [popup] { popup->OnButtonBack(); });
     for (const float degrees : {45.0f, -45.0f})
         Shape(scene, "Chevron", back->gameObject()->transform(), {-6.0f, degrees > 0 ? 14.0f : -14.0f}, {52.0f, 16.0f},
@@ -124,8 +125,9 @@ PopupPuzzle* Collection(Scene& scene, Canvas* canvas, HomeUI* home, int puzzles)
     RectTransform* view = list->gameObject()->GetComponent<RectTransform>();
     // Hung from its top under the title: the height the popup gives it grows downwards.
     view->SetPivot({0.5f, 1.0f});
-    view->SetAnchoredPosition({0.0f, 650.0f});
+    view->SetAnchoredPosition({0.0f, -180.0f});
     popup->scrollView = view;
+    kit::GrowWithList(panelRt, view, 180.0f, 40.0f, 10.0f);
     Transform* content = list->content->transform();
     const float contentHeight = blockHeight * static_cast<float>(puzzles);
     for (int p = 0; p < puzzles; ++p) {

@@ -71,7 +71,43 @@ private:
     }
 };
 
+// Keeps a list screen's panel as tall as its list: the screen sizes the list when it is first
+// shown, and may again.
+class GrowWithListPanel : public Behaviour {
+public:
+    RectTransform* panel = nullptr;
+    RectTransform* view = nullptr;
+    float aboveList = 0.0f, belowList = 0.0f, drop = 0.0f;
+
+    void OnEnable() override { Fit(); }
+    void Update() override { Fit(); }
+
+private:
+    void Fit() {
+        if (panel == nullptr || view == nullptr) return;
+        const glm::vec2 size{panel->sizeDelta().x, aboveList + view->sizeDelta().y + belowList};
+        if (panel->sizeDelta() != size) panel->SetSizeDelta(size);
+        if (panel->anchoredPosition() != glm::vec2(0.0f, -drop)) panel->SetAnchoredPosition({0.0f, -drop});
+    }
+};
+
 }  // namespace
+
+Transform* ListPanelTop(Scene& scene, RectTransform* panel) {
+    RectTransform* top = ui::Element(scene, "Top", panel->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
+    top->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    top->SetAnchoredPosition({0.0f, 0.0f});
+    return top->transform();
+}
+
+void GrowWithList(RectTransform* panel, RectTransform* view, float aboveList, float belowList, float drop) {
+    auto* grow = panel->gameObject()->AddComponent<GrowWithListPanel>();
+    grow->panel = panel;
+    grow->view = view;
+    grow->aboveList = aboveList;
+    grow->belowList = belowList;
+    grow->drop = drop;
+}
 
 Transform* FittedContent(Scene& scene, Canvas* canvas, Transform* parent, glm::vec2 extent) {
     RectTransform* area = SafeArea(scene, canvas, parent);

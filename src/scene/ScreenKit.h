@@ -53,9 +53,16 @@ RectTransform* SafeArea(Scene& scene, Canvas* canvas, Transform* parent);
 // panel's centre (lay the popup out from its centre as on the whole screen), shrunk about its centre
 // while the safe area is shorter or narrower than `extent`, never grown.
 Transform* FittedContent(Scene& scene, Canvas* canvas, Transform* parent, glm::vec2 extent);
-// The extent of the list screens' popups (levels' challenges, puzzles, skins): a 1020 x 1660 panel
-// 10 units under the centre, its title band 855 units over it, and a margin.
+// The extent of the skin shop's popup: a 1020 x 1660 panel 10 units under the centre, its title band
+// 855 units over it, and a margin.
 inline constexpr glm::vec2 kListPopupExtent{1040.0f, 2.0f * 855.0f + 48.0f};
+
+// A list screen's panel, `drop` units under the centre of `area` (its safe area): what stands on it
+// hangs from the returned top edge, and the panel is kept as tall as its list `view` makes it
+// (`aboveList` units over the list's top, `belowList` under its bottom), so that a list made taller
+// on a taller screen stays inside it.
+Transform* ListPanelTop(Scene& scene, RectTransform* panel);
+void GrowWithList(RectTransform* panel, RectTransform* view, float aboveList, float belowList, float drop);
 
 // A picture that takes no presses: a press on it belongs to the button or panel under it.
 Image* Shape(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,

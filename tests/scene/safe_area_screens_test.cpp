@@ -149,23 +149,24 @@ TEST(SafeAreaScreens, ThePlayScreensBarsMoveBelowTheNotchAndTheBoostersAndTrayAb
 }
 
 // Each screen opened from the home screen, on both phone shapes: its title, panel and buttons inside
-// the safe area (shrunk where the 9:16 phone's safe area is shorter than the popup), its dim over
-// the whole screen.
+// the safe area (shrunk where the 9:16 phone's safe area is shorter than the popup), a list inside
+// its panel (a taller screen's taller list too), its dim over the whole screen.
 TEST(SafeAreaScreens, TheHomeScreenAndItsScreensKeepTheirButtonsInsideAndTheirDimOverTheWholeScreen) {
     struct Case {
         const char* open;   // the home screen's button
         const char* root;   // the screen's root
         std::vector<std::string> parts;
         const char* close;  // a driver line back to the home screen
+        const char* list;   // the list that must stay inside the screen's panel, if any
     };
     const Case cases[] = {
         {nullptr, "HomeUI", {"Ribbon", "ButtonPuzzle", "ButtonChallenge", "ButtonSkin", "ButtonLevels", "ButtonSetting",
-                             "ButtonPlay", "Sheet"}, nullptr},
-        {"OnButtonLevels", "PopupLevel", {"Panel", "ButtonBack", "TitleBand"}, "button OnButtonBack"},
-        {"OnButtonChallenge", "PopupChallenge", {"Panel", "ButtonBack", "TitleBand"}, "button OnButtonBack"},
-        {"OnButtonPuzzle", "PopupPuzzle", {"Panel", "ButtonBack", "TitleBand"}, "button OnButtonBack"},
-        {"OnButtonSkin", "PopupCubeSkin", {"Panel", "ButtonClose", "TitleBand", "Purse"}, "button HideFx"},
-        {"OnButtonSetting", "PopupSetting", {"PanelShadow", "Panel", "ButtonBack", "TitleBand"}, "key escape"},
+                             "ButtonPlay", "Sheet"}, nullptr, nullptr},
+        {"OnButtonLevels", "PopupLevel", {"Panel", "ButtonBack", "TitleBand"}, "button OnButtonBack", "ScrollView0"},
+        {"OnButtonChallenge", "PopupChallenge", {"Panel", "ButtonBack", "TitleBand"}, "button OnButtonBack", "ScrollView"},
+        {"OnButtonPuzzle", "PopupPuzzle", {"Panel", "ButtonBack", "TitleBand"}, "button OnButtonBack", "ScrollView"},
+        {"OnButtonSkin", "PopupCubeSkin", {"Panel", "ButtonClose", "TitleBand", "Purse"}, "button HideFx", "SkinList"},
+        {"OnButtonSetting", "PopupSetting", {"PanelShadow", "Panel", "ButtonBack", "TitleBand"}, "key escape", nullptr},
     };
     for (const auto& window : {std::pair{540, 960}, std::pair{540, 1170}}) {
         SCOPED_TRACE(::testing::Message() << window.first << "x" << window.second);
@@ -186,6 +187,11 @@ TEST(SafeAreaScreens, TheHomeScreenAndItsScreensKeepTheirButtonsInsideAndTheirDi
                 SceneObject* part = Below(s.scene, c.root, name);
                 ASSERT_NE(part, nullptr) << name;
                 ExpectInside(OnScreen(s.scene, part), screen.safeArea, name);
+            }
+            if (c.list != nullptr) {
+                const Box panel = OnScreen(s.scene, Below(s.scene, c.root, "Panel"));
+                ExpectInside(OnScreen(s.scene, Below(s.scene, c.root, c.list)),
+                             {panel.min.x, panel.min.y, panel.max.x - panel.min.x, panel.max.y - panel.min.y}, c.list);
             }
             if (c.close != nullptr) {
                 ASSERT_EQ(s.Do(c.close), "");
