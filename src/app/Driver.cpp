@@ -26,7 +26,7 @@
 namespace mw {
 namespace {
 
-constexpr std::array<std::string_view, 3> kStandardDumpKeys = {"frame", "time", "prefs"};
+constexpr std::array<std::string_view, 4> kStandardDumpKeys = {"frame", "time", "screen", "prefs"};
 
 // One scripted frames command may run at most this many frames (46 hours of game time): beyond
 // that it is a typo, and a typo should not hang a test run for days.
@@ -112,6 +112,10 @@ nlohmann::json Driver::Dump() const {
     nlohmann::json j = nlohmann::json::object();
     j["frame"] = s.time().frameCount;
     j["time"] = s.time().time;
+    const Screen& screen = s.screen();
+    j["screen"] = {{"width", screen.width},
+                   {"height", screen.height},
+                   {"safeArea", {screen.safeArea.x, screen.safeArea.y, screen.safeArea.z, screen.safeArea.w}}};
     j["prefs"] = s.prefs() ? PrefsToJson(*s.prefs()) : nlohmann::json(nullptr);
     for (const auto& [key, producer] : dumpKeys_) j[key] = producer(s);
     return j;

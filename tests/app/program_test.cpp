@@ -5,6 +5,7 @@
 
 #include "../prefs/TempFolder.h"
 #include "platform/prefs/PrefStore.h"
+#include "screens/SafeAreaFitter.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -52,6 +53,25 @@ TEST_F(ProgramTest, ScriptedRunDumpsTheStoreOfTheDataFolder) {
     EXPECT_EQ(j["frame"], 6000);
     EXPECT_NEAR(j["time"].get<double>(), 100.0, 1e-3);
     EXPECT_EQ(j["prefs"]["CurrentLevel"]["value"], 4);
+}
+
+// A notch tried on the command line reaches the screen the game lays itself out in.
+TEST_F(ProgramTest, TheSafeAreaOfTheCommandLineIsTheScreens) {
+    const std::string dump = (folder / "state.json").string();
+    const std::string script = Write("run.script", "frames 2\ndump " + dump + "\n");
+    struct RestorePlatform {
+        bool was = SafeAreaFitter::isPhoneOrTablet;
+        ~RestorePlatform() { SafeAreaFitter::isPhoneOrTablet = was; }
+    } restore;
+    ASSERT_EQ(Run({"--data-dir", (folder / "d").string(), "--script", script, "--window", "540x1170", "--safe-area",
+                   "10,120,20,60"}),
+              kExitOk)
+        << err.str();
+    EXPECT_TRUE(SafeAreaFitter::isPhoneOrTablet) << "the notch is watched as a phone's";
+    std::ifstream in(dump);
+    const nlohmann::json j = nlohmann::json::parse(in);
+    EXPECT_EQ(j["screen"]["height"], 1170);
+    EXPECT_EQ(j["screen"]["safeArea"], nlohmann::json::array({10, 60, 510, 990}));
 }
 
 TEST_F(ProgramTest, DataFolderIsCreated) {
