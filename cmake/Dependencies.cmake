@@ -1,6 +1,10 @@
 # Every outside library comes from Debian's packages (scripts/bootstrap); nothing is vendored or downloaded.
 if(EMSCRIPTEN)
   include(${CMAKE_CURRENT_LIST_DIR}/Web.cmake)
+  add_library(marlowin_sqlite INTERFACE)
+  target_link_libraries(marlowin_sqlite INTERFACE SQLite::SQLite3)
+  add_library(marlowin_freetype INTERFACE)
+  target_link_libraries(marlowin_freetype INTERFACE Freetype::Freetype)
   return()
 endif()
 find_package(PkgConfig REQUIRED)
@@ -16,6 +20,33 @@ pkg_check_modules(EPOXY REQUIRED IMPORTED_TARGET epoxy)
 # The remote configuration's http(s) fetches and the desktop reminders.
 pkg_check_modules(CURL REQUIRED IMPORTED_TARGET libcurl)
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
+
+# The store's SQLite and the font fallback's FreeType (with the libraries it reads fonts with) are
+# linked into the program from their static archives: every shared library in the program's own list
+# is searched, before the driver's own, for each of the tens of thousands of symbols the graphics
+# driver binds as the window opens (about 0.2 ms a library on this machine's software renderer).
+set(_marlowin_static_freetype freetype png16 z brotlidec brotlicommon)
+set(_marlowin_static_found TRUE)
+foreach(_lib sqlite3 ${_marlowin_static_freetype})
+  find_library(MARLOWIN_STATIC_${_lib} NAMES lib${_lib}.a)
+  if(NOT MARLOWIN_STATIC_${_lib})
+    set(_marlowin_static_found FALSE)
+  endif()
+endforeach()
+add_library(marlowin_sqlite INTERFACE)
+add_library(marlowin_freetype INTERFACE)
+if(_marlowin_static_found)
+  target_include_directories(marlowin_sqlite SYSTEM INTERFACE ${SQLite3_INCLUDE_DIRS})
+  target_link_libraries(marlowin_sqlite INTERFACE ${MARLOWIN_STATIC_sqlite3} Threads::Threads ${CMAKE_DL_LIBS} m)
+  target_include_directories(marlowin_freetype SYSTEM INTERFACE ${FREETYPE_INCLUDE_DIRS})
+  foreach(_lib ${_marlowin_static_freetype})
+    target_link_libraries(marlowin_freetype INTERFACE ${MARLOWIN_STATIC_${_lib}})
+  endforeach()
+  target_link_libraries(marlowin_freetype INTERFACE m)
+else()
+  target_link_libraries(marlowin_sqlite INTERFACE SQLite::SQLite3)
+  target_link_libraries(marlowin_freetype INTERFACE Freetype::Freetype)
+endif()
 
 # stb ships headers only, under /usr/include/stb.
 find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
