@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/sdl/GlRenderer.h"
+#include "platform/services/SdlSubsystems.h"
 
 #include <epoxy/gl.h>
 
@@ -43,7 +44,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
     SDL_SetHint(SDL_HINT_ANDROID_BLOCK_ON_PAUSE, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    // Under the process's SDL lock: the scene is being built on another thread meanwhile.
+    if (StartSdlSubsystems(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("cannot start SDL video (") + SDL_GetError() + "); run with --headless to play without a window";
         return nullptr;
     }
@@ -118,7 +120,7 @@ SdlBackend::~SdlBackend() {
     renderer_.reset();
     if (context_) SDL_GL_DeleteContext(context_);
     if (window_) SDL_DestroyWindow(window_);
-    if (ownsSdl_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (ownsSdl_) StopSdlSubsystems(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 void SdlBackend::DrawableSize(int& w, int& h) const {
