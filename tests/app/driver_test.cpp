@@ -100,10 +100,24 @@ TEST(DriverScript, ScreenIsTheBackendsEveryFrame) {
     EXPECT_EQ(s.scene.screen().width, 720);
     EXPECT_EQ(s.scene.screen().height, 1280);
     EXPECT_EQ(s.scene.screen().safeArea.w, 1280);
-    // A notch at the top and a home bar at the bottom; the safe area is from the bottom left.
-    s.backend.SetSafeAreaInset({0, 120, 0, 60});
-    ASSERT_EQ(s.Run("frames 1\n").exitCode, 0);
-    EXPECT_EQ(s.scene.screen().safeArea, glm::vec4(0, 60, 720, 1100));
+    // The edges of the window kept free (a notch, a home bar), and the safe area of the game's
+    // column in it, from its bottom left. An 800 x 600 window shows a 337-pixel column 231 pixels in.
+    struct Case {
+        int width, height;
+        glm::vec4 inset, safeArea;
+    };
+    const Case cases[] = {
+        {720, 1280, {0, 120, 0, 60}, {0, 60, 720, 1100}},
+        {800, 600, {120, 0, 0, 0}, {0, 0, 337, 600}},       // a notch beside the column
+        {800, 600, {300, 50, 0, 40}, {69, 40, 268, 510}},   // one reaching into it
+        {720, 1280, {800, 0, 0, 0}, {720, 0, 0, 1280}},      // larger than the screen: nothing is safe
+    };
+    for (const Case& c : cases) {
+        s.backend.SetScreenSize(c.width, c.height);
+        s.backend.SetSafeAreaInset(c.inset);
+        ASSERT_EQ(s.Run("frames 1\n").exitCode, 0);
+        EXPECT_EQ(s.scene.screen().safeArea, c.safeArea) << c.width << "x" << c.height;
+    }
 }
 
 TEST(DriverScript, ApplicationEventsArriveInScriptOrderAndQuitOnce) {

@@ -51,4 +51,17 @@ inline PlayArea PlayAreaIn(int windowWidth, int windowHeight) {
     return a;
 }
 
+// The safe area of the play column `area` of a window of w x h pixels whose edges keep `inset`
+// (left, top, right, bottom) free, from the column's bottom left: the window's safe area cut to the
+// column, so that a notch beside a column (a phone turned, the game between bands) takes nothing
+// from it.
+inline glm::vec4 SafeAreaInColumn(const PlayArea& area, int w, int h, const glm::vec4& inset) {
+    const glm::vec4 safe = SafeAreaInside(w, h, inset);
+    const float left = static_cast<float>(area.x), bottom = static_cast<float>(area.y);
+    const float x0 = std::max(safe.x, left), y0 = std::max(safe.y, bottom);
+    const float x1 = std::min(safe.x + safe.z, left + static_cast<float>(area.width));
+    const float y1 = std::min(safe.y + safe.w, bottom + static_cast<float>(area.height));
+    return {x0 - left, y0 - bottom, std::max(x1 - x0, 0.0f), std::max(y1 - y0, 0.0f)};
+}
+
 }  // namespace mw

@@ -22,7 +22,7 @@ void HeadlessBackend::ReadScreen(Screen& screen) {
     // The same column of the window as the window backend draws in.
     const PlayArea area = PlayAreaIn(width_, height_);
     if (screen.width != area.width || screen.height != area.height) screen.SetSize(area.width, area.height);
-    screen.safeArea = SafeAreaInside(area.width, area.height, inset_);
+    screen.safeArea = SafeAreaInColumn(area, width_, height_, inset_);
 }
 
 void HeadlessBackend::PollEvents(Scene& scene) {

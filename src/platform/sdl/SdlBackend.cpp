@@ -281,7 +281,7 @@ void SdlBackend::ReadScreen(Screen& screen) {
     const PlayArea area = PlayAreaIn(dw, dh);
     const int w = area.width, h = area.height;
     screen.SetSize(w, h);
-    screen.safeArea = SafeAreaOf(w, h, options_.safeAreaInset);
+    screen.safeArea = SafeAreaInColumn(area, dw, dh, options_.safeAreaInset);
     float ddpi = 0;
     if (SDL_GetDisplayDPI(std::max(SDL_GetWindowDisplayIndex(window_), 0), &ddpi, nullptr, nullptr) == 0 && ddpi > 0)
         screen.dpi = ddpi;
