@@ -108,7 +108,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::unique_ptr<Backend> backendOwner;  // outlives the scene, as the store does
     Scene scene;
     AsyncOpenMixer* opening = nullptr;
-    const bool silent = options.headless || !makeWindow;
+    const bool windowed = !options.headless && makeWindow;
     // Everything of the scene that needs no window: the store, the sound's mixer, the objects.
     // The reason the store cannot be used, or empty.
     const auto buildScene = [&]() -> std::string {
@@ -135,7 +135,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         scene.screen().SetSize(area.width, area.height);
         // Sound: the mixer of the device, or a silent one where none opens (headless, servers). The
         // device opens once the first frame is on the screen, as the second begins (below).
-        std::unique_ptr<Mixer> mixer = OpenMixer(silent, /*openLater=*/true);
+        std::unique_ptr<Mixer> mixer = OpenMixer(!windowed, /*openLater=*/true);
         opening = dynamic_cast<AsyncOpenMixer*>(mixer.get());
         scene.System<AudioSystem>().UseMixer(std::move(mixer));
         PlaySceneOptions sceneOptions;
@@ -145,32 +145,28 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     };
 
     std::string sceneProblem;
-    if (!options.headless && makeWindow && kSceneBesideWindow) {
+    if (windowed && kSceneBesideWindow) {
         // Opening the window is mostly the graphics driver loading and setting itself up, and the
         // scene needs none of it: the scene is made meanwhile on a thread of its own. Services'
         // workers made there start once the window is open (see WorkerStartHold).
-        {
-            WorkerStartHold holdWorkers;
-            std::thread builder([&] { sceneProblem = buildScene(); });
-            struct Join {
-                std::thread& thread;
-                ~Join() { thread.join(); }
-            } join{builder};
-            backendOwner = makeWindow(options, error);
-        }
-        if (!sceneProblem.empty()) return Fail(err, kExitFailure, sceneProblem);
-        if (!backendOwner) return Fail(err, kExitFailure, error + " (run with --headless to play without a window)");
+        WorkerStartHold holdWorkers;
+        std::thread builder([&] { sceneProblem = buildScene(); });
+        struct Join {
+            std::thread& thread;
+            ~Join() { thread.join(); }
+        } join{builder};
+        backendOwner = makeWindow(options, error);
     } else {
-        if (std::string problem = buildScene(); !problem.empty()) return Fail(err, kExitFailure, problem);
-        if (!options.headless && makeWindow) {
-            backendOwner = makeWindow(options, error);
-            if (!backendOwner) return Fail(err, kExitFailure, error + " (run with --headless to play without a window)");
-        } else {
-            if (!options.headless) Log::Info("no window backend in this program: running headless");
-            backendOwner = std::make_unique<HeadlessBackend>(
-                options.width, options.height,
-                glm::vec4(options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]));
-        }
+        sceneProblem = buildScene();
+        if (sceneProblem.empty() && windowed) backendOwner = makeWindow(options, error);
+    }
+    if (!sceneProblem.empty()) return Fail(err, kExitFailure, sceneProblem);
+    if (windowed && !backendOwner) return Fail(err, kExitFailure, error + " (run with --headless to play without a window)");
+    if (!backendOwner) {
+        if (!options.headless) Log::Info("no window backend in this program: running headless");
+        backendOwner = std::make_unique<HeadlessBackend>(
+            options.width, options.height,
+            glm::vec4(options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]));
     }
     Backend& backend = *backendOwner;
     backend.ReadScreen(scene.screen());
