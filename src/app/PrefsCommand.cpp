@@ -4,7 +4,7 @@
 #include "platform/prefs/DataFolder.h"
 #include "platform/prefs/PrefIntArray.h"
 #include "platform/prefs/PrefStore.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 #include <array>
 #include <charconv>

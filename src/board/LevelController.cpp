@@ -9,8 +9,8 @@
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
 #include "services/AnalyticsController.h"
-#include "progress/StoredLimits.h"
-#include "progress/StoreKeys.h"
+#include "store/StoredLimits.h"
+#include "store/StoreKeys.h"
 
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "progress/Data.h"
 #include "services/AnalyticsController.h"
 #include "services/PluginController.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 #include <algorithm>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Text.h"
 #include "play/Block.h"
-#include "progress/StoredLimits.h"
-#include "progress/StoreKeys.h"
+#include "store/StoredLimits.h"
+#include "store/StoreKeys.h"
 
 #include <algorithm>
 #include <optional>

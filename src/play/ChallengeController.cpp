@@ -13,7 +13,7 @@
 #include "platform/render/Mesh.h"
 #include "platform/render/RenderComponents.h"
 #include "play/Block.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 #include "play/GameController.h"
 #include "screens/PopupComplete.h"
 #include "screens/SettingController.h"

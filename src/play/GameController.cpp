@@ -12,8 +12,8 @@
 #include "screens/PopupVictory.h"
 #include "screens/SoundController.h"
 #include "platform/audio/AudioSource.h"
-#include "progress/StoredLimits.h"
-#include "progress/StoreKeys.h"
+#include "store/StoredLimits.h"
+#include "store/StoreKeys.h"
 
 #include <string>
 

@@ -10,8 +10,8 @@
 #include "platform/ui/Text.h"
 #include "play/Block.h"
 #include "services/PluginController.h"
-#include "progress/StoredLimits.h"
-#include "progress/StoreKeys.h"
+#include "store/StoredLimits.h"
+#include "store/StoreKeys.h"
 
 #include <algorithm>
 #include <optional>

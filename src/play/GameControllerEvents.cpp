@@ -10,7 +10,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/Text.h"
 #include "screens/PopupContinue.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 #include <optional>
 #include <string>

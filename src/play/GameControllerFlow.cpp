@@ -24,8 +24,8 @@
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
 #include "services/PluginController.h"
-#include "progress/StoredLimits.h"
-#include "progress/StoreKeys.h"
+#include "store/StoredLimits.h"
+#include "store/StoreKeys.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,7 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/tween/Tween.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 #include "screens/AttentionWobble.h"
 
 #include <algorithm>

@@ -7,7 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefIntArray.h"
 #include "platform/prefs/PrefStore.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 #include <algorithm>
 #include <optional>

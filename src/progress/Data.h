@@ -6,7 +6,7 @@
 #include "platform/core/Behaviour.h"
 #include "progress/ColorCollection.h"
 #include "progress/PuzzleData.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 #include <glm/vec4.hpp>
 

@@ -16,7 +16,7 @@
 #include "progress/ColorPick.h"
 #include "progress/Data.h"
 #include "progress/SkinWallet.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 #include "screens/OpenScreens.h"
 #include "screens/PlayRequests.h"
 #include "screens/SoundController.h"

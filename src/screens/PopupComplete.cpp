@@ -12,7 +12,7 @@
 #include "platform/ui/Text.h"
 #include "screens/PlayRequests.h"
 #include "screens/StringFormat.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 #include <cctype>
 

@@ -12,7 +12,7 @@
 #include "platform/services/LinkOpener.h"
 #include "platform/ui/CanvasGroup.h"
 #include "screens/SoundController.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 namespace mw {
 

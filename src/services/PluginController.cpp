@@ -9,7 +9,7 @@
 #include "platform/services/AdNetwork.h"
 #include "services/AnalyticsController.h"
 #include "services/AttributionTracking.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 #include <atomic>
 #include <optional>

@@ -8,7 +8,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/services/RemoteConfig.h"
-#include "progress/StoreKeys.h"
+#include "store/StoreKeys.h"
 
 #include <atomic>
 #include <memory>

@@ -3,7 +3,7 @@
 // level) never overflow.
 #include "../play/PlayFixture.h"
 #include "platform/core/Log.h"
-#include "progress/StoredLimits.h"
+#include "store/StoredLimits.h"
 
 #include <gtest/gtest.h>
 
