@@ -8,7 +8,6 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Text.h"
-#include "services/AnalyticsController.h"
 #include "store/StoredLimits.h"
 #include "store/StoreKeys.h"
 
@@ -210,8 +209,7 @@ Sequence LevelController::GetLevelFromString2() {
         co_return;
     }
 
-    if (AnalyticsController::Instance != nullptr)
-        AnalyticsController::Instance->LogEvent("Start_level_" + std::to_string(currentLevel));
+    if (events != nullptr) events->OnLevelStarted(currentLevel);
     SetLevel(false);
 }
 

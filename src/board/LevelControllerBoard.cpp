@@ -11,9 +11,6 @@
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Text.h"
 #include "play/Block.h"
-#include "progress/Data.h"
-#include "services/AnalyticsController.h"
-#include "services/PluginController.h"
 #include "store/StoreKeys.h"
 
 #include <algorithm>
@@ -111,15 +108,12 @@ void LevelController::DressCube(SceneObject& cube, const SkinChoice& choice, con
     const Block* block = cube.GetComponent<Block>();
     MeshRenderer* mesh = block != nullptr && block->Mesh != nullptr ? block->Mesh : cube.GetComponentInChildren<MeshRenderer>(true);
     if (mesh == nullptr) return;
-    const Data* data = Data::Instance;
     glm::vec4 colour{1, 1, 1, 1};
     const int skin = choice.skin;
-    if (skin >= 0 && skin <= kLastColouredSkin && data != nullptr &&
-        static_cast<size_t>(skin) < data->skinColorCollections.size()) {
-        const std::vector<glm::vec4>& colours = data->skinColorCollections[static_cast<size_t>(skin)].colors;
+    if (skin >= 0 && skin <= kLastColouredSkin && choice.paletteSize > 0) {
         const int k = choice.colour;
         const int pick = k >= 0 && k <= 3 ? k : scene().random().Range(4);
-        if (static_cast<size_t>(pick) < colours.size()) colour = colours[static_cast<size_t>(pick)];
+        if (static_cast<size_t>(pick) < choice.paletteSize) colour = choice.palette[static_cast<size_t>(pick)];
     }
     const std::vector<MaterialPtr>& materials = mesh->materials();
     for (size_t i = 0; i < 3 && i < materials.size(); ++i) {
@@ -217,8 +211,6 @@ void LevelController::Update() {
         return;
     }
     if (started && CheckEndGame()) {
-        if (AnalyticsController::Instance != nullptr)
-            AnalyticsController::Instance->LogEvent("Complete_Level_" + std::to_string(currentLevel));
         {
             // The whole win in one transaction when the board is cleared: the snapshot dropped, the
             // next level unlocked and made the one to open, the stars and coins paid. Closing the
@@ -227,11 +219,7 @@ void LevelController::Update() {
             std::optional<PrefStore::Transaction> transaction;
             if (prefs != nullptr) transaction.emplace(*prefs);
             RemoveCachedLevel();
-            if (Data* data = Data::Instance; data != nullptr && currentLevel + 1 < maxLevel &&
-                                             std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(),
-                                                       currentLevel + 1) == data->unlockedLevels.end())
-                data->AddUnlockedLevel(currentLevel + 1);
-            if (events != nullptr) events->OnLevelWon();
+            if (events != nullptr) events->OnLevelWon(currentLevel);
             if (prefs != nullptr) {
                 levelToOpenBeforeWin_ = keys::CurrentLevel.Get(*prefs);
                 keys::CurrentLevel.Set(*prefs, NextLevelAfter(currentLevel));
@@ -266,8 +254,7 @@ void LevelController::GetNextLevel() {
     if (events != nullptr) events->OnBoardCleared();
     ClearAllBlock();
     StartLoad();
-    // An interstitial opportunity.
-    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
+    if (events != nullptr) events->OnLevelLeft();
 }
 
 void LevelController::RestartLevel() {
@@ -279,8 +266,7 @@ void LevelController::RestartLevel() {
     ClearAllBlock();
     if (events != nullptr) events->OnBoardCleared();
     StartLoad();
-    // An interstitial opportunity.
-    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
+    if (events != nullptr) events->OnLevelLeft();
 }
 
 void LevelController::GetInitLevel() { StartLoad(); }

@@ -5,6 +5,10 @@
 // carries the tray.
 #pragma once
 
+#include <glm/vec4.hpp>
+
+#include <array>
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,20 +26,28 @@ struct LevelCounters {
 };
 
 // The skin the cubes wear: the selected skin and, for shop skins, its chosen colour (0-3, or 4 and
-// up for a random one of the four per cube).
+// up for a random one of the four per cube) out of the skin's palette (none: white cubes).
 struct SkinChoice {
     int skin = 0;
     int colour = 0;
+    std::array<glm::vec4, 4> palette{};
+    std::size_t paletteSize = 0;
 };
 
 class LevelEvents {
 public:
-    // The board was cleared, inside the win's store transaction: the stars and coins go with it.
-    virtual void OnLevelWon() = 0;
+    // A catalogue level's board is built and about to fly in.
+    virtual void OnLevelStarted(int level) = 0;
+    // The board of `level` was cleared, inside the win's store transaction: the stars, the coins and
+    // the next level's unlock go with it.
+    virtual void OnLevelWon(int level) = 0;
     // The win is stored and play is stopped: the victory sequence may begin.
     virtual void OnVictory() = 0;
     // A new board is coming (next, restart, another level): the tray empties.
     virtual void OnBoardCleared() = 0;
+    // The player moved on from a board to the next level or to the same one again (its new board is
+    // loading): a break in play.
+    virtual void OnLevelLeft() = 0;
     // A level from the catalogue starts its clock: `seconds` allowed, 0 for none.
     virtual void OnLevelClock(int seconds) = 0;
     // The level's label ("Level 12").

@@ -48,7 +48,12 @@ class PopupPuzzleFragment;
 // path and slowed down by the controller itself (Direct). Stored in the settings as 0, 1 and 2.
 enum class RotateStyle { Torque = 0, TorqueDamped = 1, Direct = 2 };
 
-class GameController : public Behaviour, public LevelEvents, public PlayRequests, public AdRewards, public SkinWallet {
+class GameController : public Behaviour,
+                       public LevelEvents,
+                       public PlayRequests,
+                       public AdRewards,
+                       public AdCover,
+                       public SkinWallet {
 public:
     // The first controller created; a second one never replaces it. Cleared when it is destroyed.
     static GameController* Instance;
@@ -201,9 +206,13 @@ public:
     bool BuyContinue(int price) override;
 
     // What the level tells the game (see LevelEvents).
-    void OnLevelWon() override { RecordWin(); }
+    void OnLevelStarted(int level) override;
+    // Logs the completion, unlocks the next level and records the win.
+    void OnLevelWon(int level) override;
     void OnVictory() override { ShowVictory(); }
     void OnBoardCleared() override { ResetSelect(); }
+    // An interstitial opportunity.
+    void OnLevelLeft() override;
     void OnLevelClock(int seconds) override;
     void OnLevelLabel(const std::string& text) override;
     const std::vector<Block*>& TrayCubes() const override { return tray.ListSelect(); }
@@ -216,6 +225,9 @@ public:
     // advertisement not shown (the popup then closes as a give-up).
     void GrantReward(VideoReward reward) override;
     void RewardNotShown(VideoReward reward) override;
+    // A full-screen advertisement covers play: its own hold on the level (PlayHold::Advert).
+    void CoverPlay(bool covered) override;
+    int PlayedLevel() const override;
     // A free explosion effect from the pool, made from EffectExplore when all are busy.
     SceneObject* GetAEffectExplore();
     // Shows the combo from its second match on: the flash, the pop and the colour of its band.

@@ -9,9 +9,12 @@
 #include "platform/core/Scene.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/Text.h"
+#include "progress/Data.h"
+#include "services/AnalyticsController.h"
 #include "screens/PopupContinue.h"
 #include "store/StoreKeys.h"
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -20,6 +23,33 @@ namespace mw {
 void GameController::ListenToLevel() {
     if (levelController != nullptr) levelController->events = this;
 }
+
+void GameController::OnLevelStarted(int level) {
+    if (AnalyticsController::Instance != nullptr) AnalyticsController::Instance->LogEvent("Start_level_" + std::to_string(level));
+}
+
+void GameController::OnLevelWon(int level) {
+    if (AnalyticsController::Instance != nullptr) AnalyticsController::Instance->LogEvent("Complete_Level_" + std::to_string(level));
+    if (Data* data = Data::Instance; data != nullptr && levelController != nullptr && level + 1 < levelController->maxLevel &&
+                                     std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(), level + 1) ==
+                                         data->unlockedLevels.end())
+        data->AddUnlockedLevel(level + 1);
+    RecordWin();
+}
+
+void GameController::OnLevelLeft() {
+    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
+}
+
+void GameController::CoverPlay(bool covered) {
+    if (levelController == nullptr) return;
+    if (covered)
+        levelController->HoldPlay(PlayHold::Advert);
+    else
+        levelController->ReleasePlay(PlayHold::Advert);
+}
+
+int GameController::PlayedLevel() const { return levelController != nullptr ? levelController->currentLevel : 0; }
 
 void GameController::OnLevelClock(int seconds) {
     TimePush = 0;
@@ -46,7 +76,14 @@ SkinChoice GameController::SelectedSkin() const {
     const int colour = selectedId >= 0 && static_cast<size_t>(selectedId) < skinCustomColorIds.size()
                            ? skinCustomColorIds[static_cast<size_t>(selectedId)]
                            : 0;
-    return {selectedId, colour};
+    SkinChoice choice{selectedId, colour};
+    if (const Data* data = Data::Instance;
+        data != nullptr && selectedId >= 0 && static_cast<size_t>(selectedId) < data->skinColorCollections.size()) {
+        const std::vector<glm::vec4>& colours = data->skinColorCollections[static_cast<size_t>(selectedId)].colors;
+        choice.paletteSize = std::min(colours.size(), choice.palette.size());
+        std::copy_n(colours.begin(), choice.paletteSize, choice.palette.begin());
+    }
+    return choice;
 }
 
 bool GameController::BuyContinue(int price) {

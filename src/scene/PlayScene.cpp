@@ -52,7 +52,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     board.gameController->popupVictory = popups.popupVictory;
     WirePopupFlow(*board.gameController, popups);
     // 5. The ads gateway with its local network and blocker, and attribution.
-    ServicesSceneObjects ads = AddServicesObjects(scene, board.levelController);
+    ServicesSceneObjects ads = AddServicesObjects(scene, board.gameController);
     ads.plugin->rewards = board.gameController;
     // 6. The play screen's canvas: the labels above laid out, the booster and restart buttons.
     AddPlayScreen(scene, *board.gameController, *board.levelController);

@@ -102,7 +102,7 @@ ServicesSettings ReadServicesSettings(const std::string& contentDir) {
 }
 
 ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& settings,
-                                        LevelController* levelController,
+                                        AdCover* cover,
                                         std::unique_ptr<AttributionService> attribution) {
     ServicesSceneObjects out;
     out.network = LocalAdNetwork::Create(scene, settings.network);
@@ -132,7 +132,7 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
     out.plugin = scene.CreateObject("PluginController")->AddComponent<PluginController>();
     out.plugin->Che = out.che;
     out.plugin->adNetwork = out.network;
-    out.plugin->levelController = levelController;
+    out.plugin->cover = cover;
     out.plugin->sdkKey = settings.sdkKey;
     out.plugin->bannerAdUnitId = settings.bannerAdUnitId;
     out.plugin->adUnitId = settings.adUnitId;
@@ -154,8 +154,8 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
     return out;
 }
 
-ServicesSceneObjects AddServicesObjects(Scene& scene, LevelController* levelController) {
-    return AddServicesObjects(scene, ReadServicesSettings(scene.contentDir()), levelController);
+ServicesSceneObjects AddServicesObjects(Scene& scene, AdCover* cover) {
+    return AddServicesObjects(scene, ReadServicesSettings(scene.contentDir()), cover);
 }
 
 }  // namespace mw

@@ -16,7 +16,7 @@ namespace mw {
 
 class Scene;
 class SceneObject;
-class LevelController;
+class AdCover;
 class PluginController;
 class AttributionTracking;
 class AttributionConfig;
@@ -52,12 +52,12 @@ struct ServicesSceneObjects {
     NotificationController* notifications = nullptr;
 };
 
-// Creates the objects (not yet awake). `levelController` may be null: the gateway then finds the
-// level through the gameplay controller. `attribution` replaces the local service (tests).
+// Creates the objects (not yet awake). `cover` is what an advertisement covers (the gameplay
+// controller); with none an ad holds nothing. `attribution` replaces the local service (tests).
 ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& settings,
-                                        LevelController* levelController = nullptr,
+                                        AdCover* cover = nullptr,
                                         std::unique_ptr<AttributionService> attribution = nullptr);
 // The same with the settings of the scene's content folder.
-ServicesSceneObjects AddServicesObjects(Scene& scene, LevelController* levelController = nullptr);
+ServicesSceneObjects AddServicesObjects(Scene& scene, AdCover* cover = nullptr);
 
 }  // namespace mw

@@ -1,7 +1,6 @@
 // PluginController: ad pacing, the reward table, the load back-off and the network's reports.
 #include "services/PluginController.h"
 
-#include "board/LevelController.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -83,17 +82,11 @@ void PluginController::Update() {
 void PluginController::PauseForAd(bool paused) {
     if (Che != nullptr) Che->SetActive(paused);
     // The ad's own hold only: a popup under the ad keeps play held after it closes.
-    if (LevelController* lc = level()) {
-        if (paused)
-            lc->HoldPlay(PlayHold::Advert);
-        else
-            lc->ReleasePlay(PlayHold::Advert);
-    }
+    if (cover != nullptr) cover->CoverPlay(paused);
 }
 
 void PluginController::ShowAds() {
-    LevelController* lc = level();
-    if (lc == nullptr || lc->currentLevel < kMinLevelForInterstitial || CheckRemoveAds != 0 || !HaveShowInter) return;
+    if (cover == nullptr || cover->PlayedLevel() < kMinLevelForInterstitial || CheckRemoveAds != 0 || !HaveShowInter) return;
     HaveShowInter = false;
     Log::Info("Request interstitial: ad unit <interstitial>");
     if (adNetwork == nullptr || !adNetwork->IsInterstitialReady(adUnitId)) return;

@@ -2,7 +2,7 @@
 // start, keeps the banner up, preloads one interstitial and one rewarded ad and reloads them with a
 // back-off after failures, paces interstitials (an interval of focused play, a minimum level and the
 // remove-ads flag), and turns a completed rewarded ad into one of the game's rewards. While a
-// full-screen ad is requested or up, the blocker `Che` is shown and the level is paused.
+// full-screen ad is requested or up, the blocker `Che` is shown and play is covered (AdCover).
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -18,7 +18,6 @@ class AdNetwork;
 struct AdInfo;
 struct AdError;
 struct AdReward;
-class LevelController;
 class SceneObject;
 
 // The rewards a rewarded advertisement is requested for (its reward id, as the network's reports
@@ -34,6 +33,18 @@ public:
 
 protected:
     ~AdRewards() = default;
+};
+
+// What a full-screen advertisement covers: the gateway says when it covers play and asks which
+// level is played (its pacing starts at kMinLevelForInterstitial). Play implements it and takes
+// its own hold on the level; the gateway knows nothing of levels.
+class AdCover {
+public:
+    virtual void CoverPlay(bool covered) = 0;
+    virtual int PlayedLevel() const = 0;
+
+protected:
+    ~AdCover() = default;
 };
 
 class PluginController : public Behaviour {
@@ -66,8 +77,8 @@ public:
 
     // Set by the scene.
     AdNetwork* adNetwork = nullptr;
-    // The level whose play an advertisement holds, and who is told of the rewards.
-    LevelController* levelController = nullptr;
+    // What an advertisement covers, and who is told of the rewards.
+    AdCover* cover = nullptr;
     AdRewards* rewards = nullptr;
 
     void Awake() override;
@@ -111,8 +122,6 @@ public:
 
     // The back-off delay after `failures` consecutive failed loads: 2, 4, ... 64, then 64 s.
     static float RetryDelay(int failures);
-    // The level the pacing looks at, or null.
-    LevelController* level() const { return levelController; }
 
 private:
     // Refuses an interval of 0 or less, keeping the last usable one.

@@ -84,7 +84,7 @@ protected:
         game->levelController = level;
         game->TextHint = scene->CreateObject("TextHint")->AddComponent<Text>();
         game->TextUndo = scene->CreateObject("TextUndo")->AddComponent<Text>();
-        ads = AddServicesObjects(*scene, settings, level);
+        ads = AddServicesObjects(*scene, settings, game);
         heard = HeardRewards{};
         heard.game = game;
         ads.plugin->rewards = &heard;
