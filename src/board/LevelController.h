@@ -24,7 +24,7 @@ namespace mw {
 class Text;
 class Transform;
 class SceneObject;
-class Block;
+class Cube;
 struct RaycastHit;
 
 class LevelController : public Behaviour {
@@ -127,7 +127,7 @@ public:
     glm::vec3 GridPosition(int id) const;
     // Completes `ListSelect` (tray cubes of one value) to a triple from the active pooled cubes; with
     // an empty list, the first active cube and two equals. Shorter when too few cubes are left.
-    std::vector<Block*> GetAHint(const std::vector<Block*>& ListSelect) const;
+    std::vector<Cube*> GetAHint(const std::vector<Cube*>& ListSelect) const;
     // Gives the cubes on the board the selected skin's colour (a random one of its four per cube
     // when the skin's custom colour index is 4 or more; white for skins above 11).
     void ChangeColor();
@@ -175,7 +175,7 @@ public:
     // Whether the cube in cell `id` could slide out of the board along arrow `type` (anything but
     // an arrow, 0 or 7, is free); a cube never could when asked by its object.
     bool CheckFreeToMove(int id, int type) const;
-    bool CheckFreeToMove(const Block&) const { return false; }
+    bool CheckFreeToMove(const Cube&) const { return false; }
     // Lets up to three free arrow cubes leave, one a pass, each with its fly-away.
     void AutoEscape();
     // While play runs and fewer than five were made: the next wrong-move mark lights (from the last
@@ -222,7 +222,7 @@ private:
     void SetGameLabel(const std::string& text) const;
     // A cube for the board, parented to blockParent and still switched off: a free one of the pool,
     // or a new one. Null when no cube can be made.
-    Block* GetABlockObject();
+    Cube* GetABlockObject();
     Sequence DelayShowTut();
     // The restore step of a snapshot's build: the tray and the counters.
     void RestoreTray();
@@ -245,8 +245,8 @@ private:
     // The pool beside PoolBlockObject, in the same order: each cube's own Block, and the cubes free
     // to take (the last one is taken first). Clearing the board frees the whole pool; a build that
     // runs out looks through the pool once for cubes switched off since, then makes new ones.
-    std::vector<Block*> poolBlocks_;
-    std::vector<Block*> freeCubes_;
+    std::vector<Cube*> poolBlocks_;
+    std::vector<Cube*> freeCubes_;
     bool poolSearched_ = false;
 
     std::vector<glm::vec3> ListPosTut;

@@ -10,7 +10,7 @@
 #include "board/CubeSkins.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Text.h"
-#include "play/Block.h"
+#include "board/Cube.h"
 #include "store/StoreKeys.h"
 
 #include <algorithm>
@@ -51,7 +51,7 @@ void LevelController::SetLevel(bool isRestore) {
                        ", which the catalogue does not have");
             return;
         }
-        Block* b = GetABlockObject();
+        Cube* b = GetABlockObject();
         if (b == nullptr) {
             Log::Error("board build: no cube template");
             return;
@@ -96,7 +96,7 @@ void LevelController::ChangeColor() {
     const SkinChoice choice = events->SelectedSkin();
     const std::string face = IsSkin(choice.skin) ? SkinFaceTexture(choice.skin) : std::string();
     for (SceneObject* obj : blockList) {
-        const Block* b = obj->GetComponent<Block>();
+        const Cube* b = obj->GetComponent<Cube>();
         if (b == nullptr || b->id < 0 || static_cast<size_t>(b->id) >= blocks.size() ||
             !HoldsItem(blocks[static_cast<size_t>(b->id)]))
             continue;
@@ -105,7 +105,7 @@ void LevelController::ChangeColor() {
 }
 
 void LevelController::DressCube(SceneObject& cube, const SkinChoice& choice, const std::string& face) {
-    const Block* block = cube.GetComponent<Block>();
+    const Cube* block = cube.GetComponent<Cube>();
     MeshRenderer* mesh = block != nullptr && block->Mesh != nullptr ? block->Mesh : cube.GetComponentInChildren<MeshRenderer>(true);
     if (mesh == nullptr) return;
     glm::vec4 colour{1, 1, 1, 1};
@@ -127,7 +127,7 @@ void LevelController::DressCube(SceneObject& cube, const SkinChoice& choice, con
     }
 }
 
-Block* LevelController::GetABlockObject() {
+Cube* LevelController::GetABlockObject() {
     if (freeCubes_.empty() && !poolSearched_) {
         // Cubes switched off since the board was cleared (a build without a clear before it).
         poolSearched_ = true;
@@ -135,7 +135,7 @@ Block* LevelController::GetABlockObject() {
             if (!PoolBlockObject[i]->activeInHierarchy()) freeCubes_.push_back(poolBlocks_[i]);
     }
     while (!freeCubes_.empty()) {
-        Block* b = freeCubes_.back();
+        Cube* b = freeCubes_.back();
         freeCubes_.pop_back();
         SceneObject* obj = b->gameObject();
         // Switched on again by someone else since it was freed: not free.
@@ -146,7 +146,7 @@ Block* LevelController::GetABlockObject() {
     }
     if (!makeBlock) return nullptr;
     SceneObject* obj = makeBlock(blockParent);
-    Block* b = obj != nullptr ? obj->GetComponent<Block>() : nullptr;
+    Cube* b = obj != nullptr ? obj->GetComponent<Cube>() : nullptr;
     if (b == nullptr) return nullptr;
     obj->SetActive(false);
     PoolBlockObject.push_back(obj);
@@ -173,7 +173,7 @@ float LevelController::GetDelayTime(int sizeX, int sizeY, int heightZ, float x, 
 
 bool LevelController::CheckStart() const {
     for (SceneObject* obj : blockList) {
-        const Block* b = obj->GetComponent<Block>();
+        const Cube* b = obj->GetComponent<Cube>();
         if (b == nullptr) continue;
         if (b->id < 0 || static_cast<size_t>(b->id) >= blocks.size() || !HoldsItem(blocks[static_cast<size_t>(b->id)]))
             continue;
@@ -294,17 +294,17 @@ glm::vec3 LevelController::GetRotation(BlockType type) {
 
 namespace mw {
 
-std::vector<Block*> LevelController::GetAHint(const std::vector<Block*>& ListSelect) const {
-    std::vector<Block*> result(ListSelect.begin(), ListSelect.end());
+std::vector<Cube*> LevelController::GetAHint(const std::vector<Cube*>& ListSelect) const {
+    std::vector<Cube*> result(ListSelect.begin(), ListSelect.end());
     if (result.size() > 2) return result;
     // A partner must still stand on the board: a cube shrinking away or in the tray is no partner.
-    auto onBoard = [this](const Block* b) {
+    auto onBoard = [this](const Cube* b) {
         return b->gameObject()->activeInHierarchy() && b->PositionSelect < 0 && b->id >= 0 &&
                static_cast<size_t>(b->id) < blocks.size() && blocks[static_cast<size_t>(b->id)] == b->Value;
     };
     if (result.empty()) {
         for (SceneObject* obj : PoolBlockObject) {
-            Block* b = obj->GetComponent<Block>();
+            Cube* b = obj->GetComponent<Cube>();
             if (b != nullptr && onBoard(b)) {
                 result.push_back(b);
                 break;
@@ -314,7 +314,7 @@ std::vector<Block*> LevelController::GetAHint(const std::vector<Block*>& ListSel
     }
     for (SceneObject* obj : PoolBlockObject) {
         if (result.size() >= 3) break;
-        Block* b = obj->GetComponent<Block>();
+        Cube* b = obj->GetComponent<Cube>();
         if (b == nullptr || !onBoard(b) || b->Value != result.front()->Value) continue;
         if (std::find(result.begin(), result.end(), b) != result.end()) continue;
         result.push_back(b);

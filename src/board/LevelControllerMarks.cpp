@@ -4,7 +4,7 @@
 #include "board/PlayChoices.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/RenderComponents.h"
-#include "play/Block.h"
+#include "board/Cube.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -18,19 +18,19 @@ std::string LevelController::MarkName(int index) {
 }
 
 void LevelController::ApplyPictureMarks(bool newBoard) {
-    std::vector<Block*> cubes;
+    std::vector<Cube*> cubes;
     for (SceneObject* obj : PoolBlockObject) {
         if (!obj->activeInHierarchy()) continue;
-        if (Block* b = obj->GetComponent<Block>(); b != nullptr && b->Value >= 1) cubes.push_back(b);
+        if (Cube* b = obj->GetComponent<Cube>(); b != nullptr && b->Value >= 1) cubes.push_back(b);
     }
     if (newBoard) markedValues_.clear();
     // By item value, so that a restored board numbers its pictures as it did before.
-    for (const Block* b : cubes)
+    for (const Cube* b : cubes)
         if (std::find(markedValues_.begin(), markedValues_.end(), b->Value) == markedValues_.end())
             markedValues_.push_back(b->Value);
     if (newBoard) std::sort(markedValues_.begin(), markedValues_.end());
 
-    for (Block* b : cubes) {
+    for (Cube* b : cubes) {
         MeshRenderer* mesh = b->Mesh;
         if (mesh == nullptr || mesh->sharedMaterials().empty() || mesh->sharedMaterials().front() == nullptr) continue;
         const auto index = std::find(markedValues_.begin(), markedValues_.end(), b->Value) - markedValues_.begin();

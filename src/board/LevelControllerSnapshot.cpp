@@ -12,7 +12,7 @@
 #include "platform/render/MaterialLibrary.h"
 #include "platform/render/RenderComponents.h"
 #include "platform/ui/Text.h"
-#include "play/Block.h"
+#include "board/Cube.h"
 #include "store/StoredLimits.h"
 #include "store/StoreKeys.h"
 
@@ -31,9 +31,8 @@ void LevelController::SaveCurrentLevel() {
     if (prefs == nullptr || events == nullptr) return;
 
     std::string tray;
-    const std::vector<Block*>& trayCubes = events->TrayCubes();
-    for (size_t i = 0; i < trayCubes.size(); ++i) {
-        const Block* b = trayCubes[i];
+    for (size_t i = 0, n = events->TrayCubeCount(); i < n; ++i) {
+        const Cube* b = events->TrayCube(i);
         if (!tray.empty()) tray += ';';
         tray += std::to_string(b->id) + '|' + std::to_string(b->Value) + '|' + std::to_string(i);
     }
@@ -95,8 +94,8 @@ void LevelController::RestoreTray() {
     const std::string face = IsSkin(skin.skin) ? SkinFaceTexture(skin.skin) : std::string();
     // Slots arrive in order from 0 (LoadCachedLevel); the tray never holds a gap or a null.
     for (const auto& [id, value, slot] : pendingTray_) {
-        if (static_cast<size_t>(slot) != events->TrayCubes().size()) break;
-        Block* b = GetABlockObject();
+        if (static_cast<size_t>(slot) != events->TrayCubeCount()) break;
+        Cube* b = GetABlockObject();
         if (b == nullptr) {
             Log::Error("tray cube " + std::to_string(id) + " cannot be made; the tray is restored up to it");
             break;

@@ -10,7 +10,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Physics.h"
 #include "platform/tween/Tween.h"
-#include "play/Block.h"
+#include "board/Cube.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -71,7 +71,7 @@ void LevelController::AutoEscape() {
             if (v == 0 || v == -1 || !CheckFreeToMove(index, v)) continue;
             // The cube of the cell (blockList's order matches the cells only on boards without holes).
             for (SceneObject* o : blockList) {
-                Block* cube = o != nullptr ? o->GetComponent<Block>() : nullptr;
+                Cube* cube = o != nullptr ? o->GetComponent<Cube>() : nullptr;
                 if (cube != nullptr && cube->id == index && cube->PositionSelect < 0 && o->activeSelf()) {
                     cube->MoveAway();
                     break;

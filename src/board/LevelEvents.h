@@ -14,7 +14,7 @@
 
 namespace mw {
 
-class Block;
+class Cube;
 
 // The counters a level snapshot carries besides the grid and the tray.
 struct LevelCounters {
@@ -55,8 +55,9 @@ public:
 
     // The snapshot: the tray's cubes in slot order, and a restored cube put back into `slot` (false
     // when the tray cannot take it there: the restore stops at that cube).
-    virtual const std::vector<Block*>& TrayCubes() const = 0;
-    virtual bool PlaceInTray(Block* cube, size_t slot) = 0;
+    virtual std::size_t TrayCubeCount() const = 0;
+    virtual const Cube* TrayCube(std::size_t slot) const = 0;
+    virtual bool PlaceInTray(Cube* cube, std::size_t slot) = 0;
     virtual LevelCounters Counters() const = 0;
     virtual void RestoreCounters(const LevelCounters& counters) = 0;
     virtual SkinChoice SelectedSkin() const = 0;

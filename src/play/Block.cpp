@@ -23,8 +23,6 @@ namespace mw {
 
 namespace {
 
-constexpr float kNormalScale = 10.0f;
-
 // Less motion: a star fades where its cube was and then waits at the counter, as a flown one does.
 void FadeStarAway(Scene& scene, SceneObject* star, glm::vec3 to) {
     auto* sprite = star->GetComponent<SpriteRenderer>();
@@ -43,27 +41,6 @@ void FadeStarAway(Scene& scene, SceneObject* star, glm::vec3 to) {
 
 LevelController* Board() {
     return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
-}
-
-// Turns the direction of `from` toward `to` by `t` of the angle between them while the length
-// moves linearly.
-glm::vec3 SlerpVector(const glm::vec3& from, const glm::vec3& to, float t) {
-    const float la = glm::length(from);
-    const float lb = glm::length(to);
-    if (la < 1e-6f || lb < 1e-6f) return from + (to - from) * t;
-    const glm::vec3 a = from / la;
-    const glm::vec3 b = to / lb;
-    const float cosAngle = std::clamp(glm::dot(a, b), -1.0f, 1.0f);
-    const float angle = std::acos(cosAngle);
-    const float length = la + (lb - la) * t;
-    if (angle < 1e-5f) return glm::normalize(a + (b - a) * t) * length;
-    glm::vec3 axis = glm::cross(a, b);
-    if (glm::length(axis) < 1e-6f) {
-        // Opposite directions: any axis across the vector will do.
-        axis = glm::cross(a, std::abs(a.x) < 0.9f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0));
-    }
-    const glm::quat turn = glm::angleAxis(angle * t, glm::normalize(axis));
-    return (turn * a) * length;
 }
 
 glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta) {
@@ -145,14 +122,12 @@ void Block::FailMove(const glm::vec3& target) {
 
 void Block::ResetBlock() {
     StopMotions();
-    transform()->SetLocalEulerAngles({45, 0, 45});
-    transform()->SetLocalScale(glm::vec3(kNormalScale));
-    PositionSelect = -1;
+    Cube::ResetBlock();
 }
 
 void Block::StopMotions() {
     scene().tweens().Cancel(gameObject());
-    movingToPos1 = false;
+    StopFlyIn();
     movingToPos2 = false;
     movingToPos3 = false;
     movingAway = false;
@@ -160,7 +135,6 @@ void Block::StopMotions() {
     failMove = false;
     failMoveBack = false;
     timeMovingCount = 0;
-    delayTime = 0;
     IsDestroy = false;
     Block1 = nullptr;
     Block2 = nullptr;
@@ -212,37 +186,11 @@ void Block::ArriveInTray() {
     if (Block2 != nullptr) Block2->Remove();
 }
 
-void Block::StartFlyIn(float delay) {
-    delayTime = delay;
-    SetIdle(false);
-}
-
 void Block::Update() {
     const float dt = time().deltaTime;
     Transform* t = transform();
 
-    if (delayTime > 0) {
-        delayTime -= dt;
-        if (delayTime <= 0) {
-            movingToPos1 = true;
-            movingToPosSpeed = 4;
-        }
-    }
-
-    if (movingToPos1) {
-        movingToPosSpeed += 2 * dt;
-        const float f = std::clamp(movingToPosSpeed * dt, 0.0f, 1.0f);
-        t->SetLocalPosition(SlerpVector(t->localPosition(), targetPos, f));
-        t->SetLocalRotation(glm::slerp(t->localRotation(), EulerToQuat(targetRot), f));
-        const glm::vec3 d = glm::abs(t->localPosition() - targetPos);
-        const float tolerance = 0.02f * t->localScale().x;
-        if (d.x <= tolerance && d.y <= tolerance && d.z <= tolerance) {
-            t->SetLocalPosition(targetPos);
-            t->SetLocalEulerAngles(targetRot);
-            movingToPos1 = false;
-            canInteract = true;
-        }
-    }
+    StepFlyIn(dt);
 
     if (movingToPos2) {
         timeMovingCount += dt;
@@ -303,7 +251,7 @@ void Block::Update() {
     }
 
     // A cube at rest leaves the frame loop until one of the motions above is started again.
-    if (delayTime <= 0 && !movingToPos1 && !movingToPos2 && !movingToPos3 && !movingAway && !failMove && !failMoveBack)
+    if (!flyInPending() && !movingToPos2 && !movingToPos3 && !movingAway && !failMove && !failMoveBack)
         SetIdle(true);
 }
 

@@ -1,36 +1,25 @@
-// Block: the behaviour on every cube. It knows the cube's cell and item value and moves the cube
-// by itself: the fly-in onto the board, the flight into a tray slot, the return flight of an undo,
-// the fly-away with its fade, the fail bounce, and the crush of a triple on arrival.
+// Block: the behaviour on every cube, play's side of the board's Cube (its cell, item and fly-in).
+// It moves the cube by itself: the flight into a tray slot, the return flight of an undo, the
+// fly-away with its fade, the fail bounce, and the crush of a triple on arrival.
 #pragma once
 
-#include "platform/core/Behaviour.h"
+#include "board/Cube.h"
 
 #include <glm/vec3.hpp>
 
 namespace mw {
 
-class MeshRenderer;
 class FadingObject;
 class Transform;
 class SceneObject;
 
-class Block : public Behaviour {
+class Block : public Cube {
 public:
-    MeshRenderer* Mesh = nullptr;
-    int id = 0;
-    int Value = 0;
     Transform* Target = nullptr;
-    glm::vec3 targetPos{0.0f};
-    glm::vec3 targetRot{0.0f};
-    float delayTime = 0;
-    float moveTime = 0;
-    int Turn = 0;
-    int PositionSelect = -1;
     FadingObject* fading = nullptr;
     bool canCollide = false;
     SceneObject* sourceObj = nullptr;
     glm::vec3 dirMove{0.0f};
-    bool canInteract = false;
 
     // Tray flight to slot `tf` in `timeMove` seconds; with `destroy` the arrival crushes this cube
     // and the two partners.
@@ -38,15 +27,12 @@ public:
                 Block* block2 = nullptr);
     // Return flight to targetPos (undo).
     void MoveTo3();
-    void MoveAway();
+    void MoveAway() override;
     void FailMove(const glm::vec3& target);
     // Crush: an explosion, then the cube shrinks to nothing and DoneRemove ends it.
     void Remove();
-    // The pooled cube's start pose.
-    void ResetBlock();
-    // The fly-in onto the board starts after `delay` seconds (delayTime).
-    void StartFlyIn(float delay);
-    void PuzzleBlockDisappear() {}
+    // The pooled cube's start pose, every motion and tween stopped.
+    void ResetBlock() override;
     void DoneRemove();
 
     void Update() override;
@@ -57,7 +43,6 @@ public:
     // On its way to a crush (flying to complete a triple, or shrinking away): no tap may take it.
     bool claimed() const { return claimed_; }
 
-    bool flyingIn() const { return movingToPos1; }
     bool inTrayFlight() const { return movingToPos2; }
     bool inReturnFlight() const { return movingToPos3; }
     bool flyingAway() const { return movingAway; }
@@ -73,13 +58,11 @@ private:
     float speed = 0;
     float acc = 0;
     bool hide = false;
-    bool movingToPos1 = false;
     bool movingToPos2 = false;
     bool movingToPos3 = false;
     float TimeMove2 = 0;
     bool IsDestroy = false;
     float timeMovingCount = 0;
-    float movingToPosSpeed = 0;
     Block* Block1 = nullptr;
     Block* Block2 = nullptr;
     bool failMove = false;

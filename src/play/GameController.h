@@ -215,8 +215,9 @@ public:
     void OnLevelLeft() override;
     void OnLevelClock(int seconds) override;
     void OnLevelLabel(const std::string& text) override;
-    const std::vector<Block*>& TrayCubes() const override { return tray.ListSelect(); }
-    bool PlaceInTray(Block* cube, size_t slot) override { return tray.PlaceRestored(cube, slot); }
+    std::size_t TrayCubeCount() const override { return tray.ListSelect().size(); }
+    const Cube* TrayCube(std::size_t slot) const override;
+    bool PlaceInTray(Cube* cube, std::size_t slot) override;
     LevelCounters Counters() const override;
     void RestoreCounters(const LevelCounters& counters) override;
     SkinChoice SelectedSkin() const override;

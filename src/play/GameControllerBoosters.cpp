@@ -73,7 +73,10 @@ void GameController::OnButtonHint() {
 bool GameController::Hint() {
     if (levelController == nullptr) return false;
     const std::vector<Block*> group = tray.FirstGroup();
-    const std::vector<Block*> triple = levelController->GetAHint(group);
+    // The board answers with its cubes; every one of them is play's Block.
+    std::vector<Block*> triple;
+    for (Cube* cube : levelController->GetAHint({group.begin(), group.end()}))
+        if (auto* block = dynamic_cast<Block*>(cube)) triple.push_back(block);
     // Too few cubes of the value are left: nothing is crushed and the booster is kept.
     if (triple.size() < 3) return false;
     tray.Remove(group);

@@ -3,6 +3,7 @@
 #include "play/GameController.h"
 
 #include "board/LevelController.h"
+#include "play/Block.h"
 #include "play/ChallengeController.h"
 #include "board/ShapeGrid.h"
 #include "platform/core/Log.h"
@@ -59,6 +60,17 @@ void GameController::OnLevelClock(int seconds) {
 
 void GameController::OnLevelLabel(const std::string& text) {
     if (levelTxt != nullptr) levelTxt->text = text;
+}
+
+const Cube* GameController::TrayCube(std::size_t slot) const {
+    const std::vector<Block*>& cubes = tray.ListSelect();
+    return slot < cubes.size() ? cubes[slot] : nullptr;
+}
+
+bool GameController::PlaceInTray(Cube* cube, std::size_t slot) {
+    // Every cube of the pool is play's Block (the scene makes them); anything else is refused.
+    Block* block = dynamic_cast<Block*>(cube);
+    return block != nullptr && tray.PlaceRestored(block, slot);
 }
 
 LevelCounters GameController::Counters() const { return {MaxTime, TimePush, Combo, TimeCombo, TimeComboMax}; }
