@@ -33,7 +33,6 @@ public:
     // [4] cube item sets.
     std::array<std::string, 5> levelsFile{"Shapes/Shape", "Catalogue/Levels", "Catalogue/Shapes",
                                           "Catalogue/CubeItems", "Catalogue/CubeItemSets"};
-    bool doubleAdsBlock = false;
     int xSize = 0;
     int ySize = 0;
     int height = 0;
@@ -140,8 +139,6 @@ public:
     static constexpr int kMarkCount = 24;
     // The resource name of mark `index` (0-based): "UI/Marks/Mark01" for 0.
     static std::string MarkName(int index);
-    // The item values of the level in mark order.
-    const std::vector<int>& markedValues() const { return markedValues_; }
     // Gives one cube the skin's face texture `face` and its colour (a cube restored into the tray
     // is dressed like the board).
     void DressCube(SceneObject& cube, const SkinChoice& choice, const std::string& face);
@@ -189,7 +186,6 @@ public:
     // The generator's two challenge modes on this board's grid; the line goes to test.txt.
     void GenChallengeLevel();
     void GenerateMulti();
-    void GetNextMove() {}
     // Whether an arrow level can be cleared by letting free cubes leave; false (and logged) for a
     // malformed line. The board in play is not touched.
     bool CheckValidLevel(const std::string& levelTxt) const;

@@ -100,7 +100,6 @@ void Block::MoveAway() {
         return;
     }
     originPos = OriginPos();
-    if (board != nullptr && board->currentLevel > 8) board->doubleAdsBlock = !board->doubleAdsBlock;
     dirMove = transform()->localRotation() * glm::vec3(0, -1, 0);
     const float base = game != nullptr ? game->movingAwaySpeed : 0.0f;
     speed = transform()->localScale().x / 10.0f * base;
@@ -269,11 +268,11 @@ Sequence FadeObjectOut(Block& block, FadingObject& f) {
     f.ResetRenderer();
     for (size_t i = 0; i < f.Materials.size(); ++i) {
         Material& m = *f.Materials[i];
-        m.SetInt("_SrcBlend", 5);
-        m.SetInt("_DstBlend", 10);
+        m.SetInt("_SrcBlend", static_cast<int>(BlendFactor::SrcAlpha));
+        m.SetInt("_DstBlend", static_cast<int>(BlendFactor::OneMinusSrcAlpha));
         m.SetInt("_ZWrite", 0);
         m.EnableKeyword("_ALPHABLEND_ON");
-        m.renderQueue = 3000 * static_cast<int>(i + 1);
+        m.renderQueue = queues::kTransparent * static_cast<int>(i + 1);
     }
     if (f.Materials.empty() || !f.Materials.front()->HasProperty("_Color")) co_return;
     for (;;) {
