@@ -76,7 +76,7 @@ void LevelController::Start() {
     if (StoredInt(scene(), keys::CachedLevel) == currentLevel)
         LoadCachedLevel();
     else
-        loadSequence_ = StartCoroutine(GetLevelFromString2());
+        loadSequence_ = StartCoroutine(BuildLevelFromCatalogue());
 }
 
 void LevelController::InitDataLevel() {
@@ -154,7 +154,7 @@ void LevelController::SetGameLabel(const std::string& text) const {
     if (events != nullptr) events->OnLevelLabel(text);
 }
 
-Sequence LevelController::GetLevelFromString2() {
+Sequence LevelController::BuildLevelFromCatalogue() {
     co_await WaitWhile([this] { return !CatalogueLoaded(); });
 
     std::optional<Level> level;
@@ -227,7 +227,7 @@ void LevelController::FallBackFrom(int level, const std::string& why) {
     currentLevel = next;
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::CurrentLevel.Set(*prefs, currentLevel);
     // Called from the load sequence itself, which ends right after: a new one, without stopping it.
-    loadSequence_ = StartCoroutine(GetLevelFromString2());
+    loadSequence_ = StartCoroutine(BuildLevelFromCatalogue());
 }
 
 void LevelController::LoadLevelNumber(int number) {
@@ -241,12 +241,12 @@ void LevelController::LoadLevelNumber(int number) {
     currentLevel = number;
     if (events != nullptr) events->OnBoardCleared();
     ClearAllBlock();
-    loadSequence_ = StartCoroutine(GetLevelFromString2());
+    loadSequence_ = StartCoroutine(BuildLevelFromCatalogue());
 }
 
 void LevelController::StartLoad() {
     if (loadSequence_ != 0) StopCoroutine(loadSequence_);
-    loadSequence_ = StartCoroutine(GetLevelFromString2());
+    loadSequence_ = StartCoroutine(BuildLevelFromCatalogue());
 }
 
 }  // namespace mw

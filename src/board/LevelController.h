@@ -1,5 +1,5 @@
 // LevelController: the behaviour that owns the board. It loads the level catalogue at scene start,
-// turns the current level's catalogue entry into the board grid (GetLevelFromString2) and keeps
+// turns the current level's catalogue entry into the board grid (BuildLevelFromCatalogue) and keeps
 // the grid, the catalogue and the cube pool for the rest of the game.
 #pragma once
 
@@ -61,7 +61,6 @@ public:
     std::vector<CubeItemSet> listCubeItemSets;
     std::vector<CubeData> listCubeData;
     std::vector<int> ListItemCube;
-    bool TicTic = false;
     LevelGenerator* generator = nullptr;
     std::vector<int> startIds;
     std::vector<int> escapeIds;
@@ -102,7 +101,7 @@ public:
     void UseCatalogue(std::shared_ptr<ParsedCatalogue> catalogue);
 
     // The level-load sequence: waits for the catalogue, then writes the board grid of currentLevel.
-    Sequence GetLevelFromString2();
+    Sequence BuildLevelFromCatalogue();
     // Restores the saved level in progress.
     void LoadCachedLevel();
     // Builds the board from `blocks`. isRestore: the grid comes from a saved level.
@@ -170,9 +169,8 @@ public:
     // Called instead of the win when the board of a challenge stage is cleared.
     std::function<void()> onChallengeCleared;
     // Whether the cube in cell `id` could slide out of the board along arrow `type` (anything but
-    // an arrow, 0 or 7, is free); a cube never could when asked by its object.
+    // an arrow, 0 or 7, is free).
     bool CheckFreeToMove(int id, int type) const;
-    bool CheckFreeToMove(const Cube&) const { return false; }
     // Lets up to three free arrow cubes leave, one a pass, each with its fly-away.
     void AutoEscape();
     // While play runs and fewer than five were made: the next wrong-move mark lights (from the last

@@ -35,7 +35,6 @@ glm::vec3 LevelController::GridPosition(int id) const {
 void LevelController::SetLevel(bool isRestore) {
     ++boardsBuilt_;
     failedLevels_.clear();
-    TicTic = false;
     if (blockParent == nullptr || xSize <= 0 || ySize <= 0 || height <= 0) return;
 
     MaterialLibrary& library = scene().System<MaterialLibrary>();
