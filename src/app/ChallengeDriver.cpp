@@ -29,7 +29,7 @@ void AddChallengeCommands(Driver& driver) {
         game->editing = args[0] == "on";
         if (game->editing) {
             game->levelController->ClearAllBlock();
-            game->levelController->SpawnRootBlock();
+            game->levelController->editor.SpawnRootBlock();
         }
         return {};
     });
@@ -46,7 +46,7 @@ void AddChallengeCommands(Driver& driver) {
             return j;
         }
         j["stage"] = challenge->stageIndex() + 1;
-        j["wrongMoves"] = level->WrongMoves();
+        j["wrongMoves"] = level->challengeMarks.WrongMoves();
         nlohmann::json cubes = nlohmann::json::array();
         for (size_t cell = 0; cell < level->blocks.size(); ++cell)
             if (const int arrow = challenge->ArrowAt(static_cast<int>(cell)))

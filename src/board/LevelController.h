@@ -4,8 +4,10 @@
 #pragma once
 
 #include "board/Catalogue.h"
+#include "board/ChallengeMarks.h"
 #include "board/LevelEvents.h"
 #include "board/PlayHold.h"
+#include "board/ShapeEditor.h"
 #include "levelgen/LevelGenerator.h"  // BlockType, the arrow directions
 #include "platform/core/Behaviour.h"
 
@@ -61,13 +63,6 @@ public:
     std::vector<CubeItemSet> listCubeItemSets;
     std::vector<CubeData> listCubeData;
     std::vector<int> ListItemCube;
-    LevelGenerator* generator = nullptr;
-    std::vector<int> startIds;
-    std::vector<int> escapeIds;
-    int multi = 0;
-    SceneObject* wrongMoveUI = nullptr;
-    std::vector<SceneObject*> wrongMoveTracks;
-    std::vector<SceneObject*> lifeTracks;
 
     // Makes one more cube like baseBlock under the given parent, inactive (set by the scene).
     std::function<SceneObject*(Transform*)> makeBlock;
@@ -162,10 +157,13 @@ public:
     void SetStartGate(bool open);
     bool StartGateOpen() const { return startGate_; }
 
-    // The arrow rules, the challenge's wrong-move marks and the developer tools
-    // (LevelControllerTools.cpp). The tools append to files in `toolsFolder` (the data folder's
-    // "levelgen" when empty): shape.txt, results.txt, test.txt.
-    std::string toolsFolder;
+    // The shape editor on this board (the editing mode).
+    ShapeEditor editor{*this};
+
+    // A challenge stage's marks over the board.
+    ChallengeMarks challengeMarks{*this};
+
+    // The arrow rules (LevelControllerTools.cpp).
     // Called instead of the win when the board of a challenge stage is cleared.
     std::function<void()> onChallengeCleared;
     // Whether the cube in cell `id` could slide out of the board along arrow `type` (anything but
@@ -173,31 +171,6 @@ public:
     bool CheckFreeToMove(int id, int type) const;
     // Lets up to three free arrow cubes leave, one a pass, each with its fly-away.
     void AutoEscape();
-    // While play runs and fewer than five were made: the next wrong-move mark lights (from the last
-    // to the first) and the count grows.
-    void ChallengeWrongMove();
-    int WrongMoves() const { return wrongMove; }
-    void ResetWrongMoves() { wrongMove = 0; }
-    // Clears the marks, shows the panel and scales the life marks in one after another.
-    void ShowChallengeUI();
-    Sequence ShowLifeFx();
-    // The generator's two challenge modes on this board's grid; the line goes to test.txt.
-    void GenChallengeLevel();
-    void GenerateMulti();
-    // Whether an arrow level can be cleared by letting free cubes leave; false (and logged) for a
-    // malformed line. The board in play is not touched.
-    bool CheckValidLevel(const std::string& levelTxt) const;
-    // Every line of the text asset "levelnew", its number and True/False appended to results.txt.
-    void CheckValidAllLevel();
-    // Editing: a cube next to the face of `blockT` that `hit` entered; false when one stands there.
-    bool SpawnBlock(const RaycastHit& hit, Transform* blockT);
-    void SpawnRootBlock();
-    // A full box of the current size, every cube showing item 1.
-    void SetEditLevel();
-    // The cubes of the edited board as a shape line, appended to shape.txt; the line.
-    std::string GenerateShapeData();
-    // Eight full boxes appended to shape.txt.
-    void BoxShapeGenerate();
 
     // The boards built so far (SetLevel calls): the screens that follow a new board watch it.
     int boardsBuilt() const { return boardsBuilt_; }
@@ -245,7 +218,6 @@ private:
 
     std::vector<glm::vec3> ListPosTut;
     [[maybe_unused]] int currentChallenge = 0;
-    int wrongMove = 0;
     std::array<bool, 4> load{false, false, false, false};
     bool checkingInteract = false;
     SequenceId loadSequence_ = 0;

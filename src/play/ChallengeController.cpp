@@ -133,7 +133,7 @@ void ChallengeController::RestoreCubes() {
 }
 
 void ChallengeController::SetMarks(bool shown) {
-    if (levelController != nullptr && levelController->wrongMoveUI != nullptr) levelController->wrongMoveUI->SetActive(shown);
+    if (levelController != nullptr && levelController->challengeMarks.wrongMoveUI != nullptr) levelController->challengeMarks.wrongMoveUI->SetActive(shown);
 }
 
 void ChallengeController::PlayStage(int index) {
@@ -148,7 +148,7 @@ void ChallengeController::PlayStage(int index) {
     lost_ = false;
     won_ = false;
     const ChallengeStage& s = stages_[static_cast<size_t>(index)];
-    level.ResetWrongMoves();
+    level.challengeMarks.ResetWrongMoves();
     if (level.events != nullptr) level.events->OnBoardCleared();
     level.ClearAllBlock();
     game->OnLevelClock(0);
@@ -180,7 +180,7 @@ void ChallengeController::PlayStage(int index) {
             b->Mesh->SetSharedMaterials(std::move(materials));
         }
     }
-    level.ShowChallengeUI();
+    level.challengeMarks.ShowChallengeUI();
 }
 
 void ChallengeController::Tap(Block& cube) {
@@ -200,8 +200,8 @@ void ChallengeController::Tap(Block& cube) {
     const glm::vec3 to = level.GridPosition(blocker);
     const float gap = std::max(kMinBounce, glm::length(to - from) - kCubeSize);
     cube.FailMove(from + glm::normalize(to - from) * gap);
-    level.ChallengeWrongMove();
-    if (level.WrongMoves() >= kWrongMovesToLose) Lose();
+    level.challengeMarks.ChallengeWrongMove();
+    if (level.challengeMarks.WrongMoves() >= kWrongMovesToLose) Lose();
 }
 
 void ChallengeController::OnCleared() {
@@ -226,7 +226,7 @@ void ChallengeController::BackToLevel() {
     LevelController& level = *levelController;
     stage_ = -1;
     level.challenge = false;
-    level.ResetWrongMoves();
+    level.challengeMarks.ResetWrongMoves();
     SetMarks(false);
     if (level.events != nullptr) level.events->OnBoardCleared();
     level.ClearAllBlock();

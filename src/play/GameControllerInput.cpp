@@ -81,7 +81,7 @@ void GameController::HandleTap() {
     if (editing) {
         // Deleting is the fly-away; creating puts a new cube against the face the ray entered.
         if (delete_) block->MoveAway();
-        else if (levelController != nullptr) levelController->SpawnBlock(hit, block->transform());
+        else if (levelController != nullptr) levelController->editor.SpawnBlock(hit, block->transform());
         return;
     }
     if (ChallengeController* challenge = ChallengeController::Instance; challenge != nullptr && challenge->InStage()) {
@@ -105,7 +105,7 @@ void GameController::HandleKeys() {
         if (debugTxt != nullptr) debugTxt->text = delete_ ? "Delete" : "Create";
     }
     // The edited shape is saved as a shape line in the tools' shape file.
-    if (editing && in.GetKeyDown("g") && levelController != nullptr) levelController->GenerateShapeData();
+    if (editing && in.GetKeyDown("g") && levelController != nullptr) levelController->editor.GenerateShapeData();
 }
 
 void GameController::HandleHold() {

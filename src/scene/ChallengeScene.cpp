@@ -50,14 +50,14 @@ void WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
     for (int i = 0; i < ChallengeController::kWrongMovesToLose; ++i) {
         const glm::vec2 at{(static_cast<float>(i) - 2.0f) * 100.0f, 0.0f};
         Image* life = Shape(scene, "Life" + std::to_string(i), panelT, at, {76.0f, 76.0f}, "ui/circle", kit::kGreen);
-        level.lifeTracks.push_back(life->gameObject());
+        level.challengeMarks.lifeTracks.push_back(life->gameObject());
         RectTransform* cross = Element(scene, "Wrong" + std::to_string(i), panelT, at, {90.0f, 90.0f});
         for (const float degrees : {45.0f, -45.0f})
             Shape(scene, "Bar", cross->gameObject()->transform(), {0.0f, 0.0f}, {92.0f, 22.0f}, "ui/pill", kit::kRed, degrees);
         cross->gameObject()->SetActive(false);
-        level.wrongMoveTracks.push_back(cross->gameObject());
+        level.challengeMarks.wrongMoveTracks.push_back(cross->gameObject());
     }
-    level.wrongMoveUI = panel->gameObject();
+    level.challengeMarks.wrongMoveUI = panel->gameObject();
     panel->gameObject()->SetActive(false);
 }
 

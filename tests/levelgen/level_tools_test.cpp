@@ -60,28 +60,28 @@ TEST(LevelTools, WrongMovesCountOnlyWhilePlayRunsAndStopAtFive) {
         marks.push_back(s.scene.CreateObject("mark" + std::to_string(i)));
         lives.push_back(s.scene.CreateObject("life" + std::to_string(i)));
     }
-    level->wrongMoveTracks = marks;
-    level->lifeTracks = lives;
-    level->wrongMoveUI = s.scene.CreateObject("panel");
-    level->wrongMoveUI->SetActive(false);
-    level->ShowChallengeUI();
+    level->challengeMarks.wrongMoveTracks = marks;
+    level->challengeMarks.lifeTracks = lives;
+    level->challengeMarks.wrongMoveUI = s.scene.CreateObject("panel");
+    level->challengeMarks.wrongMoveUI->SetActive(false);
+    level->challengeMarks.ShowChallengeUI();
     for (SceneObject* m : marks) EXPECT_FALSE(m->activeSelf());
-    EXPECT_TRUE(level->wrongMoveUI->activeSelf());
+    EXPECT_TRUE(level->challengeMarks.wrongMoveUI->activeSelf());
     EXPECT_EQ(lives[4]->transform()->localScale(), glm::vec3(0.0f));
     s.Do("frames 90");
     for (SceneObject* l : lives) EXPECT_NEAR(l->transform()->localScale().x, 0.9f, 1e-3f);
 
     level->HoldPlay(PlayHold::Screen);
-    level->ChallengeWrongMove();
-    EXPECT_EQ(level->WrongMoves(), 0);
+    level->challengeMarks.ChallengeWrongMove();
+    EXPECT_EQ(level->challengeMarks.WrongMoves(), 0);
     EXPECT_FALSE(marks[4]->activeSelf());
     level->ReleasePlay(PlayHold::Screen);
 
-    level->ChallengeWrongMove();
+    level->challengeMarks.ChallengeWrongMove();
     EXPECT_TRUE(marks[4]->activeSelf());  // the marks light from the last to the first
     EXPECT_FALSE(marks[3]->activeSelf());
-    for (int i = 0; i < 6; ++i) level->ChallengeWrongMove();
-    EXPECT_EQ(level->WrongMoves(), 5);
+    for (int i = 0; i < 6; ++i) level->challengeMarks.ChallengeWrongMove();
+    EXPECT_EQ(level->challengeMarks.WrongMoves(), 5);
     for (SceneObject* m : marks) EXPECT_TRUE(m->activeSelf());
 }
 
@@ -91,9 +91,9 @@ TEST(LevelTools, CheckValidLevelLeavesTheBoardInPlayAlone) {
     ASSERT_TRUE(s.WaitForPlay());
     LevelController* level = Level(s.scene);
     const std::vector<int> grid = level->blocks;
-    EXPECT_TRUE(level->CheckValidLevel("1|1|1|4"));
-    EXPECT_FALSE(level->CheckValidLevel("2|1|1|4|3"));
-    EXPECT_FALSE(level->CheckValidLevel("2|1|1|4"));  // malformed: logged, false
+    EXPECT_TRUE(level->editor.CheckValidLevel("1|1|1|4"));
+    EXPECT_FALSE(level->editor.CheckValidLevel("2|1|1|4|3"));
+    EXPECT_FALSE(level->editor.CheckValidLevel("2|1|1|4"));  // malformed: logged, false
     EXPECT_EQ(level->blocks, grid);
 }
 
@@ -104,25 +104,25 @@ TEST(LevelTools, ShapeEditorSpawnsOnFreeFacesAndSavesTheShape) {
     LevelController* level = Level(s.scene);
     level->ClearAllBlock();
     level->blockList.clear();
-    level->SpawnRootBlock();
+    level->editor.SpawnRootBlock();
     ASSERT_EQ(level->blockList.size(), 1u);
     Transform* root = level->blockList[0]->transform();
 
     RaycastHit hit;
     hit.normal = root->TransformDirection({1, 0, 0});  // the root's +x face, in the world
-    EXPECT_TRUE(level->SpawnBlock(hit, root));
+    EXPECT_TRUE(level->editor.SpawnBlock(hit, root));
     EXPECT_EQ(level->blockList.back()->transform()->localPosition(), glm::vec3(10, 0, 0));
-    EXPECT_FALSE(level->SpawnBlock(hit, root));  // that face has its neighbour now
+    EXPECT_FALSE(level->editor.SpawnBlock(hit, root));  // that face has its neighbour now
     EXPECT_EQ(level->blockList.size(), 2u);
     hit.normal = root->TransformDirection({0, 0, -1});
-    EXPECT_TRUE(level->SpawnBlock(hit, root));
+    EXPECT_TRUE(level->editor.SpawnBlock(hit, root));
     EXPECT_EQ(level->blockList.back()->transform()->localPosition(), glm::vec3(0, 0, -10));
 
     // Axes z, x, y: z runs -1..0, x 0..1, y 0: a 2 x 2 x 1 grid with one corner empty.
-    const std::string line = level->GenerateShapeData();
+    const std::string line = level->editor.GenerateShapeData();
     EXPECT_EQ(line, "2|2|1|1|1|-1|1");  // (z -1, x 1) has no cube
     EXPECT_EQ(Slurp(data.path() / "levelgen" / "shape.txt"), line + "\n");
-    level->BoxShapeGenerate();
+    level->editor.BoxShapeGenerate();
     std::istringstream lines(Slurp(data.path() / "levelgen" / "shape.txt"));
     int count = 0;
     for (std::string l; std::getline(lines, l);) ++count;
