@@ -89,7 +89,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!std::filesystem::is_directory(options.contentDir, ec))
         return Fail(err, kExitFailure, "the content folder " + options.contentDir + " does not exist or is not a folder");
     auto catalogue = std::make_shared<ParsedCatalogue>();
-    if (const std::string problem = LevelController::LoadCatalogue(options.contentDir, *catalogue); !problem.empty())
+    if (const std::string problem = LevelCatalogue::LoadCatalogue(options.contentDir, *catalogue); !problem.empty())
         return Fail(err, kExitFailure, "the level catalogue cannot be loaded: " + problem);
 
     std::filesystem::path dataDir = options.dataDir;

@@ -24,13 +24,6 @@ int StoredInt(const Scene& scene, const keys::IntKey& key) {
     return prefs != nullptr ? key.Get(*prefs) : key.fallback;
 }
 
-// The text of a catalogue resource; a missing one fails the load like a bad line.
-std::string LoadCatalogueText(const Scene& scene, const std::string& name) {
-    AssetData data = Assets(scene.contentDir()).LoadText(name);
-    if (!data) throw CatalogueError(name + ": " + AssetStatusName(data.status));
-    return std::move(data.bytes);
-}
-
 }  // namespace
 
 void LevelController::Awake() {
@@ -40,25 +33,12 @@ void LevelController::Awake() {
     PoolBlockObject.clear();
     poolBlocks_.clear();
     freeCubes_.clear();
-    load = {false, false, false, false};
 }
 
 void LevelController::Start() {
     if (Camera* camera = Camera::main(scene())) camera->orthographicSize = 80;
     try {
-        if (preloaded_ && levelsFile == preloadedFiles_) {
-            listLevels = std::move(preloaded_->levels);
-            listShapes = std::move(preloaded_->shapes);
-            listCubeItems = std::move(preloaded_->items);
-            listCubeItemSets = std::move(preloaded_->sets);
-            load = {true, true, true, true};
-        } else {
-            InitDataLevel();
-            InitDataShape();
-            InitDataCubeItem();
-            InitDataCubeItemSet();
-        }
-        preloaded_.reset();
+        catalogue.Load(scene().contentDir());
         playTut = StoredInt(scene(), keys::Tutorial) == 0;
         StartCoroutine(DelayShowTut());
     } catch (const std::exception& e) {
@@ -79,72 +59,6 @@ void LevelController::Start() {
         loadSequence_ = StartCoroutine(BuildLevelFromCatalogue());
 }
 
-void LevelController::InitDataLevel() {
-    ParseLevels(LoadCatalogueText(scene(), levelsFile[1]), listLevels, levelsFile[1]);
-    load[0] = true;
-}
-
-void LevelController::InitDataShape() {
-    ParseShapes(LoadCatalogueText(scene(), levelsFile[2]), listShapes, levelsFile[2]);
-    load[1] = true;
-}
-
-void LevelController::InitDataCubeItem() {
-    ParseCubeItems(LoadCatalogueText(scene(), levelsFile[3]), listCubeItems, levelsFile[3]);
-    load[2] = true;
-}
-
-void LevelController::InitDataCubeItemSet() {
-    ParseCubeItemSets(LoadCatalogueText(scene(), levelsFile[4]), listCubeItemSets, levelsFile[4]);
-    load[3] = true;
-}
-
-bool LevelController::CatalogueLoaded() const { return load[0] && load[1] && load[2] && load[3]; }
-
-std::string LevelController::LoadCatalogue(const std::string& contentDir, ParsedCatalogue& out) {
-    const LevelController defaults;
-    const Assets assets(contentDir);
-    auto text = [&](size_t i) {
-        AssetData data = assets.LoadText(defaults.levelsFile[i]);
-        if (!data) throw CatalogueError(defaults.levelsFile[i] + ": " + AssetStatusName(data.status));
-        return std::move(data.bytes);
-    };
-    try {
-        ParseLevels(text(1), out.levels, defaults.levelsFile[1]);
-        ParseShapes(text(2), out.shapes, defaults.levelsFile[2]);
-        ParseCubeItems(text(3), out.items, defaults.levelsFile[3]);
-        ParseCubeItemSets(text(4), out.sets, defaults.levelsFile[4]);
-    } catch (const std::exception& e) {
-        out = {};
-        return e.what();
-    }
-    return {};
-}
-
-void LevelController::UseCatalogue(std::shared_ptr<ParsedCatalogue> catalogue) {
-    preloaded_ = std::move(catalogue);
-    preloadedFiles_ = levelsFile;
-}
-
-Level LevelController::GetLevelById(int id) const {
-    if (id >= 51) return Level(id, {21 + (id - 51) % 668}, -1, {});
-    if (id < 1 || static_cast<size_t>(id) > listLevels.size())
-        throw std::out_of_range("no level " + std::to_string(id) + " in the catalogue");
-    return listLevels[static_cast<size_t>(id - 1)];
-}
-
-const Shape* LevelController::GetShapeById(int id) const {
-    for (const Shape& s : listShapes)
-        if (s.id == id) return &s;
-    return nullptr;
-}
-
-const CubeItemSet* LevelController::GetCubeItemSetById(int id) const {
-    for (const CubeItemSet& s : listCubeItemSets)
-        if (s.id == id) return &s;
-    return nullptr;
-}
-
 Sequence LevelController::DelayShowTut() {
     co_await Wait(0.5f);
     SetTutorial();
@@ -155,11 +69,11 @@ void LevelController::SetGameLabel(const std::string& text) const {
 }
 
 Sequence LevelController::BuildLevelFromCatalogue() {
-    co_await WaitWhile([this] { return !CatalogueLoaded(); });
+    co_await WaitWhile([this] { return !catalogue.CatalogueLoaded(); });
 
     std::optional<Level> level;
     try {
-        level = GetLevelById(currentLevel);
+        level = catalogue.GetLevelById(currentLevel);
     } catch (const std::out_of_range&) {
     }
     if (!level) {
@@ -177,7 +91,7 @@ Sequence LevelController::BuildLevelFromCatalogue() {
         FallBackFrom(currentLevel, "it names no shape");
         co_return;
     }
-    const Shape* shape = GetShapeById(
+    const Shape* shape = catalogue.GetShapeById(
         level->shape_ids[static_cast<size_t>(random().Range(static_cast<int>(level->shape_ids.size())))]);
     if (shape == nullptr) {
         FallBackFrom(currentLevel, "its shape is not in the catalogue");
@@ -185,7 +99,7 @@ Sequence LevelController::BuildLevelFromCatalogue() {
     }
 
     // From here on every failure ends the load without a board; the player sees no message.
-    const std::string gridName = levelsFile[0] + std::to_string(shape->shape_id);
+    const std::string gridName = catalogue.levelsFile[0] + std::to_string(shape->shape_id);
     try {
         AssetData gridText = Assets(scene().contentDir()).LoadText(gridName);
         if (!gridText) throw CatalogueError(gridName + ": " + AssetStatusName(gridText.status));
@@ -198,7 +112,7 @@ Sequence LevelController::BuildLevelFromCatalogue() {
         height = box.height;
         if (!grid.carriesValues) {
             ListItemCube = DrawItemPicks(
-                *shape, static_cast<int>(listCubeData.size()), [this](int id) { return GetCubeItemSetById(id); },
+                *shape, static_cast<int>(listCubeData.size()), [this](int id) { return catalogue.GetCubeItemSetById(id); },
                 random());
             PlaceTriples(listCubeData, ListItemCube, box, random());
         }
@@ -218,7 +132,7 @@ void LevelController::FallBackFrom(int level, const std::string& why) {
     // list); when neither builds, the board stays empty and the log says why.
     failedLevels_.push_back(level);
     int next = 0;
-    for (int candidate : {1, kFirstCycleLevel})
+    for (int candidate : {1, LevelCatalogue::kFirstCycleLevel})
         if (next == 0 && std::find(failedLevels_.begin(), failedLevels_.end(), candidate) == failedLevels_.end())
             next = candidate;
     Log::Warning("level " + std::to_string(level) + " cannot be built (" + why + ")" +

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "board/Catalogue.h"
+#include "board/LevelCatalogue.h"
 #include "board/ChallengeMarks.h"
 #include "board/LevelEvents.h"
 #include "board/PlayHold.h"
@@ -31,10 +32,8 @@ struct RaycastHit;
 
 class LevelController : public Behaviour {
 public:
-    // Resource names: [0] prefix of grid file names, [1] levels, [2] shapes, [3] cube items,
-    // [4] cube item sets.
-    std::array<std::string, 5> levelsFile{"Shapes/Shape", "Catalogue/Levels", "Catalogue/Shapes",
-                                          "Catalogue/CubeItems", "Catalogue/CubeItemSets"};
+    // The levels, shapes and items, read at Start.
+    LevelCatalogue catalogue;
     int xSize = 0;
     int ySize = 0;
     int height = 0;
@@ -57,10 +56,6 @@ public:
     int puzzleFragId = 0;
     bool playTut = false;
     bool challenge = false;
-    std::vector<Level> listLevels;
-    std::vector<Shape> listShapes;
-    std::vector<CubeItem> listCubeItems;
-    std::vector<CubeItemSet> listCubeItemSets;
     std::vector<CubeData> listCubeData;
     std::vector<int> ListItemCube;
 
@@ -78,22 +73,6 @@ public:
     void Update() override;
     // Pausing (and resuming) writes the level in progress.
     void OnApplicationPause(bool paused) override;
-
-    // Catalogue loaders, called at scene start in this order. Each appends to its list and sets its
-    // flag once the whole file is read; a missing file or a bad line throws CatalogueError.
-    void InitDataLevel();
-    void InitDataShape();
-    void InitDataCubeItem();
-    void InitDataCubeItemSet();
-    // True once all four catalogue files are loaded.
-    bool CatalogueLoaded() const;
-    // What keeps the catalogue under `contentDir` from loading (a missing file, a bad line), or empty;
-    // what was read goes to `out` (the files of the default `levelsFile`). The program checks it
-    // before the game starts: a broken catalogue cannot be played.
-    static std::string LoadCatalogue(const std::string& contentDir, ParsedCatalogue& out);
-    // A catalogue read by LoadCatalogue: Start takes it instead of reading the files again, unless
-    // `levelsFile` names other files by then.
-    void UseCatalogue(std::shared_ptr<ParsedCatalogue> catalogue);
 
     // The level-load sequence: waits for the catalogue, then writes the board grid of currentLevel.
     Sequence BuildLevelFromCatalogue();
@@ -175,16 +154,7 @@ public:
     // The boards built so far (SetLevel calls): the screens that follow a new board watch it.
     int boardsBuilt() const { return boardsBuilt_; }
 
-    // Lookups. GetLevelById throws std::out_of_range for a number below 1, or above the catalogue
-    // and below 51; the others give null when nothing matches. Levels from 51 on cycle through
-    // shape ids 21 to 688 with no time limit.
-    Level GetLevelById(int id) const;
-    const Shape* GetShapeById(int id) const;
-    const CubeItemSet* GetCubeItemSetById(int id) const;
-
 private:
-    std::shared_ptr<ParsedCatalogue> preloaded_;
-    std::array<std::string, 5> preloadedFiles_;
     std::vector<int> markedValues_;
     void SetGameLabel(const std::string& text) const;
     // A cube for the board, parented to blockParent and still switched off: a free one of the pool,
@@ -201,7 +171,6 @@ private:
     void StartLoad();
     // The level cannot be built: logged, and another one is loaded in its place.
     void FallBackFrom(int level, const std::string& why);
-    static constexpr int kFirstCycleLevel = 51;
     // The levels that could not be built since the last board was: the fall-back never repeats one.
     std::vector<int> failedLevels_;
     static constexpr std::uint32_t Bit(PlayHold why) { return 1u << static_cast<unsigned>(why); }
@@ -218,7 +187,6 @@ private:
 
     std::vector<glm::vec3> ListPosTut;
     [[maybe_unused]] int currentChallenge = 0;
-    std::array<bool, 4> load{false, false, false, false};
     bool checkingInteract = false;
     SequenceId loadSequence_ = 0;
     // A level asked for before Start, which would otherwise build the stored one over it.

@@ -40,12 +40,12 @@ void LevelController::SetLevel(bool isRestore) {
     MaterialLibrary& library = scene().System<MaterialLibrary>();
     poolSearched_ = false;
     // Each item's picture is looked up once a build, not once a cube.
-    std::vector<MaterialPtr> pictures(listCubeItems.size());
+    std::vector<MaterialPtr> pictures(catalogue.listCubeItems.size());
     blockList.reserve(blockList.size() + blocks.size());
     for (size_t i = 0; i < blocks.size(); ++i) {
         const int value = blocks[i];
         if (value == -1) continue;
-        if (value < 1 || static_cast<size_t>(value) > listCubeItems.size()) {
+        if (value < 1 || static_cast<size_t>(value) > catalogue.listCubeItems.size()) {
             Log::Error("board build: cell " + std::to_string(i) + " names item " + std::to_string(value) +
                        ", which the catalogue does not have");
             return;
@@ -60,7 +60,7 @@ void LevelController::SetLevel(bool isRestore) {
             MaterialPtr& picture = pictures[static_cast<size_t>(value) - 1];
             if (picture == nullptr)
                 picture = library.Load(std::string(MaterialLibrary::kPicturePrefix) +
-                                       listCubeItems[static_cast<size_t>(value) - 1].icon_name);
+                                       catalogue.listCubeItems[static_cast<size_t>(value) - 1].icon_name);
             // The cube's own copy, made like the picture in place: the skin colours every cube apart.
             if (picture != nullptr) b->Mesh->SetOwnMaterial(0, *picture);
             else b->Mesh->SetSharedMaterial(nullptr);

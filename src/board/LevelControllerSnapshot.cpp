@@ -64,7 +64,7 @@ void LevelController::LoadCachedLevel() {
     const std::string gridText = prefs != nullptr ? keys::CachedLevelData.Get(*prefs) : std::string();
     const std::string trayText = prefs != nullptr ? keys::CachedLevelSelect.Get(*prefs) : std::string();
 
-    const std::optional<LevelSnapshot> snapshot = ParseLevelSnapshot(gridText, trayText, listCubeItems.size());
+    const std::optional<LevelSnapshot> snapshot = ParseLevelSnapshot(gridText, trayText, catalogue.listCubeItems.size());
     if (!snapshot) {
         Log::Warning("level snapshot of level " + std::to_string(currentLevel) +
                      " cannot be read; it is dropped and the level starts afresh");
@@ -105,7 +105,7 @@ void LevelController::RestoreTray() {
             std::vector<MaterialPtr> materials = b->Mesh->sharedMaterials();
             if (materials.empty()) materials.resize(1);
             materials[0] = library.Load(std::string(MaterialLibrary::kPicturePrefix) +
-                                        listCubeItems[static_cast<size_t>(value) - 1].icon_name);
+                                        catalogue.listCubeItems[static_cast<size_t>(value) - 1].icon_name);
             b->Mesh->SetSharedMaterials(std::move(materials));
         }
         b->ResetBlock();
@@ -123,7 +123,7 @@ void LevelController::RestoreTray() {
         counters.MaxTime = keys::MaxTime.Get(*prefs);
         // A snapshot written while an untimed level still carried the clock of the level before it.
         try {
-            if (GetLevelById(currentLevel).time < 1) counters.MaxTime = 0;
+            if (catalogue.GetLevelById(currentLevel).time < 1) counters.MaxTime = 0;
         } catch (const std::out_of_range&) {
         }
         counters.TimePush = keys::TimeGame.Get(*prefs);

@@ -41,7 +41,7 @@ Data* AddServiceObjects(Scene& scene) {
 void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     // 1. The camera, the level and gameplay controllers with their labels, the analytics logger.
     BoardSceneObjects board = AddBoardObjects(scene, std::move(options.analytics));
-    if (options.catalogue) board.levelController->UseCatalogue(std::move(options.catalogue));
+    if (options.catalogue) board.levelController->catalogue.UseCatalogue(std::move(options.catalogue));
     // 2. Progress and sound.
     Data* data = AddServiceObjects(scene);
     // 3. The stack, the cube factory, the tray, stars, explosions and counters.

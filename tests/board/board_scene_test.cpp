@@ -52,9 +52,9 @@ TEST_F(BoardSceneTest, FirstLevelLoadsOneFrameAfterStart) {
     ASSERT_NE(board.camera, nullptr);
     EXPECT_EQ(Camera::main(scene), board.camera->GetComponent<Camera>());
     EXPECT_EQ(Camera::main(scene)->orthographicSize, 80.0f);
-    EXPECT_TRUE(level().CatalogueLoaded());
-    EXPECT_EQ(level().listLevels.size(), 3u);
-    EXPECT_EQ(level().listCubeItems.size(), 5u);
+    EXPECT_TRUE(level().catalogue.CatalogueLoaded());
+    EXPECT_EQ(level().catalogue.listLevels.size(), 3u);
+    EXPECT_EQ(level().catalogue.listCubeItems.size(), 5u);
     EXPECT_EQ(level().currentLevel, 1);
     EXPECT_TRUE(level().playTut) << "no Tutorial key stored";
     EXPECT_TRUE(level().blocks.empty()) << "the wait is first checked on the next frame";
@@ -182,7 +182,7 @@ TEST_F(BoardSceneTest, FailingLoaderShowsItsTextAndNoBoardIsBuilt) {
         const BoardSceneObjects objects = AddBoardObjects(scene);
         for (int i = 0; i < 5; ++i) scene.Frame(1.0f / 60);
         EXPECT_NE(objects.levelTxt->text.find(c.label), std::string::npos) << objects.levelTxt->text;
-        EXPECT_FALSE(objects.levelController->CatalogueLoaded());
+        EXPECT_FALSE(objects.levelController->catalogue.CatalogueLoaded());
         EXPECT_FALSE(objects.levelController->playTut) << "the tutorial flag is skipped too";
         EXPECT_TRUE(objects.levelController->blocks.empty());
         EXPECT_EQ(objects.levelController->boardsBuilt(), 0);
@@ -194,9 +194,9 @@ TEST_F(BoardSceneTest, FailingLoaderShowsItsTextAndNoBoardIsBuilt) {
     scene.SetContentDir(content.dir());
     const BoardSceneObjects objects = AddBoardObjects(scene);
     scene.Frame(1.0f / 60);
-    EXPECT_EQ(objects.levelController->listLevels.size(), 3u);
-    EXPECT_EQ(objects.levelController->listShapes.size(), 1u);
-    EXPECT_TRUE(objects.levelController->listCubeItems.empty());
+    EXPECT_EQ(objects.levelController->catalogue.listLevels.size(), 3u);
+    EXPECT_EQ(objects.levelController->catalogue.listShapes.size(), 1u);
+    EXPECT_TRUE(objects.levelController->catalogue.listCubeItems.empty());
 }
 
 TEST_F(BoardSceneTest, BadGridsEndTheLoadWithAFallBack) {
@@ -244,31 +244,31 @@ TEST_F(BoardSceneTest, AnEmptyGridGivesAnEmptyBoard) {
 
 TEST_F(BoardSceneTest, TheCatalogueTheProgramReadIsTakenInsteadOfTheFiles) {
     auto parsed = std::make_shared<ParsedCatalogue>();
-    ASSERT_EQ(LevelController::LoadCatalogue(content.dir(), *parsed), "");
+    ASSERT_EQ(LevelCatalogue::LoadCatalogue(content.dir(), *parsed), "");
     EXPECT_EQ(parsed->levels.size(), 3u);
     // The files go: the level still loads, from what was read.
     for (const char* file : {"Catalogue/Levels.txt", "Catalogue/Shapes.txt", "Catalogue/CubeItems.txt",
                              "Catalogue/CubeItemSets.txt"})
         std::filesystem::remove(content.path() / file);
     Build();
-    level().UseCatalogue(parsed);
+    level().catalogue.UseCatalogue(parsed);
     Frames(2);
-    EXPECT_TRUE(level().CatalogueLoaded());
-    EXPECT_EQ(level().listLevels.size(), 3u);
+    EXPECT_TRUE(level().catalogue.CatalogueLoaded());
+    EXPECT_EQ(level().catalogue.listLevels.size(), 3u);
     EXPECT_FALSE(level().blocks.empty());
 
     // Other files named by then are read, not replaced by the catalogue of the default ones.
     content.WriteSmallCatalogue();
     auto again = std::make_shared<ParsedCatalogue>();
-    ASSERT_EQ(LevelController::LoadCatalogue(content.dir(), *again), "");
+    ASSERT_EQ(LevelCatalogue::LoadCatalogue(content.dir(), *again), "");
     LogCapture log;
     Scene other;
     other.SetContentDir(content.dir());
     const BoardSceneObjects objects = AddBoardObjects(other);
-    objects.levelController->UseCatalogue(again);
-    objects.levelController->levelsFile[1] = "Catalogue/Elsewhere";
+    objects.levelController->catalogue.UseCatalogue(again);
+    objects.levelController->catalogue.levelsFile[1] = "Catalogue/Elsewhere";
     for (int i = 0; i < 3; ++i) other.Frame(1.0f / 60);
-    EXPECT_FALSE(objects.levelController->CatalogueLoaded());
+    EXPECT_FALSE(objects.levelController->catalogue.CatalogueLoaded());
     EXPECT_TRUE(log.Contains("Catalogue/Elsewhere: not found"));
 }
 
@@ -301,8 +301,8 @@ TEST(BoardSceneContent, ShippedLevelsLoad) {
     const BoardSceneObjects board = AddBoardObjects(scene);
     scene.Frame(1.0f / 60);
     LevelController& level = *board.levelController;
-    ASSERT_TRUE(level.CatalogueLoaded()) << board.levelTxt->text;
-    ASSERT_GE(level.listLevels.size(), 50u);
+    ASSERT_TRUE(level.catalogue.CatalogueLoaded()) << board.levelTxt->text;
+    ASSERT_GE(level.catalogue.listLevels.size(), 50u);
 
     std::vector<int> numbers;
     for (int n = 1; n <= 60; ++n) numbers.push_back(n);
@@ -318,7 +318,7 @@ TEST(BoardSceneContent, ShippedLevelsLoad) {
             if (v != -1) ++counts[v];
         ASSERT_FALSE(counts.empty());
         for (const auto& [value, count] : counts) {
-            EXPECT_TRUE(value >= 1 && value <= static_cast<int>(level.listCubeItems.size())) << value;
+            EXPECT_TRUE(value >= 1 && value <= static_cast<int>(level.catalogue.listCubeItems.size())) << value;
             EXPECT_EQ(count % 3, 0) << "value " << value;
         }
     }

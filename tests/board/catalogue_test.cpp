@@ -1,7 +1,7 @@
 // The catalogue text rules: header lines, blank lines, carriage returns, fields, lists and pairs,
 // and the lookups over the loaded lists.
 #include "board/Catalogue.h"
-#include "board/LevelController.h"
+#include "board/LevelCatalogue.h"
 
 #include <gtest/gtest.h>
 
@@ -180,7 +180,7 @@ TEST(CatalogueCubeItemSets, NameIsKeptAndItemsMustBeThere) {
 }
 
 TEST(CatalogueLookups, LevelNumbers) {
-    LevelController lc;
+    LevelCatalogue lc;
     for (int i = 1; i <= 50; ++i) lc.listLevels.emplace_back(1000 + i, std::vector<int>{i}, 60, std::vector<int>{0});
     // The 50th record stands for level 50 whatever its id field says.
     lc.listLevels[49].id = 7;
@@ -221,7 +221,7 @@ TEST(CatalogueLookups, LevelNumbers) {
 }
 
 TEST(CatalogueLookups, FirstMatchInFileOrderOrNone) {
-    LevelController lc;
+    LevelCatalogue lc;
     lc.listShapes = {Shape(5, 100, {}), Shape(6, 200, {}), Shape(5, 300, {})};
     lc.listCubeItemSets = {CubeItemSet(2, "a", {1}), CubeItemSet(2, "b", {2})};
     ASSERT_NE(lc.GetShapeById(5), nullptr);

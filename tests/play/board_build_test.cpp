@@ -100,7 +100,7 @@ TEST_F(BoardBuildTest, PictureComesFromTheItemAndTheOtherSlotsStay) {
     const auto& materials = b->Mesh->sharedMaterials();
     ASSERT_EQ(materials.size(), 3u);
     ASSERT_NE(materials[0], nullptr);
-    EXPECT_EQ(materials[0]->mainTexture, "CubeItem/MaterialCube/" + play.level().listCubeItems[0].icon_name);
+    EXPECT_EQ(materials[0]->mainTexture, "CubeItem/MaterialCube/" + play.level().catalogue.listCubeItems[0].icon_name);
     EXPECT_EQ(materials[1]->name, "CubeBody");
     EXPECT_EQ(materials[2]->name, "CubeEdges");
 }
@@ -111,7 +111,7 @@ TEST_F(BoardBuildTest, UnknownItemStopsTheBuildAtThatCellWithoutOpeningTheGate) 
     level.xSize = 3;
     level.ySize = 1;
     level.height = 1;
-    level.blocks = {1, static_cast<int>(level.listCubeItems.size()) + 1, 1};
+    level.blocks = {1, static_cast<int>(level.catalogue.listCubeItems.size()) + 1, 1};
     LogCapture log;
     level.SetLevel(false);
     EXPECT_EQ(level.blockList.size(), 1u);
