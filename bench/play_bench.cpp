@@ -179,7 +179,7 @@ void BM_BoardBuild(benchmark::State& state) {
         state.ResumeTiming();
     }
     if (level.blockList.size() != grid.size()) state.SkipWithError("the board is not whole");
-    state.counters["pool"] = static_cast<double>(level.PoolBlockObject.size());
+    state.counters["pool"] = static_cast<double>(level.pool.PoolBlockObject().size());
     state.counters["per_cube"] = benchmark::Counter(static_cast<double>(grid.size()),
                                                     benchmark::Counter::kIsIterationInvariantRate |
                                                         benchmark::Counter::kInvert);

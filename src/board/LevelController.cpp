@@ -30,9 +30,7 @@ void LevelController::Awake() {
     ListPosTut = {{-75, 70, 0}, {-75, -23, 0}, {28, -23, 0}};
     blocks.clear();
     blockList.clear();
-    PoolBlockObject.clear();
-    poolBlocks_.clear();
-    freeCubes_.clear();
+    pool.Clear();
 }
 
 void LevelController::Start() {

@@ -6,6 +6,7 @@
 #include "board/Catalogue.h"
 #include "board/LevelCatalogue.h"
 #include "board/ChallengeMarks.h"
+#include "board/CubePool.h"
 #include "board/LevelEvents.h"
 #include "board/PlayHold.h"
 #include "board/ShapeEditor.h"
@@ -43,9 +44,7 @@ public:
     int StepTut = 0;
     std::vector<int> blocks;
     std::vector<SceneObject*> blockList;
-    std::vector<SceneObject*> PoolBlockObject;
     Transform* blockParent = nullptr;
-    SceneObject* baseBlock = nullptr;
     float moveTime = 0.5f;
     int currentLevel = 0;
     int maxLevel = 142;
@@ -59,8 +58,8 @@ public:
     std::vector<CubeData> listCubeData;
     std::vector<int> ListItemCube;
 
-    // Makes one more cube like baseBlock under the given parent, inactive (set by the scene).
-    std::function<SceneObject*(Transform*)> makeBlock;
+    // The cube objects, reused from board to board (its cube factory is set by the scene).
+    CubePool pool;
     // The game above the board, told of wins and new boards (set by the gameplay controller).
     LevelEvents* events = nullptr;
     // A cube that is about to be destroyed: the board and the pool forget it, so that it is never
@@ -157,9 +156,6 @@ public:
 private:
     std::vector<int> markedValues_;
     void SetGameLabel(const std::string& text) const;
-    // A cube for the board, parented to blockParent and still switched off: a free one of the pool,
-    // or a new one. Null when no cube can be made.
-    Cube* GetABlockObject();
     Sequence DelayShowTut();
     // The restore step of a snapshot's build: the tray and the counters.
     void RestoreTray();
@@ -178,12 +174,6 @@ private:
     bool startGate_ = false;
     std::uint32_t holds_ = 0;
 
-    // The pool beside PoolBlockObject, in the same order: each cube's own Block, and the cubes free
-    // to take (the last one is taken first). Clearing the board frees the whole pool; a build that
-    // runs out looks through the pool once for cubes switched off since, then makes new ones.
-    std::vector<Cube*> poolBlocks_;
-    std::vector<Cube*> freeCubes_;
-    bool poolSearched_ = false;
 
     std::vector<glm::vec3> ListPosTut;
     [[maybe_unused]] int currentChallenge = 0;

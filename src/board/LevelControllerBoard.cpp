@@ -38,7 +38,7 @@ void LevelController::SetLevel(bool isRestore) {
     if (blockParent == nullptr || xSize <= 0 || ySize <= 0 || height <= 0) return;
 
     MaterialLibrary& library = scene().System<MaterialLibrary>();
-    poolSearched_ = false;
+    pool.BeginBuild();
     // Each item's picture is looked up once a build, not once a cube.
     std::vector<MaterialPtr> pictures(catalogue.listCubeItems.size());
     blockList.reserve(blockList.size() + blocks.size());
@@ -50,7 +50,7 @@ void LevelController::SetLevel(bool isRestore) {
                        ", which the catalogue does not have");
             return;
         }
-        Cube* b = GetABlockObject();
+        Cube* b = pool.GetABlockObject(blockParent);
         if (b == nullptr) {
             Log::Error("board build: no cube template");
             return;
@@ -126,42 +126,9 @@ void LevelController::DressCube(SceneObject& cube, const SkinChoice& choice, con
     }
 }
 
-Cube* LevelController::GetABlockObject() {
-    if (freeCubes_.empty() && !poolSearched_) {
-        // Cubes switched off since the board was cleared (a build without a clear before it).
-        poolSearched_ = true;
-        for (size_t i = poolBlocks_.size(); i-- > 0;)
-            if (!PoolBlockObject[i]->activeInHierarchy()) freeCubes_.push_back(poolBlocks_[i]);
-    }
-    while (!freeCubes_.empty()) {
-        Cube* b = freeCubes_.back();
-        freeCubes_.pop_back();
-        SceneObject* obj = b->gameObject();
-        // Switched on again by someone else since it was freed: not free.
-        if (obj->activeInHierarchy() || obj->destroyed()) continue;
-        obj->transform()->SetParent(blockParent, false);
-        obj->transform()->SetLocalEulerAngles({0, 0, 0});
-        return b;
-    }
-    if (!makeBlock) return nullptr;
-    SceneObject* obj = makeBlock(blockParent);
-    Cube* b = obj != nullptr ? obj->GetComponent<Cube>() : nullptr;
-    if (b == nullptr) return nullptr;
-    obj->SetActive(false);
-    PoolBlockObject.push_back(obj);
-    poolBlocks_.push_back(b);
-    return b;
-}
-
 void LevelController::ForgetCube(SceneObject* cube) {
     std::erase(blockList, cube);
-    for (size_t i = 0; i < PoolBlockObject.size(); ++i) {
-        if (PoolBlockObject[i] != cube) continue;
-        std::erase(freeCubes_, poolBlocks_[i]);
-        PoolBlockObject.erase(PoolBlockObject.begin() + static_cast<std::ptrdiff_t>(i));
-        poolBlocks_.erase(poolBlocks_.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-    }
+    pool.Forget(cube);
 }
 
 float LevelController::GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z) {
@@ -235,9 +202,7 @@ void LevelController::ClearAllBlock(bool /*reloadEndless*/) {
     SetStartGate(false);
     blocks.clear();
     blockList.clear();
-    for (SceneObject* obj : PoolBlockObject) obj->SetActive(false);
-    // The whole pool is free, handed out again in its own order.
-    freeCubes_.assign(poolBlocks_.rbegin(), poolBlocks_.rend());
+    pool.FreeAll();
     if (blockParent != nullptr) blockParent->SetLocalEulerAngles({-10, 10, 0});
 }
 
@@ -302,7 +267,7 @@ std::vector<Cube*> LevelController::GetAHint(const std::vector<Cube*>& ListSelec
                static_cast<size_t>(b->id) < blocks.size() && blocks[static_cast<size_t>(b->id)] == b->Value;
     };
     if (result.empty()) {
-        for (SceneObject* obj : PoolBlockObject) {
+        for (SceneObject* obj : pool.PoolBlockObject()) {
             Cube* b = obj->GetComponent<Cube>();
             if (b != nullptr && onBoard(b)) {
                 result.push_back(b);
@@ -311,7 +276,7 @@ std::vector<Cube*> LevelController::GetAHint(const std::vector<Cube*>& ListSelec
         }
         if (result.empty()) return result;
     }
-    for (SceneObject* obj : PoolBlockObject) {
+    for (SceneObject* obj : pool.PoolBlockObject()) {
         if (result.size() >= 3) break;
         Cube* b = obj->GetComponent<Cube>();
         if (b == nullptr || !onBoard(b) || b->Value != result.front()->Value) continue;

@@ -19,7 +19,7 @@ std::string LevelController::MarkName(int index) {
 
 void LevelController::ApplyPictureMarks(bool newBoard) {
     std::vector<Cube*> cubes;
-    for (SceneObject* obj : PoolBlockObject) {
+    for (SceneObject* obj : pool.PoolBlockObject()) {
         if (!obj->activeInHierarchy()) continue;
         if (Cube* b = obj->GetComponent<Cube>(); b != nullptr && b->Value >= 1) cubes.push_back(b);
     }

@@ -95,7 +95,7 @@ void LevelController::RestoreTray() {
     // Slots arrive in order from 0 (LoadCachedLevel); the tray never holds a gap or a null.
     for (const auto& [id, value, slot] : pendingTray_) {
         if (static_cast<size_t>(slot) != events->TrayCubeCount()) break;
-        Cube* b = GetABlockObject();
+        Cube* b = pool.GetABlockObject(blockParent);
         if (b == nullptr) {
             Log::Error("tray cube " + std::to_string(id) + " cannot be made; the tray is restored up to it");
             break;

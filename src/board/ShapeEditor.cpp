@@ -57,13 +57,13 @@ bool ShapeEditor::CheckValidLevel(const std::string& levelTxt) const {
 }
 
 bool ShapeEditor::SpawnBlock(const RaycastHit& hit, Transform* blockT) {
-    if (blockT == nullptr || !level_.makeBlock || level_.blockParent == nullptr) return false;
+    if (blockT == nullptr || !level_.pool.makeBlock || level_.blockParent == nullptr) return false;
     const glm::vec3 local = glm::inverse(blockT->rotation()) * hit.normal * kCell + blockT->localPosition();
     const glm::ivec3 at{static_cast<int>(std::lround(local.x)), static_cast<int>(std::lround(local.y)),
                         static_cast<int>(std::lround(local.z))};
     for (SceneObject* o : level_.blockList)
         if (o != nullptr && RoundedLocal(o->transform()) == at) return false;
-    SceneObject* cube = level_.makeBlock(level_.blockParent);
+    SceneObject* cube = level_.pool.makeBlock(level_.blockParent);
     if (cube == nullptr) return false;
     cube->transform()->SetLocalEulerAngles({0, 0, 0});
     cube->transform()->SetLocalPosition(glm::vec3(at));
@@ -73,8 +73,8 @@ bool ShapeEditor::SpawnBlock(const RaycastHit& hit, Transform* blockT) {
 }
 
 void ShapeEditor::SpawnRootBlock() {
-    if (!level_.makeBlock || level_.blockParent == nullptr) return;
-    SceneObject* cube = level_.makeBlock(level_.blockParent);
+    if (!level_.pool.makeBlock || level_.blockParent == nullptr) return;
+    SceneObject* cube = level_.pool.makeBlock(level_.blockParent);
     if (cube == nullptr) return;
     cube->transform()->SetLocalEulerAngles({0, 0, 0});
     cube->transform()->SetLocalPosition({0, 0, 0});

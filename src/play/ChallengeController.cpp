@@ -127,7 +127,7 @@ int ChallengeController::ArrowAt(int cell) const {
 
 void ChallengeController::RestoreCubes() {
     if (levelController == nullptr) return;
-    for (SceneObject* o : levelController->PoolBlockObject)
+    for (SceneObject* o : levelController->pool.PoolBlockObject())
         if (Block* b = o->GetComponent<Block>(); b != nullptr && b->Mesh != nullptr && b->Mesh->mesh() != Mesh::SharedCube())
             b->Mesh->SetMesh(Mesh::SharedCube());
 }

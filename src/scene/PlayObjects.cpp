@@ -86,9 +86,9 @@ PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& 
     out.baseBlock = MakeBlockObject(scene, nullptr);
     out.baseBlock->SetName("baseBlock");
     out.baseBlock->SetActive(false);
-    level.baseBlock = out.baseBlock;
+    level.pool.baseBlock = out.baseBlock;
     level.blockParent = out.blockParent;
-    level.makeBlock = [&scene](Transform* p) { return MakeBlockObject(scene, p); };
+    level.pool.makeBlock = [&scene](Transform* p) { return MakeBlockObject(scene, p); };
 
     SceneObject* tray = scene.CreateObject("Tray");
     tray->transform()->SetLocalPosition({0.0f, kTrayY, kTrayZ});

@@ -264,7 +264,7 @@ TEST_F(PlayFrames, DrawnFramesKeepTheirListAtRestAndWhileTheStackTurns) {
 TEST_F(PlayFrames, LevelChangesReuseTheCubesOfTheLargestBoard) {
     mw::test::PlayScene& p = *play;
     ThousandCubeBoard(p);
-    const size_t pool = p.level().PoolBlockObject.size();
+    const size_t pool = p.level().pool.PoolBlockObject().size();
     ASSERT_EQ(pool, 1000u);
     const int objects = p.scene.objectCount();
 
@@ -279,7 +279,7 @@ TEST_F(PlayFrames, LevelChangesReuseTheCubesOfTheLargestBoard) {
         ASSERT_TRUE(p.level().started) << "level " << level;
         EXPECT_EQ(p.level().currentLevel, level);
         EXPECT_GT(p.level().blockList.size(), 0u);
-        EXPECT_EQ(p.level().PoolBlockObject.size(), pool) << "level " << level;
+        EXPECT_EQ(p.level().pool.PoolBlockObject().size(), pool) << "level " << level;
         EXPECT_EQ(p.scene.objectCount(), objects) << "level " << level << " made objects";
     }
 }

@@ -126,13 +126,13 @@ TEST_F(BoardBuildTest, RestartReusesThePoolAndKeepsCellOrder) {
     // No interstitial on the restarts: it would hold the new level (tested with the ads).
     PluginController::Instance->CheckRemoveAds = 1;
     LevelController& level = play.level();
-    const size_t pool = level.PoolBlockObject.size();
+    const size_t pool = level.pool.PoolBlockObject().size();
     const int objects = play.scene.objectCount();
     ASSERT_GT(pool, 0u);
     for (int round = 0; round < 3; ++round) {
         level.RestartLevel();
         play.Frames(3);
-        EXPECT_EQ(level.PoolBlockObject.size(), pool);
+        EXPECT_EQ(level.pool.PoolBlockObject().size(), pool);
         EXPECT_EQ(play.scene.objectCount(), objects) << "no new object on a level change";
         std::vector<int> occupied;
         for (size_t i = 0; i < level.blocks.size(); ++i)
@@ -151,7 +151,7 @@ TEST_F(BoardBuildTest, RestartReusesThePoolAndKeepsCellOrder) {
 TEST_F(BoardBuildTest, ABuildWithoutAClearTakesTheCubesSwitchedOffSinceAndNoOther) {
     play.Play(3);
     LevelController& level = play.level();
-    const size_t pool = level.PoolBlockObject.size();
+    const size_t pool = level.pool.PoolBlockObject().size();
     const std::vector<SceneObject*> before = level.blockList;
     ASSERT_GE(before.size(), 9u);
     // Six cubes leave the board as matches make them leave; the rest stay on it.
@@ -162,7 +162,7 @@ TEST_F(BoardBuildTest, ABuildWithoutAClearTakesTheCubesSwitchedOffSinceAndNoOthe
     level.ySize = level.height = 1;
     level.blocks = {1, 1, 1, 2, 2, 2};
     level.SetLevel(false);
-    EXPECT_EQ(level.PoolBlockObject.size(), pool) << "the pool grew while it had free cubes";
+    EXPECT_EQ(level.pool.PoolBlockObject().size(), pool) << "the pool grew while it had free cubes";
     EXPECT_EQ(std::set<SceneObject*>(level.blockList.begin(), level.blockList.end()), off);
     for (size_t i = 6; i < before.size(); ++i) EXPECT_TRUE(before[i]->activeSelf()) << "a cube in play was taken";
     // The pool is dry now: the next cube is a new one.
@@ -170,7 +170,7 @@ TEST_F(BoardBuildTest, ABuildWithoutAClearTakesTheCubesSwitchedOffSinceAndNoOthe
     level.xSize = 1;
     level.blocks = {1};
     level.SetLevel(false);
-    EXPECT_EQ(level.PoolBlockObject.size(), pool + 1);
+    EXPECT_EQ(level.pool.PoolBlockObject().size(), pool + 1);
 }
 
 TEST_F(BoardBuildTest, EmptyBoardIsWonOnlyAfterTheGate) {
@@ -218,7 +218,7 @@ TEST_F(BoardBuildTest, NextLevelStoresTheNumberAndClearsTheTray) {
     EXPECT_EQ(play.level().currentLevel, 3);
     EXPECT_EQ(play.store->GetInt("CurrentLevel", 0), 3);
     EXPECT_TRUE(play.game().tray.ListSelect().empty());
-    for (SceneObject* obj : play.level().PoolBlockObject) EXPECT_FALSE(obj->activeSelf());
+    for (SceneObject* obj : play.level().pool.PoolBlockObject()) EXPECT_FALSE(obj->activeSelf());
     EXPECT_EQ(play.level().blockParent->localEulerAngles(), QuatToEuler(EulerToQuat({-10, 10, 0})));
 }
 

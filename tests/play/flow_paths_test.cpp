@@ -293,7 +293,7 @@ TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
     ASSERT_NE(cube, nullptr);
     const int cell = cube->id;
     SceneObject* object = cube->gameObject();
-    const size_t pool = level().PoolBlockObject.size();
+    const size_t pool = level().pool.PoolBlockObject().size();
     const size_t onBoard = level().blockList.size();
 
     // Create mode first: the tap selects nothing and puts a new cube against the face it hit.
@@ -311,13 +311,13 @@ TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
     play->Tap(spawned);  // the new cube first: it stands in front of the one it was put against
     play->Frames(1);
     EXPECT_EQ(level().blockList.size(), onBoard);
-    EXPECT_EQ(level().PoolBlockObject.size(), pool);
+    EXPECT_EQ(level().pool.PoolBlockObject().size(), pool);
     play->Tap(cube);
     play->Frames(1);
     EXPECT_TRUE(game().tray.ListSelect().empty()) << "an editing tap never selects";
     EXPECT_EQ(level().blockList.size(), onBoard - 1);
     EXPECT_EQ(std::count(level().blockList.begin(), level().blockList.end(), object), 0);
-    EXPECT_EQ(level().PoolBlockObject.size(), pool - 1) << "the pool must not keep a destroyed cube";
+    EXPECT_EQ(level().pool.PoolBlockObject().size(), pool - 1) << "the pool must not keep a destroyed cube";
     EXPECT_EQ(play->Cell(cell), nullptr);
 
     play->scene.input().KeyDown("d");

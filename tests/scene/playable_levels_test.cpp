@@ -33,7 +33,7 @@ std::function<void(PrefStore&)> NoInterstitials(int level) {
 // The script point where a tap would take the cube of `cell` now; empty when none would.
 std::string TapLineFor(PlaySession& s, int cell) {
     const LevelController* level = GameController::Instance->levelController;
-    for (SceneObject* object : level->PoolBlockObject) {
+    for (SceneObject* object : level->pool.PoolBlockObject()) {
         const Block* b = object->GetComponent<Block>();
         if (!object->activeInHierarchy() || b->id != cell || b->PositionSelect >= 0) continue;
         std::string why;
