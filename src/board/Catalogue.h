@@ -14,8 +14,6 @@
 
 namespace mw {
 
-class Material;
-
 struct Level {
     int id = 0;
     std::vector<int> shape_ids;
@@ -78,10 +76,6 @@ struct CubeData {
     CubeData() = default;
     CubeData(int x_, int y_, int z_, int value_) : x(x_), y(y_), z(z_), value(value_) {}
     bool operator==(const CubeData&) const = default;
-};
-
-struct BlockMaterial {
-    std::vector<const Material*> materialList;
 };
 
 // A catalogue or grid text that does not follow its format. what() is the text shown to the player

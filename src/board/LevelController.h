@@ -50,12 +50,8 @@ public:
     int maxLevel = 142;
     // Play runs: the start gate is open and nothing holds play. Written only by RefreshStarted.
     bool started = false;
-    std::vector<BlockMaterial> matList;
-    bool havePuzzle = false;
-    int puzzleFragId = 0;
     bool playTut = false;
     bool challenge = false;
-    std::vector<CubeData> listCubeData;
     std::vector<int> ListItemCube;
 
     // The cube objects, reused from board to board (its cube factory is set by the scene).
@@ -73,8 +69,6 @@ public:
     // Pausing (and resuming) writes the level in progress.
     void OnApplicationPause(bool paused) override;
 
-    // The level-load sequence: waits for the catalogue, then writes the board grid of currentLevel.
-    Sequence BuildLevelFromCatalogue();
     // Restores the saved level in progress.
     void LoadCachedLevel();
     // Builds the board from `blocks`. isRestore: the grid comes from a saved level.
@@ -84,16 +78,12 @@ public:
     // The fly-in delay of a cube at grid position (x, y, z): 0.15 s for every 10 units from the
     // centre, 0.01 s at the very centre.
     static float GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z);
-    // No cube left on the board.
-    bool CheckEndGame() const;
     // The level that follows `level`: the next one, or level 1 again after the last (maxLevel - 1).
     int NextLevelAfter(int level) const;
     void GetNextLevel();
     void RestartLevel();
-    void GetInitLevel();
     // A cell's grid position with its axes in the order y, z, x.
     glm::vec3 GetOriginPos(int id) const;
-    static glm::vec3 GetRotation(BlockType type);
     // The grid position of cell `id` in the stack's local frame.
     glm::vec3 GridPosition(int id) const;
     // Completes `ListSelect` (tray cubes of one value) to a triple from the active pooled cubes; with
@@ -111,9 +101,6 @@ public:
     static constexpr int kMarkCount = 24;
     // The resource name of mark `index` (0-based): "UI/Marks/Mark01" for 0.
     static std::string MarkName(int index);
-    // Gives one cube the skin's face texture `face` and its colour (a cube restored into the tray
-    // is dressed like the board).
-    void DressCube(SceneObject& cube, const SkinChoice& choice, const std::string& face);
     // Shows the current tutorial step's objects, or ends the tutorial.
     void SetTutorial();
     // Writes the level in progress (the snapshot).
@@ -154,6 +141,15 @@ public:
     int boardsBuilt() const { return boardsBuilt_; }
 
 private:
+    // The level-load sequence: waits for the catalogue, then writes the board grid of currentLevel.
+    Sequence BuildLevelFromCatalogue();
+    // No cube left on the board.
+    bool CheckEndGame() const;
+    // Gives one cube the skin's face texture `face` and its colour (a cube restored into the tray
+    // is dressed like the board).
+    void DressCube(SceneObject& cube, const SkinChoice& choice, const std::string& face);
+    // The cubes of the level being built, read from its shape's grid.
+    std::vector<CubeData> listCubeData;
     std::vector<int> markedValues_;
     void SetGameLabel(const std::string& text) const;
     Sequence DelayShowTut();

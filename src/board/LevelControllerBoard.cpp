@@ -233,25 +233,12 @@ void LevelController::RestartLevel() {
     if (events != nullptr) events->OnLevelLeft();
 }
 
-void LevelController::GetInitLevel() { StartLoad(); }
-
 glm::vec3 LevelController::GetOriginPos(int id) const {
     const int x = id % xSize;
     const int y = (id / xSize) % ySize;
     const int z = id / (xSize * ySize);
     auto axis = [](int size, int v) { return static_cast<float>((1 - size % 2) * 5 + (v - size / 2) * 10); };
     return {axis(ySize, y), axis(height, z), axis(xSize, x)};
-}
-
-glm::vec3 LevelController::GetRotation(BlockType type) {
-    switch (type) {
-        case BlockType::UP: return {180, 0, 0};
-        case BlockType::LEFT: return {90, 0, 0};
-        case BlockType::RIGHT: return {-90, 0, 0};
-        case BlockType::BACK: return {0, 0, -90};
-        case BlockType::FRONT: return {0, 0, 90};
-        default: return {0, 0, 0};
-    }
 }
 
 }  // namespace mw
