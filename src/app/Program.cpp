@@ -22,6 +22,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/ServiceTask.h"
 #include "scene/PlayScene.h"
+#include "store/StoreMigration.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -119,6 +120,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         if (!store->IsWritable())
             return "the preference store " + store->FilePath().string() +
                    " cannot be written; the game will not start without saving progress (see the log)";
+        if (std::string problem = UpgradeStoreAtStart(*store); !problem.empty()) return problem;
         scene.SetPrefs(store.get());
         scene.SetDataDir(dataDir.string());
         scene.SetContentDir(options.contentDir);

@@ -22,7 +22,7 @@ struct IntKey {
     int fallback;
     const char* writer;
     int Get(const PrefStore& store) const { return store.GetInt(name, fallback); }
-    void Set(PrefStore& store, int value) const { store.SetInt(name, value); }
+    bool Set(PrefStore& store, int value) const { return store.SetInt(name, value); }
 };
 
 struct FloatKey {
@@ -99,6 +99,10 @@ inline constexpr IntKey LessMotion{"LessMotion", 0, "SettingController: 1 while 
 inline constexpr IntKey RemoveAds{"RemoveAds", 0, "PluginController: 1 once advertisements are removed"};
 inline constexpr IntKey TimeWatchAds{"time_watchads", 45, "RemoteConfigLoader: the interval from the remote configuration"};
 
+// The store's format: the version of StoreMigration.h it was last brought to. A store from before
+// the key reads as 0.
+inline constexpr IntKey StoreVersion{"StoreVersion", 0, "StoreMigration: a new store's first value, the last write of a migration"};
+
 // Every key by name and kind, for the tools that show the store.
 struct Entry {
     std::string_view name;
@@ -123,7 +127,7 @@ inline constexpr std::array kAll{
     Entry{Music.name, Kind::Int},             Entry{Vibration.name, Kind::Int},
     Entry{RemoveAds.name, Kind::Int},         Entry{TimeWatchAds.name, Kind::Int},
     Entry{Relaxed.name, Kind::Int},           Entry{PictureAssist.name, Kind::Int},
-    Entry{LessMotion.name, Kind::Int},
+    Entry{LessMotion.name, Kind::Int},        Entry{StoreVersion.name, Kind::Int},
 };
 
 }  // namespace mw::keys
