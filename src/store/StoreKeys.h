@@ -101,7 +101,7 @@ inline constexpr IntKey TimeWatchAds{"time_watchads", 45, "RemoteConfigLoader: t
 
 // The store's format: the version of StoreMigration.h it was last brought to. A store from before
 // the key reads as 0.
-inline constexpr IntKey StoreVersion{"StoreVersion", 0, "StoreMigration: a new store's first value, the last write of a migration"};
+inline constexpr IntKey StoreVersion{"StoreVersion", 0, "StoreMigration: first in a new store, last in a migration"};
 
 // Every key by name and kind, for the tools that show the store.
 struct Entry {
