@@ -8,6 +8,7 @@
 #include "board/ChallengeMarks.h"
 #include "board/CubePool.h"
 #include "board/LevelEvents.h"
+#include "board/PictureMarks.h"
 #include "board/PlayHold.h"
 #include "board/ShapeEditor.h"
 #include "levelgen/LevelGenerator.h"  // BlockType, the arrow directions
@@ -92,15 +93,8 @@ public:
     // Gives the cubes on the board the selected skin's colour (a random one of its four per cube
     // when the skin's custom colour index is 4 or more; white for skins above 11).
     void ChangeColor();
-    // The picture assist: while it is on, every cube of the board and the tray shows the mark of
-    // its picture (the n-th picture of the level, by item value, shows mark n), and none while it
-    // is off. `newBoard` numbers the pictures of the board just built; otherwise the numbering of
-    // the level stays, so a mark never moves to another picture in the middle of a level.
-    void ApplyPictureMarks(bool newBoard = false);
-    // The marks there are; a level with more pictures leaves the ones past the last mark unmarked.
-    static constexpr int kMarkCount = 24;
-    // The resource name of mark `index` (0-based): "UI/Marks/Mark01" for 0.
-    static std::string MarkName(int index);
+    // The picture assist's marks on the cubes.
+    PictureMarks marks{*this};
     // Shows the current tutorial step's objects, or ends the tutorial.
     void SetTutorial();
     // Writes the level in progress (the snapshot).
@@ -150,7 +144,6 @@ private:
     void DressCube(SceneObject& cube, const SkinChoice& choice, const std::string& face);
     // The cubes of the level being built, read from its shape's grid.
     std::vector<CubeData> listCubeData;
-    std::vector<int> markedValues_;
     void SetGameLabel(const std::string& text) const;
     Sequence DelayShowTut();
     // The restore step of a snapshot's build: the tray and the counters.

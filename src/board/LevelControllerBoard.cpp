@@ -84,7 +84,7 @@ void LevelController::SetLevel(bool isRestore) {
     if (isRestore) RestoreTray();
     // The selected skin applies to every board, not only to the one on screen when it was picked.
     ChangeColor();
-    ApplyPictureMarks(true);
+    marks.ApplyPictureMarks(true);
     // A new board is the level in progress from now on: a relaunch before the first move must not
     // bring back the board (and tray) that it replaced.
     if (!isRestore) SaveCurrentLevel();

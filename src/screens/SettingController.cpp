@@ -50,7 +50,7 @@ void SettingController::Awake() {
     ShowIf(ObjectPictureAssistOn, PlayChoices::pictureMarks);
     ShowIf(ObjectLessMotionOn, PlayChoices::lessMotion);
     // A board built before the popup woke is marked now.
-    if (LevelController* level = PlayRequests::CurrentLevel()) level->ApplyPictureMarks();
+    if (LevelController* level = PlayRequests::CurrentLevel()) level->marks.ApplyPictureMarks();
     gameObject()->SetActive(false);
 }
 
@@ -107,7 +107,7 @@ void SettingController::OnButtonRelaxed() { FlipChoice(PlayChoices::relaxed, Obj
 
 void SettingController::OnButtonPictureAssist() {
     FlipChoice(PlayChoices::pictureMarks, ObjectPictureAssistOn, keys::PictureAssist);
-    if (LevelController* level = PlayRequests::CurrentLevel()) level->ApplyPictureMarks();
+    if (LevelController* level = PlayRequests::CurrentLevel()) level->marks.ApplyPictureMarks();
 }
 
 void SettingController::OnButtonLessMotion() { FlipChoice(PlayChoices::lessMotion, ObjectLessMotionOn, keys::LessMotion); }

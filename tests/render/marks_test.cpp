@@ -55,33 +55,33 @@ TEST(PictureMarks, ToolRemakesThemAndTheyCoverEveryLevel) {
 #else
     const int most = MostPicturesOfALevel();
     ASSERT_GE(most, 10) << "the difficulty report was read";
-    EXPECT_GE(LevelController::kMarkCount, most) << "a level holds more pictures than there are marks";
-    EXPECT_EQ(static_cast<int>(marks::MarkNames().size()), LevelController::kMarkCount);
+    EXPECT_GE(PictureMarks::kMarkCount, most) << "a level holds more pictures than there are marks";
+    EXPECT_EQ(static_cast<int>(marks::MarkNames().size()), PictureMarks::kMarkCount);
 
     test::SceneDataFolder out;
     const std::string command = std::string("'") + MARLOWIN_MAKE_MARKS + "' --out '" + out.path().string() + "' >/dev/null";
     ASSERT_EQ(std::system(command.c_str()), 0);
     const fs::path shipped = fs::path(MARLOWIN_SOURCE_DIR) / "content";
-    for (int i = 0; i < LevelController::kMarkCount; ++i) {
-        const std::string name = LevelController::MarkName(i) + ".png";
+    for (int i = 0; i < PictureMarks::kMarkCount; ++i) {
+        const std::string name = PictureMarks::MarkName(i) + ".png";
         ASSERT_TRUE(fs::exists(out.path() / name)) << name;
         EXPECT_EQ(Bytes(out.path() / name), Bytes(shipped / name)) << name << " differs from the committed one";
     }
-    EXPECT_FALSE(fs::exists(out.path() / (LevelController::MarkName(LevelController::kMarkCount) + ".png")));
+    EXPECT_FALSE(fs::exists(out.path() / (PictureMarks::MarkName(PictureMarks::kMarkCount) + ".png")));
 
     // Alike in outline: the shapes share most of their union. The tool's own limit is 0.8; the
     // marks shipped keep well clear of it.
     double closest = 0;
     std::string pair;
-    for (int i = 0; i < LevelController::kMarkCount; ++i)
-        for (int j = i + 1; j < LevelController::kMarkCount; ++j)
+    for (int i = 0; i < PictureMarks::kMarkCount; ++i)
+        for (int j = i + 1; j < PictureMarks::kMarkCount; ++j)
             if (const double o = marks::Overlap(marks::MarkMask(i), marks::MarkMask(j)); o > closest) {
                 closest = o;
                 pair = marks::MarkNames()[i] + " and " + marks::MarkNames()[j];
             }
     EXPECT_LT(closest, 0.8) << pair;
     // Every mark is a shape, not an empty square or a full one.
-    for (int i = 0; i < LevelController::kMarkCount; ++i) {
+    for (int i = 0; i < PictureMarks::kMarkCount; ++i) {
         const auto mask = marks::MarkMask(i);
         const auto inside = std::count(mask.begin(), mask.end(), 1);
         EXPECT_GT(inside, static_cast<long>(mask.size() / 16)) << marks::MarkNames()[i];

@@ -248,7 +248,7 @@ TEST_F(PlayerChoices, PictureAssistMarksEveryPictureOfTheBoardAndTheTrayWithItsO
     ASSERT_GE(pictures.size(), 10u);
     ExpectOneMarkPerPicture(marks);
     for (const auto& [where, vm] : marks)
-        EXPECT_LE(vm.second, LevelController::MarkName(static_cast<int>(pictures.size()) - 1)) << "marks are dealt from the first";
+        EXPECT_LE(vm.second, PictureMarks::MarkName(static_cast<int>(pictures.size()) - 1)) << "marks are dealt from the first";
 
     // Taken into the tray, a cube keeps its mark; the rest of the level keeps its numbering.
     bool took = false;

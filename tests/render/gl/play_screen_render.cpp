@@ -277,7 +277,7 @@ TEST_F(PlayScreenRenderTest, PictureAssistMarksEveryPictureOfTheLargestBoards) {
         const ImageRgba plain = Draw(*s, "assist_off" + tag + ".png");
         const int calls = gl().stats().meshDrawCalls;
         PlayChoices::pictureMarks = true;
-        Level().ApplyPictureMarks();
+        Level().marks.ApplyPictureMarks();
         const ImageRgba marked = Draw(*s, "assist_on" + tag + ".png");
         PlayChoices::pictureMarks = false;
         EXPECT_EQ(gl().stats().meshDrawCalls, calls) << "the marks cost no draw call of their own";

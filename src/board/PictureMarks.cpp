@@ -1,4 +1,6 @@
-// LevelController: the picture assist's marks on the cubes of the board and the tray.
+// PictureMarks: the picture assist's marks on the cubes of the board and the tray.
+#include "board/PictureMarks.h"
+
 #include "board/LevelController.h"
 
 #include "board/PlayChoices.h"
@@ -11,15 +13,15 @@
 
 namespace mw {
 
-std::string LevelController::MarkName(int index) {
+std::string PictureMarks::MarkName(int index) {
     char name[32];
     std::snprintf(name, sizeof name, "UI/Marks/Mark%02d", index + 1);
     return name;
 }
 
-void LevelController::ApplyPictureMarks(bool newBoard) {
+void PictureMarks::ApplyPictureMarks(bool newBoard) {
     std::vector<Cube*> cubes;
-    for (SceneObject* obj : pool.PoolBlockObject()) {
+    for (SceneObject* obj : level_.pool.PoolBlockObject()) {
         if (!obj->activeInHierarchy()) continue;
         if (Cube* b = obj->GetComponent<Cube>(); b != nullptr && b->Value >= 1) cubes.push_back(b);
     }
