@@ -40,6 +40,11 @@ constexpr int kListSortingOrder = 9;
 constexpr float kPlaneDistance = 95.0f;
 constexpr float kEntryHeight = 170.0f;
 constexpr float kEntryGap = 20.0f;
+// The list's title band and back key hang from the panel's top edge.
+constexpr glm::vec2 kTitleBandAt{0.0f, -50.0f};
+constexpr float kTitleBandWidth = 620.0f;
+constexpr int kTitleFont = 80;
+constexpr glm::vec2 kBackAt{-410.0f, -130.0f};
 
 // Five life marks in a pill under the top bar; a wrong move lights a red cross over one of them.
 void WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
@@ -85,14 +90,8 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
     Transform* panelT = kit::ListPanelTop(scene, panelRt);
-    Shape(scene, "TitleBandLip", panelT, {0.0f, -60.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kOrange, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, -50.0f}, {620.0f, 150.0f}, "ui/pill", kit::kOrange);
-    Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Challenges", 80, kit::kWhite);
-    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, -130.0f}, {130.0f, 130.0f}, "ui/circle", kit::kRed,
-                                "OnButtonBack", [popup] { popup->OnButtonBack(); });
-    for (const float degrees : {45.0f, -45.0f})
-        Shape(scene, "Chevron", back->gameObject()->transform(), {-6.0f, degrees > 0 ? 14.0f : -14.0f}, {52.0f, 16.0f},
-              "ui/pill", kit::kWhite, degrees);
+    kit::TitleBand(scene, panelT, kTitleBandAt, kTitleBandWidth, "Challenges", kit::kOrange, kTitleFont);
+    kit::ChevronKey(scene, "ButtonBack", panelT, kBackAt, "OnButtonBack", [popup] { popup->OnButtonBack(); });
 
     // The list hangs from its top under the title; its height is set at start from the safe area.
     ScrollView* list = ui::ScrollList(scene, "ScrollView", panelT, {0.0f, 0.0f}, {940.0f, 1300.0f}, 100.0f);

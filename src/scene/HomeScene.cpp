@@ -168,7 +168,31 @@ void LayOutPage(RectTransform* page) {
     }
 }
 
-PopupLevel* LevelSelection(Scene& scene, Canvas* canvas, HomeUI* home) {
+// The level selection's title band and the back key at its left.
+constexpr float kLevelsPanelHeight = 1660.0f;
+constexpr float kLevelsPanelY = -10.0f;
+constexpr glm::vec2 kLevelsBandAt{0.0f, -50.0f};
+constexpr float kLevelsBandWidth = 620.0f;
+constexpr glm::vec2 kLevelsBackAt{-410.0f, -130.0f};
+// The three page tabs in a row under the title, kTabStep apart.
+constexpr int kPageCount = 3;
+constexpr float kTabStep = 320.0f;
+constexpr float kTabsY = -250.0f;
+constexpr glm::vec2 kTabSize{300.0f, 110.0f};
+constexpr glm::vec2 kTabTextSize{280.0f, 90.0f};
+constexpr int kTabFont = 54;
+// A page view's height before the popup fits it to the screen, and its first page's.
+constexpr float kPageViewHeight = 1344.0f;
+constexpr float kPageStartHeight = 100.0f;
+
+struct LevelPanel {
+    RectTransform* panel;  // sized and placed by the popup's layout
+    Transform* top;        // what the panel holds hangs from here
+};
+
+// The root with its behaviour, its back-key entry and the dim; the panel is laid out in the safe area
+// (the popup's canvas), as if it were the whole screen.
+PopupLevel* LevelSelectionRoot(Scene& scene, Canvas* canvas, HomeUI* home) {
     RectTransform* rootRt = FullScreen(scene, "PopupLevel", canvas->gameObject()->transform());
     SceneObject* root = rootRt->gameObject();
     Transform* rootT = root->transform();
@@ -177,60 +201,66 @@ PopupLevel* LevelSelection(Scene& scene, Canvas* canvas, HomeUI* home) {
     entry->name = "PopupLevel";
     entry->close = [popup] { popup->OnButtonBack(); };
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
-    // The panel is laid out in the safe area, as if it were the whole screen.
     RectTransform* canvasRect = kit::SafeArea(scene, canvas, rootT);
     popup->canvas = canvasRect;
     popup->onBack = [home] {
         if (home != nullptr) home->Show();
     };
-    // The panel takes every press that misses a button: nothing reaches the board under it. It is
-    // as tall as its page views make it (taller on a tall screen) and ends above the banner; what
-    // it holds hangs from its top edge.
-    RectTransform* panelRt = Element(scene, "Panel", canvasRect->transform(), {0.0f, -10.0f}, {kPanelWidth, 1660.0f});
+    return popup;
+}
+
+// The panel takes every press that misses a button: nothing reaches the board under it. It is
+// as tall as its page views make it (taller on a tall screen) and ends above the banner; what
+// it holds hangs from its top edge.
+LevelPanel LevelsPanel(Scene& scene, RectTransform* canvasRect) {
+    RectTransform* panelRt =
+        Element(scene, "Panel", canvasRect->transform(), {0.0f, kLevelsPanelY}, {kPanelWidth, kLevelsPanelHeight});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
     RectTransform* topRt = Element(scene, "Top", panelRt->gameObject()->transform(), {0.0f, 0.0f}, {0.0f, 0.0f});
     topRt->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
-    Transform* panelT = topRt->gameObject()->transform();
+    return {panelRt, topRt->gameObject()->transform()};
+}
 
-    Shape(scene, "TitleBandLip", panelT, {0.0f, -60.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, -50.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
-    Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Levels", 84, kit::kWhite);
-    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, -130.0f}, {130.0f, 130.0f}, "ui/circle",
-                                kit::kRed, "OnButtonBack", [popup] { popup->OnButtonBack(); });
-    // A left-pointing chevron.
-    for (const float degrees : {45.0f, -45.0f})
-        Shape(scene, "Chevron", back->gameObject()->transform(), {-6.0f, degrees > 0 ? 14.0f : -14.0f},
-              {52.0f, 16.0f}, "ui/pill", kit::kWhite, degrees);
+void AddLevelsTitle(Scene& scene, Transform* panelT, PopupLevel* popup) {
+    kit::TitleBand(scene, panelT, kLevelsBandAt, kLevelsBandWidth, "Levels", kit::kPurple);
+    kit::ChevronKey(scene, "ButtonBack", panelT, kLevelsBackAt, "OnButtonBack", [popup] { popup->OnButtonBack(); });
+}
 
-    const char* const tabCaptions[] = {"1-30", "31-70", "71-141"};
-    for (int i = 0; i < 3; ++i) {
-        const glm::vec2 at{(static_cast<float>(i) - 1.0f) * 320.0f, -250.0f};
-        Image* chosen = Shape(scene, "Selected" + std::to_string(i), panelT, at, {300.0f, 110.0f}, "ui/pill", kit::kPurple);
-        Label(scene, "Text", chosen->gameObject()->transform(), {0.0f, 0.0f}, {280.0f, 90.0f}, tabCaptions[i], 54,
+// Each tab is a pale button with the chosen tab's purple face over it, shown for the page shown.
+void AddPageTabs(Scene& scene, Transform* panelT, PopupLevel* popup) {
+    const char* const tabCaptions[kPageCount] = {"1-30", "31-70", "71-141"};
+    for (int i = 0; i < kPageCount; ++i) {
+        const glm::vec2 at{(static_cast<float>(i) - 1.0f) * kTabStep, kTabsY};
+        Image* chosen = Shape(scene, "Selected" + std::to_string(i), panelT, at, kTabSize, "ui/pill", kit::kPurple);
+        Label(scene, "Text", chosen->gameObject()->transform(), {0.0f, 0.0f}, kTabTextSize, tabCaptions[i], kTabFont,
               kit::kWhite);
         popup->selected.push_back(chosen->gameObject());
-        Button* tab = FlatButton(scene, "Tab" + std::to_string(i), panelT, at, {300.0f, 110.0f}, "ui/pill", kTab,
+        Button* tab = FlatButton(scene, "Tab" + std::to_string(i), panelT, at, kTabSize, "ui/pill", kTab,
                                  "OnButtonSelect " + std::to_string(i), [popup, i] { popup->OnButtonSelect(i); });
-        Caption(scene, tab, tabCaptions[i], 54, kit::kInk);
+        Caption(scene, tab, tabCaptions[i], kTabFont, kit::kInk);
         popup->btnSelect.push_back(tab->gameObject());
     }
+}
 
-    // The three page views, one shown at a time; each holds its page of level buttons.
-    for (size_t i = 0; i < 3; ++i) {
+// The three page views, one shown at a time; each holds its page of level buttons.
+void AddPageViews(Scene& scene, Transform* panelT, PopupLevel* popup) {
+    for (size_t i = 0; i < popup->scrollView.size(); ++i) {
         // A scroll list hung from its top, under the tabs: the height the popup gives it grows
         // downwards. Its page hangs from the view's top edge.
         ScrollView* list = ui::ScrollList(scene, "ScrollView" + std::to_string(i), panelT, {0.0f, 0.0f},
-                                          {kPageWidth, 1344.0f}, 100.0f);
+                                          {kPageWidth, kPageViewHeight}, kPageStartHeight);
         RectTransform* view = list->gameObject()->GetComponent<RectTransform>();
         view->SetPivot({0.5f, 1.0f});
         view->SetAnchoredPosition({0.0f, -kViewsBelowTop});
         popup->scrollView[i] = view;
         popup->content[i] = list->content->transform();
     }
-    popup->levelItem = MakeLevelItem(scene, rootT)->gameObject();
-    popup->makeItem = [&scene](Transform* parent) { return MakeLevelItem(scene, parent); };
+}
+
+// Lays the pages out and fits the views and the panel between the safe area's top and the banner.
+void WirePageLayout(PopupLevel* popup, RectTransform* panelRt, RectTransform* canvasRect) {
     popup->layOut = [popup, panelRt, canvasRect] {
         for (size_t i = 0; i < popup->content.size(); ++i)
             LayOutPage(popup->content[i]->gameObject()->GetComponent<RectTransform>());
@@ -247,6 +277,19 @@ PopupLevel* LevelSelection(Scene& scene, Canvas* canvas, HomeUI* home) {
         panelRt->SetSizeDelta({kPanelWidth, height});
         panelRt->SetAnchoredPosition({0.0f, bottom + 0.5f * height});
     };
+}
+
+PopupLevel* LevelSelection(Scene& scene, Canvas* canvas, HomeUI* home) {
+    PopupLevel* popup = LevelSelectionRoot(scene, canvas, home);
+    RectTransform* canvasRect = popup->canvas;
+    SceneObject* root = popup->gameObject();
+    const LevelPanel panel = LevelsPanel(scene, canvasRect);
+    AddLevelsTitle(scene, panel.top, popup);
+    AddPageTabs(scene, panel.top, popup);
+    AddPageViews(scene, panel.top, popup);
+    popup->levelItem = MakeLevelItem(scene, root->transform())->gameObject();
+    popup->makeItem = [&scene](Transform* parent) { return MakeLevelItem(scene, parent); };
+    WirePageLayout(popup, panel.panel, canvasRect);
     popup->ShowPage(0);
     root->transform()->SetLocalPosition(SlideMotion::kAway);
     root->SetActive(false);

@@ -30,6 +30,19 @@ constexpr float kTrayZ = -200.0f;
 constexpr float kStarZ = -300.0f;
 constexpr float kStarParkedY = 10000.0f;
 
+// The stack is turned a little, so that a new board shows three sides of its cubes; let go, it
+// slows down at this drag.
+constexpr glm::vec3 kStackTilt{-10.0f, 10.0f, 0.0f};
+constexpr float kStackAngularDrag = 1.0f;
+
+constexpr int kTraySlots = 7;
+// The star counter's place in the world, where the stars of a crush fly to, and the three stars
+// a crush sends.
+constexpr glm::vec3 kStarCounterAt{30.0f, 70.0f, kStarZ};
+constexpr int kFlyingStars = 3;
+constexpr glm::vec4 kStarColor{1.0f, 0.85f, 0.2f, 1.0f};
+constexpr glm::vec2 kStarSize{6.0f, 6.0f};
+
 std::vector<MaterialPtr> CubeMaterials() {
     auto picture = std::make_shared<Material>("CubePicture");
     auto body = std::make_shared<Material>("CubeBody");
@@ -69,53 +82,65 @@ SceneObject* MakeExplosion(Scene& scene, Transform* parent) {
     return fx;
 }
 
-PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& level) {
-    PlayObjects out;
+namespace {
 
+// The stack's turning body and the parent the level builds its cubes under.
+void AddStack(Scene& scene, GameController& game, PlayObjects& out) {
     out.cubeRotate = scene.CreateObject("cubeRotate");
     out.stackBody = out.cubeRotate->AddComponent<RigidBody>();
-    out.stackBody->angularDrag = 1.0f;
+    out.stackBody->angularDrag = kStackAngularDrag;
     SceneObject* parent = scene.CreateObject("blockParent", out.cubeRotate->transform());
     out.blockParent = parent->transform();
-    out.blockParent->SetLocalEulerAngles({-10, 10, 0});
+    out.blockParent->SetLocalEulerAngles(kStackTilt);
     game.cubeRotate = out.cubeRotate;
     game.stackBody = out.stackBody;
     game.camz = Camera::main(scene);
     game.blockLayer = 1 << kBlockLayer;
+}
 
+// The switched-off cube the level copies, and how it makes more.
+void AddBaseBlock(Scene& scene, LevelController& level, PlayObjects& out) {
     out.baseBlock = MakeBlockObject(scene, nullptr);
     out.baseBlock->SetName("baseBlock");
     out.baseBlock->SetActive(false);
     level.pool.baseBlock = out.baseBlock;
     level.blockParent = out.blockParent;
     level.pool.makeBlock = [&scene](Transform* p) { return MakeBlockObject(scene, p); };
+}
 
+// The tray's seven slots in a row, centred on the tray.
+void AddTraySlots(Scene& scene, GameController& game, PlayObjects& out) {
     SceneObject* tray = scene.CreateObject("Tray");
     tray->transform()->SetLocalPosition({0.0f, kTrayY, kTrayZ});
-    for (int i = 0; i < 7; ++i) {
+    for (int i = 0; i < kTraySlots; ++i) {
         SceneObject* slot = scene.CreateObject("Slot" + std::to_string(i), tray->transform());
-        slot->transform()->SetLocalPosition({(static_cast<float>(i) - 3.0f) * kTraySlotSpacing, 0.0f, 0.0f});
+        const float x = (static_cast<float>(i) - 0.5f * static_cast<float>(kTraySlots - 1)) * kTraySlotSpacing;
+        slot->transform()->SetLocalPosition({x, 0.0f, 0.0f});
         slot->transform()->SetLocalScale(glm::vec3(kTraySlotScale));
         out.slots.push_back(slot->transform());
     }
     game.tray.PositionSelect = out.slots;
+}
 
+void AddFlyingStars(Scene& scene, GameController& game, PlayObjects& out) {
     SceneObject* counter = scene.CreateObject("PositionStar");
-    counter->transform()->SetLocalPosition({30.0f, 70.0f, kStarZ});
+    counter->transform()->SetLocalPosition(kStarCounterAt);
     out.positionStar = counter->transform();
     game.PositionStar = out.positionStar;
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < kFlyingStars; ++i) {
         SceneObject* star = scene.CreateObject("Star" + std::to_string(i));
         auto* sprite = star->AddComponent<SpriteRenderer>();
         sprite->sprite = "ui/star";
-        sprite->color = {1.0f, 0.85f, 0.2f, 1.0f};
-        sprite->size = {6.0f, 6.0f};
+        sprite->color = kStarColor;
+        sprite->size = kStarSize;
         // Parked out of sight: a crush places each star on its cube before it flies.
         star->transform()->SetLocalPosition({0.0f, kStarParkedY, kStarZ});
         out.stars.push_back(star);
     }
     game.ListStar = out.stars;
+}
 
+void AddExplosions(Scene& scene, GameController& game, PlayObjects& out) {
     SceneObject* effects = scene.CreateObject("Effects");
     effects->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
     out.effectExplore = MakeExplosion(scene, nullptr);
@@ -123,8 +148,10 @@ PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& 
     game.EffectExplore = out.effectExplore;
     game.ParentEffectExplore = effects->transform();
     game.makeEffectExplore = [&scene](Transform* p) { return MakeExplosion(scene, p); };
+}
 
-    // Booster counts with their advertisement badges, the clock pill's replacement, the tutorial.
+// Booster counts with their advertisement badges, the clock pill's replacement, the tutorial.
+void AddCountersAndTutorial(Scene& scene, GameController& game, LevelController& level) {
     game.TextHint = scene.CreateObject("TextHint", game.transform())->AddComponent<Text>();
     game.TextUndo = scene.CreateObject("TextUndo", game.transform())->AddComponent<Text>();
     game.WatchHint = scene.CreateObject("WatchHint", game.transform());
@@ -140,17 +167,32 @@ PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& 
     level.HandTutorial->SetActive(false);
     level.tutRotate = scene.CreateObject("tutRotate", tutorial->transform());
     level.tutRotate->SetActive(false);
+}
 
-    out.textStar = scene.CreateObject("TextStar", game.transform())->AddComponent<Text>();
-    game.TextStar = out.textStar;
-    ApplyPlaySettings(ReadPlaySettings(scene.contentDir()), game, level);
-    // The combo panel is shown and hidden as a whole: the label, its flash and its timer bar.
+// The combo panel is shown and hidden as a whole: the label, its flash and its timer bar.
+void AddComboPanel(Scene& scene, GameController& game, PlayObjects& out) {
     SceneObject* comboPanel = scene.CreateObject("ComboPanel", game.transform());
     out.textCombo = scene.CreateObject("TextCombo", comboPanel->transform())->AddComponent<Text>();
     game.TextCombo = out.textCombo;
     game.FxCombo = scene.CreateObject("FxCombo", comboPanel->transform())->AddComponent<Image>();
     game.ImageFillCombo = scene.CreateObject("ImageFillCombo", comboPanel->transform())->AddComponent<Image>();
     comboPanel->SetActive(false);
+}
+
+}  // namespace
+
+PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& level) {
+    PlayObjects out;
+    AddStack(scene, game, out);
+    AddBaseBlock(scene, level, out);
+    AddTraySlots(scene, game, out);
+    AddFlyingStars(scene, game, out);
+    AddExplosions(scene, game, out);
+    AddCountersAndTutorial(scene, game, level);
+    out.textStar = scene.CreateObject("TextStar", game.transform())->AddComponent<Text>();
+    game.TextStar = out.textStar;
+    ApplyPlaySettings(ReadPlaySettings(scene.contentDir()), game, level);
+    AddComboPanel(scene, game, out);
     return out;
 }
 

@@ -50,6 +50,14 @@ constexpr float kPictureGap = 25.0f;
 constexpr float kHeaderHeight = 230.0f;
 constexpr float kBlockGap = 40.0f;
 constexpr int kColumns = 3;
+// The collection's title band and back key hang from its panel's top edge; the new piece's title
+// stands over its panel.
+constexpr glm::vec2 kListTitleAt{0.0f, -50.0f};
+constexpr float kListTitleWidth = 620.0f;
+constexpr glm::vec2 kListBackAt{-410.0f, -130.0f};
+constexpr glm::vec2 kPieceTitleAt{0.0f, 610.0f};
+constexpr float kPieceTitleWidth = 700.0f;
+constexpr int kPieceTitleFont = 64;
 
 // Each puzzle's covers in a colour of its own.
 const glm::vec4 kCoverTint[kContentPuzzles] = {{1.0f, 1.0f, 1.0f, 1.0f}, {0.80f, 0.95f, 1.0f, 1.0f}};
@@ -109,14 +117,8 @@ PopupPuzzle* Collection(Scene& scene, Canvas* canvas, HomeUI* home, int puzzles)
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
     Transform* panelT = kit::ListPanelTop(scene, panelRt);
-    Shape(scene, "TitleBandLip", panelT, {0.0f, -60.0f}, {620.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, -50.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
-    Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Puzzles", 84, kit::kWhite);
-    Button* back = RaisedButton(scene, "ButtonBack", panelT, {-410.0f, -130.0f}, {130.0f, 130.0f}, "ui/circle",
-                                kit::kRed, "OnButtonBack", [popup] { popup->OnButtonBack(); });
-    for (const float degrees : {45.0f, -45.0f})
-        Shape(scene, "Chevron", back->gameObject()->transform(), {-6.0f, degrees > 0 ? 14.0f : -14.0f}, {52.0f, 16.0f},
-              "ui/pill", kit::kWhite, degrees);
+    kit::TitleBand(scene, panelT, kListTitleAt, kListTitleWidth, "Puzzles", kit::kPurple);
+    kit::ChevronKey(scene, "ButtonBack", panelT, kListBackAt, "OnButtonBack", [popup] { popup->OnButtonBack(); });
 
     const float rowsHeight = 2.0f * (kPictureSide + kPictureGap);
     const float blockHeight = kHeaderHeight + rowsHeight + kBlockGap;
@@ -178,10 +180,8 @@ PopupPuzzleFragment* FragmentPopup(Scene& scene, Canvas* canvas) {
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
     Transform* panelT = panelRt->transform();
-    Shape(scene, "TitleBandLip", panelT, {0.0f, 600.0f}, {700.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, 610.0f}, {700.0f, 150.0f}, "ui/pill", kit::kPurple);
-    popup->title = Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {660.0f, 130.0f}, "New piece!",
-                         64, kit::kWhite);
+    popup->title = kit::TitleBand(scene, panelT, kPieceTitleAt, kPieceTitleWidth, "New piece!", kit::kPurple,
+                                  kPieceTitleFont);
     popup->picture = PictureView(scene, "Picture", panelT, {0.0f, 120.0f}, 740.0f, 0, 0);
     popup->picture->gameObject()->SetActive(false);
 

@@ -147,6 +147,52 @@ Button* RaisedButton(Scene& scene, const std::string& name, Transform* parent, g
     return FlatButton(scene, name, parent, position, size, sprite, color, std::move(handler), std::move(call));
 }
 
+namespace {
+
+// The band's lip shows under it as a raised key's does; the title sits a little over the band's
+// middle, with a margin at each end.
+constexpr glm::vec2 kBandLipOffset{0.0f, -10.0f};
+constexpr glm::vec2 kBandTitleAt{0.0f, 4.0f};
+constexpr float kBandTitleMargin = 40.0f;
+constexpr float kBandTitleHeight = 130.0f;
+constexpr float kBandLipShade = 0.75f;
+
+// The strokes drawn on the round keys.
+constexpr glm::vec2 kCrossArmSize{70.0f, 16.0f};
+constexpr glm::vec2 kChevronArmSize{52.0f, 16.0f};
+constexpr float kChevronX = -6.0f;
+constexpr float kChevronArmY = 14.0f;
+
+}  // namespace
+
+Text* TitleBand(Scene& scene, Transform* parent, glm::vec2 position, float width, const std::string& title,
+                glm::vec4 color, int fontSize) {
+    const glm::vec2 size{width, kTitleBandHeight};
+    Shape(scene, "TitleBandLip", parent, position + kBandLipOffset, size, "ui/pill", Darker(color, kBandLipShade));
+    Image* band = Shape(scene, "TitleBand", parent, position, size, "ui/pill", color);
+    return ui::Label(scene, "Title", band->gameObject()->transform(), kBandTitleAt,
+                     {width - kBandTitleMargin, kBandTitleHeight}, title, fontSize, kWhite);
+}
+
+Button* CrossKey(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, std::string handler,
+                 std::function<void()> call) {
+    Button* key = RaisedButton(scene, name, parent, position, kRoundKeySize, "ui/circle", kRed, std::move(handler),
+                               std::move(call));
+    for (const float degrees : {45.0f, -45.0f})
+        Shape(scene, "Cross", key->gameObject()->transform(), {0.0f, 0.0f}, kCrossArmSize, "ui/pill", kWhite, degrees);
+    return key;
+}
+
+Button* ChevronKey(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, std::string handler,
+                   std::function<void()> call) {
+    Button* key = RaisedButton(scene, name, parent, position, kRoundKeySize, "ui/circle", kRed, std::move(handler),
+                               std::move(call));
+    for (const float degrees : {45.0f, -45.0f})
+        Shape(scene, "Chevron", key->gameObject()->transform(),
+              {kChevronX, degrees > 0 ? kChevronArmY : -kChevronArmY}, kChevronArmSize, "ui/pill", kWhite, degrees);
+    return key;
+}
+
 Text* Caption(Scene& scene, Button* button, const std::string& text, int fontSize, glm::vec4 color) {
     RectTransform* rt = button->gameObject()->GetComponent<RectTransform>();
     const glm::vec2 size = rt != nullptr ? rt->sizeDelta() * 0.9f : glm::vec2(300.0f, 100.0f);

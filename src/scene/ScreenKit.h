@@ -76,6 +76,21 @@ Button* FlatButton(Scene& scene, const std::string& name, Transform* parent, glm
 Button* RaisedButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
                      const std::string& sprite, glm::vec4 color, std::string handler, std::function<void()> call);
 
+// A screen's title: a pill band in `color`, `width` units wide and centred at `position`, standing on
+// a darker lip as a raised key does, with the title in white across it. Returns the title.
+inline constexpr float kTitleBandHeight = 150.0f;
+inline constexpr int kTitleFont = 84;
+Text* TitleBand(Scene& scene, Transform* parent, glm::vec2 position, float width, const std::string& title,
+                glm::vec4 color, int fontSize = kTitleFont);
+
+// The round red keys at a panel's corner: a white cross closes the screen, a left-pointing chevron
+// goes back to the one it came from.
+inline constexpr glm::vec2 kRoundKeySize{130.0f, 130.0f};
+Button* CrossKey(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, std::string handler,
+                 std::function<void()> call);
+Button* ChevronKey(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, std::string handler,
+                   std::function<void()> call);
+
 // A white caption filling most of a button.
 Text* Caption(Scene& scene, Button* button, const std::string& text, int fontSize, glm::vec4 color = kWhite);
 

@@ -26,7 +26,6 @@ namespace mw {
 
 namespace {
 
-using kit::Darker;
 using kit::FlatButton;
 using kit::RaisedButton;
 using kit::Shape;
@@ -144,100 +143,153 @@ RowParts Row(Scene& scene, const std::string& name, Transform* panel, float y, c
     return {t, badge->gameObject()->transform()};
 }
 
+// The panel's extent: the shadow under it, the title band over it and a margin.
+constexpr glm::vec2 kContentExtent{960.0f, 1600.0f + 48.0f};
+constexpr float kPanelWidth = 920.0f;
+constexpr float kPanelY = -20.0f;
+constexpr float kShadowY = -38.0f;
+constexpr glm::vec4 kShadow{0.08f, 0.05f, 0.20f, 0.35f};
+
+// The title on a band over the panel's top edge, the close button on its top right corner.
+constexpr float kBandRise = 25.0f;
+constexpr float kBandWidth = 620.0f;
+constexpr float kBackX = 400.0f;
+constexpr float kBackDrop = 35.0f;
+
+// Each row's switch stands at its right.
+constexpr glm::vec2 kSwitchAt{270.0f, 0.0f};
+
+// Home and restart side by side under the last row, the privacy link under them and the notice
+// that stands in for a browser under the link.
+constexpr float kButtonsUnderRows = 190.0f;
+constexpr float kButtonX = 205.0f;
+constexpr glm::vec2 kButtonSize{370.0f, 150.0f};
+constexpr glm::vec2 kButtonTextSize{340.0f, 130.0f};
+constexpr int kButtonFont = 60;
+constexpr float kLinkUnderButtons = 170.0f;
+constexpr glm::vec2 kLinkSize{520.0f, 110.0f};
+constexpr glm::vec2 kLinkTextAt{0.0f, 4.0f};
+constexpr glm::vec2 kLinkTextSize{500.0f, 90.0f};
+constexpr int kLinkFont = 50;
+constexpr glm::vec2 kUnderlineAt{0.0f, -32.0f};
+constexpr glm::vec2 kUnderlineSize{360.0f, 5.0f};
+constexpr float kNoticeUnderButtons = 245.0f;
+constexpr glm::vec2 kNoticeSize{880.0f, 50.0f};
+constexpr int kNoticeFont = 28;
+constexpr float kNoticeSeconds = 8.0f;
+
+float RowY(int i) { return kFirstRowY - kRowStep * static_cast<float>(i); }
+
+// The root fills the screen: the backdrop keeps presses off the board while the popup is up.
+SettingController* PopupRoot(Scene& scene, Canvas* canvas) {
+    RectTransform* rootRt = FullScreen(scene, "PopupSetting", canvas->gameObject()->transform());
+    SceneObject* root = rootRt->gameObject();
+    auto* popup = root->AddComponent<SettingController>();
+    popup->CanvasGroup = root->AddComponent<CanvasGroup>();
+    popup->privacyLink = ReadPlaySettings(scene.contentDir()).privacyLink;
+    FullScreen(scene, "Dim", root->transform())->gameObject()->AddComponent<Image>()->color = kDim;
+    return popup;
+}
+
+Transform* Panel(Scene& scene, Canvas* canvas, Transform* rootT) {
+    Transform* content = kit::FittedContent(scene, canvas, rootT, kContentExtent);
+    Shape(scene, "PanelShadow", content, {0.0f, kShadowY}, {kPanelWidth, kPanelHeight}, "ui/rounded/60", kShadow);
+    RectTransform* panelRt = Element(scene, "Panel", content, {0.0f, kPanelY}, {kPanelWidth, kPanelHeight});
+    auto* panelImage = panelRt->gameObject()->AddComponent<Image>();
+    panelImage->sprite = "ui/rounded/60";
+    panelImage->color = kPanel;
+    return panelRt->gameObject()->transform();
+}
+
+void AddTitle(Scene& scene, Transform* panel, SettingController* popup) {
+    kit::TitleBand(scene, panel, {0.0f, kPanelTop + kBandRise}, kBandWidth, "Settings", kit::kPurple);
+    kit::CrossKey(scene, "ButtonBack", panel, {kBackX, kPanelTop - kBackDrop}, "OnButtonBack",
+                  [popup] { popup->OnButtonBack(); });
+}
+
+// The six switch rows, top to bottom; the controller shows and hides each switch's "On" face.
+void AddSwitchRows(Scene& scene, Transform* panel, SettingController* popup) {
+    const RowParts sound = Row(scene, "RowSound", panel, RowY(0), "Sound", kOrange);
+    SoundIcon(scene, sound.badge);
+    popup->ObjectSoundOn =
+        Switch(scene, "SwitchSound", sound.row, kSwitchAt, "OnButtonSound", [popup] { popup->OnButtonSound(); });
+    const RowParts music = Row(scene, "RowMusic", panel, RowY(1), "Music", kPink);
+    MusicIcon(scene, music.badge);
+    popup->ObjectMusicOn =
+        Switch(scene, "SwitchMusic", music.row, kSwitchAt, "OnButtonMusic", [popup] { popup->OnButtonMusic(); });
+    const RowParts vibration = Row(scene, "RowVibration", panel, RowY(2), "Vibration", kTeal);
+    VibrationIcon(scene, vibration.badge, kTeal);
+    popup->ObjectVibrationOn = Switch(scene, "SwitchVibration", vibration.row, kSwitchAt, "OnButtonVibration",
+                                      [popup] { popup->OnButtonVibration(); });
+    const RowParts relaxed = Row(scene, "RowRelaxed", panel, RowY(3), "Relaxed", kLeaf);
+    RelaxedIcon(scene, relaxed.badge, kLeaf);
+    popup->ObjectRelaxedOn = Switch(scene, "SwitchRelaxed", relaxed.row, kSwitchAt, "OnButtonRelaxed",
+                                    [popup] { popup->OnButtonRelaxed(); });
+    const RowParts assist = Row(scene, "RowPictureAssist", panel, RowY(4), "Picture assist", kSky);
+    PictureAssistIcon(scene, assist.badge);
+    popup->ObjectPictureAssistOn = Switch(scene, "SwitchPictureAssist", assist.row, kSwitchAt, "OnButtonPictureAssist",
+                                          [popup] { popup->OnButtonPictureAssist(); });
+    const RowParts calm = Row(scene, "RowLessMotion", panel, RowY(5), "Less motion", kPlum);
+    LessMotionIcon(scene, calm.badge);
+    popup->ObjectLessMotionOn = Switch(scene, "SwitchLessMotion", calm.row, kSwitchAt, "OnButtonLessMotion",
+                                       [popup] { popup->OnButtonLessMotion(); });
+}
+
+void AddHomeAndRestart(Scene& scene, Transform* panel, SettingController* popup, float buttonsY) {
+    Button* home = RaisedButton(scene, "ButtonHome", panel, {-kButtonX, buttonsY}, kButtonSize, "ui/pill", kBlue,
+                                "OnButtonHome", [popup] { popup->OnButtonHome(); });
+    Label(scene, "Text", home->gameObject()->transform(), {0.0f, 0.0f}, kButtonTextSize, "Home", kButtonFont, kWhite);
+    Button* restart = RaisedButton(scene, "ButtonRestart", panel, {kButtonX, buttonsY}, kButtonSize, "ui/pill",
+                                   kit::kGreen, "OnButtonRestart", [popup] { popup->OnButtonRestart(); });
+    Label(scene, "Text", restart->gameObject()->transform(), {0.0f, 0.0f}, kButtonTextSize, "Restart", kButtonFont,
+          kWhite);
+}
+
+// A text link: a clear button the size of its caption, underlined.
+// When no browser takes the link, the address is shown to be typed in by hand.
+void AddPrivacyLink(Scene& scene, Transform* panel, SettingController* popup, float buttonsY) {
+    auto* notice = Label(scene, "LinkNotice", panel, {0.0f, buttonsY - kNoticeUnderButtons}, kNoticeSize, "",
+                         kNoticeFont, kLink)
+                       ->gameObject()->AddComponent<Notice>();
+    notice->label = notice->gameObject()->GetComponent<Text>();
+    notice->seconds = kNoticeSeconds;
+    Button* privacy = FlatButton(scene, "ButtonPrivacy", panel, {0.0f, buttonsY - kLinkUnderButtons}, kLinkSize,
+                                 "ui/white", kClear, "OnButtonChinhSach", [&scene, popup, notice] {
+                                     if (!scene.System<LinkSystem>().OpenLink(popup->privacyLink) && IsSafeWebLink(popup->privacyLink))
+                                         notice->Show("No browser opened it: " + popup->privacyLink);
+                                 });
+    Transform* privacyT = privacy->gameObject()->transform();
+    Label(scene, "Text", privacyT, kLinkTextAt, kLinkTextSize, "Privacy Policy", kLinkFont, kLink);
+    Shape(scene, "Underline", privacyT, kUnderlineAt, kUnderlineSize, "ui/pill", kLink);
+}
+
+// The blocker is the last child, over everything else: clear, but it takes every press while on.
+// Escape closes the popup as its back button does (WirePopupFlow makes Escape open it over play).
+void AddBlockerAndBackKey(Scene& scene, SettingController* popup) {
+    SceneObject* root = popup->gameObject();
+    RectTransform* che = FullScreen(scene, "Che", root->transform());
+    che->gameObject()->AddComponent<Image>()->color = kClear;
+    che->gameObject()->SetActive(false);
+    popup->Che = che->gameObject();
+    auto* entry = root->AddComponent<OpenScreen>();
+    entry->name = "PopupSetting";
+    entry->close = [popup] { popup->OnButtonBack(); };
+}
+
 }  // namespace
 
 SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     SettingsSceneObjects out;
     out.canvas = kit::ScreenCanvas(scene, "SettingCanvas", camera, kSettingsSortingOrder, kSettingsPlaneDistance);
-    SceneObject* canvasObject = out.canvas->gameObject();
-
-    // The root fills the screen: the backdrop keeps presses off the board while the popup is up.
-    RectTransform* rootRt = FullScreen(scene, "PopupSetting", canvasObject->transform());
-    SceneObject* root = rootRt->gameObject();
-    Transform* rootT = root->transform();
-    auto* popup = root->AddComponent<SettingController>();
-    popup->CanvasGroup = root->AddComponent<CanvasGroup>();
-    popup->privacyLink = ReadPlaySettings(scene.contentDir()).privacyLink;
+    SettingController* popup = PopupRoot(scene, out.canvas);
     out.popupSetting = popup;
-    FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kDim;
-
-    // The panel's extent: the shadow under it, the title band over it and a margin, the close button
-    // at its corner.
-    Transform* content = kit::FittedContent(scene, out.canvas, rootT, {960.0f, 1600.0f + 48.0f});
-    Shape(scene, "PanelShadow", content, {0.0f, -38.0f}, {920.0f, kPanelHeight}, "ui/rounded/60", {0.08f, 0.05f, 0.20f, 0.35f});
-    RectTransform* panelRt = Element(scene, "Panel", content, {0.0f, -20.0f}, {920.0f, kPanelHeight});
-    auto* panelImage = panelRt->gameObject()->AddComponent<Image>();
-    panelImage->sprite = "ui/rounded/60";
-    panelImage->color = kPanel;
-    Transform* panel = panelRt->gameObject()->transform();
-
-    // The title on a band over the panel's top edge, the close button on its corner.
-    Shape(scene, "TitleBandLip", panel, {0.0f, kPanelTop + 15.0f}, {620.0f, 150.0f}, "ui/pill", Darker(kit::kPurple, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panel, {0.0f, kPanelTop + 25.0f}, {620.0f, 150.0f}, "ui/pill", kit::kPurple);
-    Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {580.0f, 130.0f}, "Settings", 84, kWhite);
-    Button* back = RaisedButton(scene, "ButtonBack", panel, {400.0f, kPanelTop - 35.0f}, {130.0f, 130.0f}, "ui/circle", kit::kRed,
-                              "OnButtonBack", [popup] { popup->OnButtonBack(); });
-    for (const float degrees : {45.0f, -45.0f})
-        Shape(scene, "Cross", back->gameObject()->transform(), {0.0f, 0.0f}, {70.0f, 16.0f}, "ui/pill", kWhite, degrees);
-
-    auto rowY = [](int i) { return kFirstRowY - kRowStep * static_cast<float>(i); };
-    const RowParts sound = Row(scene, "RowSound", panel, rowY(0), "Sound", kOrange);
-    SoundIcon(scene, sound.badge);
-    popup->ObjectSoundOn =
-        Switch(scene, "SwitchSound", sound.row, {270.0f, 0.0f}, "OnButtonSound", [popup] { popup->OnButtonSound(); });
-    const RowParts music = Row(scene, "RowMusic", panel, rowY(1), "Music", kPink);
-    MusicIcon(scene, music.badge);
-    popup->ObjectMusicOn =
-        Switch(scene, "SwitchMusic", music.row, {270.0f, 0.0f}, "OnButtonMusic", [popup] { popup->OnButtonMusic(); });
-    const RowParts vibration = Row(scene, "RowVibration", panel, rowY(2), "Vibration", kTeal);
-    VibrationIcon(scene, vibration.badge, kTeal);
-    popup->ObjectVibrationOn = Switch(scene, "SwitchVibration", vibration.row, {270.0f, 0.0f}, "OnButtonVibration",
-                                      [popup] { popup->OnButtonVibration(); });
-    const RowParts relaxed = Row(scene, "RowRelaxed", panel, rowY(3), "Relaxed", kLeaf);
-    RelaxedIcon(scene, relaxed.badge, kLeaf);
-    popup->ObjectRelaxedOn = Switch(scene, "SwitchRelaxed", relaxed.row, {270.0f, 0.0f}, "OnButtonRelaxed",
-                                    [popup] { popup->OnButtonRelaxed(); });
-    const RowParts assist = Row(scene, "RowPictureAssist", panel, rowY(4), "Picture assist", kSky);
-    PictureAssistIcon(scene, assist.badge);
-    popup->ObjectPictureAssistOn = Switch(scene, "SwitchPictureAssist", assist.row, {270.0f, 0.0f},
-                                          "OnButtonPictureAssist", [popup] { popup->OnButtonPictureAssist(); });
-    const RowParts calm = Row(scene, "RowLessMotion", panel, rowY(5), "Less motion", kPlum);
-    LessMotionIcon(scene, calm.badge);
-    popup->ObjectLessMotionOn = Switch(scene, "SwitchLessMotion", calm.row, {270.0f, 0.0f}, "OnButtonLessMotion",
-                                       [popup] { popup->OnButtonLessMotion(); });
-
-    const float buttonsY = rowY(5) - 190.0f;
-    Button* home = RaisedButton(scene, "ButtonHome", panel, {-205.0f, buttonsY}, {370.0f, 150.0f}, "ui/pill", kBlue,
-                              "OnButtonHome", [popup] { popup->OnButtonHome(); });
-    Label(scene, "Text", home->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Home", 60, kWhite);
-    Button* restart = RaisedButton(scene, "ButtonRestart", panel, {205.0f, buttonsY}, {370.0f, 150.0f}, "ui/pill",
-                                 kit::kGreen, "OnButtonRestart", [popup] { popup->OnButtonRestart(); });
-    Label(scene, "Text", restart->gameObject()->transform(), {0.0f, 0.0f}, {340.0f, 130.0f}, "Restart", 60, kWhite);
-
-    // A text link: a clear button the size of its caption, underlined.
-    // When no browser takes the link, the address is shown to be typed in by hand.
-    auto* notice = Label(scene, "LinkNotice", panel, {0.0f, buttonsY - 245.0f}, {880.0f, 50.0f}, "", 28, kLink)
-                       ->gameObject()->AddComponent<Notice>();
-    notice->label = notice->gameObject()->GetComponent<Text>();
-    notice->seconds = 8.0f;
-    Button* privacy = FlatButton(scene, "ButtonPrivacy", panel, {0.0f, buttonsY - 170.0f}, {520.0f, 110.0f}, "ui/white", kClear,
-                                 "OnButtonChinhSach", [&scene, popup, notice] {
-                                     if (!scene.System<LinkSystem>().OpenLink(popup->privacyLink) && IsSafeWebLink(popup->privacyLink))
-                                         notice->Show("No browser opened it: " + popup->privacyLink);
-                                 });
-    Transform* privacyT = privacy->gameObject()->transform();
-    Label(scene, "Text", privacyT, {0.0f, 4.0f}, {500.0f, 90.0f}, "Privacy Policy", 50, kLink);
-    Shape(scene, "Underline", privacyT, {0.0f, -32.0f}, {360.0f, 5.0f}, "ui/pill", kLink);
-
-    // The blocker is the last child, over everything else: clear, but it takes every press while on.
-    RectTransform* che = FullScreen(scene, "Che", rootT);
-    che->gameObject()->AddComponent<Image>()->color = kClear;
-    che->gameObject()->SetActive(false);
-    popup->Che = che->gameObject();
-    // Escape closes it as its back button does (WirePopupFlow makes Escape open it over play).
-    auto* entry = root->AddComponent<OpenScreen>();
-    entry->name = "PopupSetting";
-    entry->close = [popup] { popup->OnButtonBack(); };
+    Transform* panel = Panel(scene, out.canvas, popup->gameObject()->transform());
+    AddTitle(scene, panel, popup);
+    AddSwitchRows(scene, panel, popup);
+    const float buttonsY = RowY(5) - kButtonsUnderRows;
+    AddHomeAndRestart(scene, panel, popup, buttonsY);
+    AddPrivacyLink(scene, panel, popup, buttonsY);
+    AddBlockerAndBackKey(scene, popup);
     // The popup hides itself when it wakes, after reading the switches into its faces.
     return out;
 }

@@ -88,41 +88,99 @@ CubeSkinItem* Entry(Scene& scene, Transform* content, int id) {
     return item;
 }
 
-}  // namespace
+// The panel, 10 units under the centre; its title band on its top edge, the close key at its top left and
+// the coin balance at its top right.
+constexpr glm::vec2 kPanelAt{0.0f, -10.0f};
+constexpr glm::vec2 kPanelSize{1020.0f, 1660.0f};
+constexpr glm::vec2 kBandAt{0.0f, 780.0f};
+constexpr float kBandWidth = 520.0f;
+constexpr glm::vec2 kCloseAt{-410.0f, 700.0f};
+constexpr glm::vec2 kPurseAt{330.0f, 660.0f};
+constexpr glm::vec2 kPurseSize{300.0f, 100.0f};
+constexpr glm::vec2 kPurseCoinAt{-100.0f, 0.0f};
+constexpr glm::vec2 kPurseCoinSize{70.0f, 70.0f};
+constexpr glm::vec2 kBalanceAt{30.0f, 0.0f};
+constexpr glm::vec2 kBalanceSize{180.0f, 90.0f};
+constexpr int kBalanceFont = 52;
 
-PopupCubeSkin* AddSkinShop(Scene& scene, Canvas* canvas, GameController& game, HomeUI* home) {
+// The colour swatches under the list, one every kSwatchStep units, the one in use ringed in ink.
+constexpr glm::vec2 kSwatchesAt{0.0f, -440.0f};
+constexpr glm::vec2 kSwatchesSize{900.0f, 150.0f};
+constexpr float kSwatchStep = 180.0f;
+constexpr glm::vec2 kSwatchSize{130.0f, 130.0f};
+constexpr glm::vec2 kSwatchSelectedSize{150.0f, 150.0f};
+constexpr glm::vec2 kSwatchRingSize{124.0f, 124.0f};
+constexpr glm::vec2 kSwatchColourSize{110.0f, 110.0f};
+
+// The unlock key with its price at the bottom left, the advertisement's key at the bottom right.
+constexpr glm::vec2 kUnlockAt{-215.0f, -640.0f};
+constexpr glm::vec2 kUnlockSize{480.0f, 170.0f};
+constexpr glm::vec2 kUnlockCaptionAt{0.0f, 34.0f};
+constexpr glm::vec2 kUnlockCaptionSize{440.0f, 70.0f};
+constexpr int kUnlockCaptionFont = 56;
+constexpr glm::vec2 kPriceCoinAt{-70.0f, -34.0f};
+constexpr glm::vec2 kButtonCoinSize{56.0f, 56.0f};
+constexpr glm::vec2 kPriceAt{40.0f, -34.0f};
+constexpr glm::vec2 kPriceSize{200.0f, 66.0f};
+constexpr int kPriceFont = 50;
+constexpr glm::vec2 kAdsAt{270.0f, -640.0f};
+constexpr glm::vec2 kAdsSize{380.0f, 170.0f};
+constexpr glm::vec2 kAdBadgeAt{-120.0f, 0.0f};
+constexpr glm::vec2 kAdBadgeSize{96.0f, 60.0f};
+constexpr glm::vec2 kAdBadgeTextSize{90.0f, 54.0f};
+constexpr int kAdBadgeFont = 36;
+constexpr glm::vec2 kAdCoinAt{-20.0f, 0.0f};
+constexpr glm::vec2 kRewardAt{90.0f, 0.0f};
+constexpr glm::vec2 kRewardSize{170.0f, 70.0f};
+constexpr int kRewardFont = 52;
+
+// The home screen's key to the shop, under its title beside the puzzle collection's; where the home
+// screen has no title, at kHomeKeyUntitledAt on the home screen itself.
+constexpr glm::vec2 kHomeKeyAt{330.0f, -220.0f};
+constexpr glm::vec2 kHomeKeyUntitledAt{330.0f, 540.0f};
+constexpr glm::vec2 kHomeKeySize{320.0f, 130.0f};
+constexpr glm::vec2 kHomeKeyIconAt{-100.0f, 4.0f};
+constexpr glm::vec2 kHomeKeyIconSize{96.0f, 96.0f};
+constexpr int kHomeKeyIconSkin = 3;
+constexpr glm::vec2 kHomeKeyCaptionAt{40.0f, 4.0f};
+constexpr glm::vec2 kHomeKeyCaptionSize{200.0f, 110.0f};
+constexpr int kHomeKeyCaptionFont = 58;
+
+// The screen's root with its behaviour, its back-key entry and the dim over the whole screen.
+PopupCubeSkin* ShopRoot(Scene& scene, Canvas* canvas) {
     Transform* canvasT = canvas->gameObject()->transform();
     RectTransform* rootRt = FullScreen(scene, "PopupCubeSkin", canvasT);
     SceneObject* root = rootRt->gameObject();
-    Transform* rootT = root->transform();
     auto* shop = root->AddComponent<PopupCubeSkin>();
     auto* entry = root->AddComponent<OpenScreen>();
     entry->name = "PopupCubeSkin";
     entry->close = [shop] { shop->HideFx(); };
     shop->backKey = entry;
-    FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
-    // The panel takes every press that misses a button: nothing reaches the board under it.
-    RectTransform* panelRt = Element(scene, "Panel", kit::FittedContent(scene, canvas, rootT, kit::kListPopupExtent),
-                                     {0.0f, -10.0f}, {1020.0f, 1660.0f});
+    FullScreen(scene, "Dim", root->transform())->gameObject()->AddComponent<Image>()->color = kit::kDim;
+    return shop;
+}
+
+// The panel takes every press that misses a button: nothing reaches the board under it.
+Transform* ShopPanel(Scene& scene, Canvas* canvas, Transform* rootT) {
+    RectTransform* panelRt =
+        Element(scene, "Panel", kit::FittedContent(scene, canvas, rootT, kit::kListPopupExtent), kPanelAt, kPanelSize);
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
-    Transform* panelT = panelRt->gameObject()->transform();
+    return panelRt->gameObject()->transform();
+}
 
-    Shape(scene, "TitleBandLip", panelT, {0.0f, 770.0f}, {520.0f, 150.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.75f));
-    Image* band = Shape(scene, "TitleBand", panelT, {0.0f, 780.0f}, {520.0f, 150.0f}, "ui/pill", kit::kPurple);
-    Label(scene, "Title", band->gameObject()->transform(), {0.0f, 4.0f}, {480.0f, 130.0f}, "Skins", 84, kit::kWhite);
-    Button* close = RaisedButton(scene, "ButtonClose", panelT, {-410.0f, 700.0f}, {130.0f, 130.0f}, "ui/circle",
-                                 kit::kRed, "HideFx", [shop] { shop->HideFx(); });
-    for (const float degrees : {45.0f, -45.0f})
-        Shape(scene, "Cross", close->gameObject()->transform(), {0.0f, 0.0f}, {70.0f, 16.0f}, "ui/pill", kit::kWhite, degrees);
-    // The coin balance at the right.
-    Image* purse = Shape(scene, "Purse", panelT, {330.0f, 660.0f}, {300.0f, 100.0f}, "ui/pill", kit::kInk);
-    Shape(scene, "Coin", purse->gameObject()->transform(), {-100.0f, 0.0f}, {70.0f, 70.0f}, "ui/circle", kit::kGold);
-    shop->coinTxt = Label(scene, "CoinText", purse->gameObject()->transform(), {30.0f, 0.0f}, {180.0f, 90.0f}, "0", 52,
-                          kit::kWhite);
+void AddTitleAndPurse(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
+    kit::TitleBand(scene, panelT, kBandAt, kBandWidth, "Skins", kit::kPurple);
+    kit::CrossKey(scene, "ButtonClose", panelT, kCloseAt, "HideFx", [shop] { shop->HideFx(); });
+    Image* purse = Shape(scene, "Purse", panelT, kPurseAt, kPurseSize, "ui/pill", kit::kInk);
+    Shape(scene, "Coin", purse->gameObject()->transform(), kPurseCoinAt, kPurseCoinSize, "ui/circle", kit::kGold);
+    shop->coinTxt = Label(scene, "CoinText", purse->gameObject()->transform(), kBalanceAt, kBalanceSize, "0",
+                          kBalanceFont, kit::kWhite);
+}
 
-    // The entries, three to a row, skin k as child k of the content.
+// The entries, three to a row, skin k as child k of the content.
+void AddSkinList(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
     const int rows = (kSkinCount + kColumns - 1) / kColumns;
     ScrollView* list = ui::ScrollList(scene, "SkinList", panelT, {0.0f, 0.0f}, {kListWidth, kListHeight},
                                       static_cast<float>(rows) * (kTileHeight + kTileGap) + kTileGap);
@@ -132,70 +190,90 @@ PopupCubeSkin* AddSkinShop(Scene& scene, Canvas* canvas, GameController& game, H
     shop->list = list;
     shop->content = list->content->transform();
     for (int id = 0; id < kSkinCount; ++id) Entry(scene, shop->content, id);
+}
 
-    // The swatches of the skin in use.
-    RectTransform* option = Element(scene, "ColorOption", panelT, {0.0f, -440.0f}, {900.0f, 150.0f});
+// Swatch i of the skin in use, wired to pick its colour.
+ColorPick* Swatch(Scene& scene, Transform* option, int i) {
+    const glm::vec2 at{(static_cast<float>(i) - 0.5f * static_cast<float>(kSwatches - 1)) * kSwatchStep, 0.0f};
+    // Named for the scripts: "button COLOR 2" picks the third colour.
+    RectTransform* swatch = Element(scene, "COLOR " + std::to_string(i), option, at, kSwatchSize);
+    Transform* swatchT = swatch->gameObject()->transform();
+    auto* pick = swatch->gameObject()->AddComponent<ColorPick>();
+    pick->id = i;
+    pick->selected =
+        Shape(scene, "Selected", swatchT, {0.0f, 0.0f}, kSwatchSelectedSize, "ui/circle", kit::kInk)->gameObject();
+    Shape(scene, "Ring", swatchT, {0.0f, 0.0f}, kSwatchRingSize, "ui/circle", kit::kWhite);
+    pick->colorImg = Shape(scene, "Colour", swatchT, {0.0f, 0.0f}, kSwatchColourSize, "ui/circle", kit::kWhite);
+    auto* target = swatch->gameObject()->AddComponent<Image>();
+    target->color = kit::kClear;
+    auto* button = swatch->gameObject()->AddComponent<Button>();
+    button->targetGraphic = target;
+    button->AddListener("OnButtonSelect", [pick] { pick->OnButtonSelect(); });
+    pick->selected->SetActive(false);
+    return pick;
+}
+
+void AddSwatches(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
+    RectTransform* option = Element(scene, "ColorOption", panelT, kSwatchesAt, kSwatchesSize);
     shop->colorOption = option->gameObject();
-    for (int i = 0; i < kSwatches; ++i) {
-        const glm::vec2 at{(static_cast<float>(i) - 1.5f) * 180.0f, 0.0f};
-        // Named for the scripts: "button COLOR 2" picks the third colour.
-        RectTransform* swatch = Element(scene, "COLOR " + std::to_string(i), option->gameObject()->transform(), at,
-                                        {130.0f, 130.0f});
-        auto* pick = swatch->gameObject()->AddComponent<ColorPick>();
-        pick->id = i;
-        pick->selected = Shape(scene, "Selected", swatch->gameObject()->transform(), {0.0f, 0.0f}, {150.0f, 150.0f},
-                               "ui/circle", kit::kInk)->gameObject();
-        auto* ring = Shape(scene, "Ring", swatch->gameObject()->transform(), {0.0f, 0.0f}, {124.0f, 124.0f}, "ui/circle",
-                           kit::kWhite);
-        (void)ring;
-        pick->colorImg = Shape(scene, "Colour", swatch->gameObject()->transform(), {0.0f, 0.0f}, {110.0f, 110.0f},
-                               "ui/circle", kit::kWhite);
-        auto* target = swatch->gameObject()->AddComponent<Image>();
-        target->color = kit::kClear;
-        auto* button = swatch->gameObject()->AddComponent<Button>();
-        button->targetGraphic = target;
-        button->AddListener("OnButtonSelect", [pick] { pick->OnButtonSelect(); });
-        pick->selected->SetActive(false);
-        shop->colorPicks.push_back(pick);
-    }
+    for (int i = 0; i < kSwatches; ++i) shop->colorPicks.push_back(Swatch(scene, option->gameObject()->transform(), i));
+}
 
-    // The unlock button with its price, and the advertisement's coins.
-    Button* unlock = RaisedButton(scene, "ButtonUnlock", panelT, {-215.0f, -640.0f}, {480.0f, 170.0f}, "ui/pill",
-                                  kit::kGreen, "OnButtonUnlock", [shop] { shop->OnButtonUnlock(); });
+// The unlock button with its price (greyed while the coins fall short), and the advertisement's coins.
+void AddBuyButtons(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
+    Button* unlock = RaisedButton(scene, "ButtonUnlock", panelT, kUnlockAt, kUnlockSize, "ui/pill", kit::kGreen,
+                                  "OnButtonUnlock", [shop] { shop->OnButtonUnlock(); });
     Transform* unlockT = unlock->gameObject()->transform();
-    Label(scene, "Caption", unlockT, {0.0f, 34.0f}, {440.0f, 70.0f}, "Unlock", 56, kit::kWhite);
-    shop->coinImg = Shape(scene, "Coin", unlockT, {-70.0f, -34.0f}, {56.0f, 56.0f}, "ui/circle", kit::kGold);
-    shop->coinRequiredTxt = Label(scene, "Price", unlockT, {40.0f, -34.0f}, {200.0f, 66.0f}, "100", 50, kit::kWhite);
+    Label(scene, "Caption", unlockT, kUnlockCaptionAt, kUnlockCaptionSize, "Unlock", kUnlockCaptionFont, kit::kWhite);
+    shop->coinImg = Shape(scene, "Coin", unlockT, kPriceCoinAt, kButtonCoinSize, "ui/circle", kit::kGold);
+    shop->coinRequiredTxt = Label(scene, "Price", unlockT, kPriceAt, kPriceSize, "100", kPriceFont, kit::kWhite);
     shop->btnImg = unlock->gameObject()->GetComponent<Image>();
     shop->btnStatus = {{"ui/pill", kCannotBuy}, {"ui/pill", kit::kGreen}};
     shop->coinStatus = {{"ui/circle", kit::kGrey}, {"ui/circle", kit::kGold}};
     shop->txtColorStatus = {kCannotBuyText, kit::kWhite};
-    Button* ads = RaisedButton(scene, "ButtonAds", panelT, {270.0f, -640.0f}, {380.0f, 170.0f}, "ui/pill", kit::kBlue,
-                               "OnButtonAds", [shop] { shop->OnButtonAds(); });
+    Button* ads = RaisedButton(scene, "ButtonAds", panelT, kAdsAt, kAdsSize, "ui/pill", kit::kBlue, "OnButtonAds",
+                               [shop] { shop->OnButtonAds(); });
     Transform* adsT = ads->gameObject()->transform();
-    Image* badge = Shape(scene, "AdBadge", adsT, {-120.0f, 0.0f}, {96.0f, 60.0f}, "ui/pill", kit::kWhite);
-    Label(scene, "Text", badge->gameObject()->transform(), {0.0f, 0.0f}, {90.0f, 54.0f}, "AD", 36, kit::kBlue);
-    Shape(scene, "Coin", adsT, {-20.0f, 0.0f}, {56.0f, 56.0f}, "ui/circle", kit::kGold);
-    shop->coinRewardTxt = Label(scene, "Reward", adsT, {90.0f, 0.0f}, {170.0f, 70.0f}, "+150", 52, kit::kWhite);
+    Image* badge = Shape(scene, "AdBadge", adsT, kAdBadgeAt, kAdBadgeSize, "ui/pill", kit::kWhite);
+    Label(scene, "Text", badge->gameObject()->transform(), {0.0f, 0.0f}, kAdBadgeTextSize, "AD", kAdBadgeFont,
+          kit::kBlue);
+    Shape(scene, "Coin", adsT, kAdCoinAt, kButtonCoinSize, "ui/circle", kit::kGold);
+    shop->coinRewardTxt = Label(scene, "Reward", adsT, kRewardAt, kRewardSize, "+150", kRewardFont, kit::kWhite);
+}
 
-    // Opened from the play screen's skin button (after it stops wobbling), back to play...
+// Opened from the play screen's skin button (after it stops wobbling), back to play...
+void WireOpeners(Scene& scene, GameController& game, HomeUI* home, PopupCubeSkin* shop) {
     if (!game.featureBtns.empty() && game.featureBtns[0] != nullptr)
         if (Button* skin = game.featureBtns[0]->GetComponent<Button>(); skin != nullptr)
             skin->AddListener("ShowPopupCubeSkin", [shop] { shop->Show(); });
     // ... and from the home screen's, back to the home screen.
-    if (home != nullptr) {
-        // Beside the puzzle collection's button, under the title, growing and shrinking with the
-        // title (one more item of its own would make the home screen's sequence longer).
-        Transform* title = home->objs.empty() ? home->gameObject()->transform() : home->objs.front()->transform();
-        const glm::vec2 at = home->objs.empty() ? glm::vec2(330.0f, 540.0f) : glm::vec2(330.0f, -220.0f);
-        Button* open = RaisedButton(scene, "ButtonSkin", title, at, {320.0f, 130.0f}, "ui/pill", kit::kPurple,
-                                    "OnButtonSkin", [home, shop] {
-                                        home->OnButtonSkin();
-                                        shop->Show([home] { home->Show(); });
-                                    });
-        Shape(scene, "Icon", open->gameObject()->transform(), {-100.0f, 4.0f}, {96.0f, 96.0f}, SkinPreview(3), kit::kWhite);
-        Label(scene, "Caption", open->gameObject()->transform(), {40.0f, 4.0f}, {200.0f, 110.0f}, "Skins", 58, kit::kWhite);
-    }
+    if (home == nullptr) return;
+    // Beside the puzzle collection's button, under the title, growing and shrinking with the
+    // title (one more item of its own would make the home screen's sequence longer).
+    Transform* title = home->objs.empty() ? home->gameObject()->transform() : home->objs.front()->transform();
+    const glm::vec2 at = home->objs.empty() ? kHomeKeyUntitledAt : kHomeKeyAt;
+    Button* open = RaisedButton(scene, "ButtonSkin", title, at, kHomeKeySize, "ui/pill", kit::kPurple, "OnButtonSkin",
+                                [home, shop] {
+                                    home->OnButtonSkin();
+                                    shop->Show([home] { home->Show(); });
+                                });
+    Shape(scene, "Icon", open->gameObject()->transform(), kHomeKeyIconAt, kHomeKeyIconSize,
+          SkinPreview(kHomeKeyIconSkin), kit::kWhite);
+    Label(scene, "Caption", open->gameObject()->transform(), kHomeKeyCaptionAt, kHomeKeyCaptionSize, "Skins",
+          kHomeKeyCaptionFont, kit::kWhite);
+}
+
+}  // namespace
+
+PopupCubeSkin* AddSkinShop(Scene& scene, Canvas* canvas, GameController& game, HomeUI* home) {
+    PopupCubeSkin* shop = ShopRoot(scene, canvas);
+    SceneObject* root = shop->gameObject();
+    Transform* panelT = ShopPanel(scene, canvas, root->transform());
+    AddTitleAndPurse(scene, panelT, shop);
+    AddSkinList(scene, panelT, shop);
+    AddSwatches(scene, panelT, shop);
+    AddBuyButtons(scene, panelT, shop);
+    WireOpeners(scene, game, home, shop);
     root->transform()->SetLocalPosition(SlideMotion::kAway);
     root->SetActive(false);
     return shop;
