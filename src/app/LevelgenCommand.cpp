@@ -257,6 +257,135 @@ std::string MakeChallengeStages(const std::string& contentDir, int count, unsign
     return FormatChallengeStages(stages);
 }
 
+namespace {
+
+// What a mode writes: the file and its whole new text.
+struct Output {
+    fs::path target;
+    std::string text;
+};
+
+// The folder to write into, once the mode is known to be one.
+fs::path OutputFolder(const Arguments& a) {
+    static const char* const kModes[] = {"levels", "endless",    "new-test", "challenge", "challenge-multi",
+                                         "shapes", "old-shapes", "check",    "boxes",     "catalogue-shapes",
+                                         "stages"};
+    if (std::find_if(std::begin(kModes), std::end(kModes), [&](const char* m) { return a.mode == m; }) ==
+        std::end(kModes))
+        Usage("unknown mode '" + a.mode + "'");
+    const std::optional<std::string> outDir = a.Option("--out");
+    if (!outDir || outDir->empty()) Usage(a.mode + " needs --out DIR, the folder to write into");
+    return *outDir;
+}
+
+// The seed given, or a new one (said in the output, so that the run can be made again).
+std::uint64_t ChooseSeed(const Arguments& a) {
+    if (const auto s = a.Option("--seed")) return ParseNumber<std::uint64_t>(*s, "--seed", 0, UINT64_MAX);
+    return (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+}
+
+// `challenge`: arrows chosen for the cells named, escaping the ways named.
+Output ChallengeOutput(const Arguments& a, LevelGenerator& generator, const fs::path& folder) {
+    const LevelLine line = ParseLineArgument(a.Positional(0, "a level line"), 6);
+    if (!a.Option("--start") || !a.Option("--escape")) Usage("challenge needs --start IDS and --escape DIRS");
+    const std::vector<int> start = ParseList(*a.Option("--start"), "a start cell", 0, line.CellCount() - 1);
+    const std::vector<int> escape = ParseList(*a.Option("--escape"), "a direction", 1, 6);
+    if (start.size() != escape.size())
+        Usage("--start names " + std::to_string(start.size()) + " cells but --escape " + std::to_string(escape.size()) +
+              " directions");
+    return {folder / "test.txt",
+            generator.GenerateLevelChallenge(line.xSize, line.ySize, line.height, line.cells, start, escape) + '\n'};
+}
+
+Output ChallengeMultiOutput(const Arguments& a, LevelGenerator& generator, const fs::path& folder, int multi) {
+    const LevelLine line = ParseLineArgument(a.Positional(0, "a level line"), 6);
+    if (static_cast<long long>(line.CellCount()) * multi * multi * multi > kMaxLevelCells)
+        Usage("the scaled grid would have more than " + std::to_string(kMaxLevelCells) + " cells");
+    return {folder / "test.txt",
+            generator.GenerateLevelChallengeMulti(line.xSize, line.ySize, line.height, line.cells, multi) + '\n'};
+}
+
+// `shapes` and `old-shapes`: levels made from a shape list, after what the file already holds.
+Output ShapesOutput(const Arguments& a, LevelGenerator& generator, const fs::path& folder, int multi) {
+    const bool old = a.mode == "old-shapes";
+    const std::string input = ReadFile(a.Positional(0, "a shape list file"));
+    Output o;
+    o.target = folder / OutputName(a.Option("--name").value_or(old ? "levels.txt" : "levelnew.txt"));
+    std::vector<std::string> lines;
+    try {
+        lines = generator.LevelsFromShapes(input, multi, old);
+    } catch (const LevelLineError& e) {
+        FileFailure(a.Positional(0, "") + ": " + e.what());
+    }
+    o.text = PreviousContent(o.target) + Lines(lines);
+    return o;
+}
+
+// `check`: each level's result appended to the results file, and the count of those that clear.
+Output CheckOutput(const Arguments& a, const fs::path& folder, std::ostream& out) {
+    const std::string& file = a.Positional(0, "a level file");
+    const std::string input = ReadFile(file);
+    if (!a.Option("--results")) Usage("check needs --results NAME, the file the results are appended to");
+    Output o;
+    o.target = folder / OutputName(*a.Option("--results"));
+    std::string results;
+    int valid = 0;
+    try {
+        results = CheckLevelLines(input, &valid);
+    } catch (const LevelLineError& e) {
+        FileFailure(file + " " + e.what());
+    }
+    const std::size_t lines = static_cast<std::size_t>(std::count(results.begin(), results.end(), '\n'));
+    o.text = PreviousContent(o.target) + results;
+    out << valid << " of " << lines << " levels can be cleared\n";
+    return o;
+}
+
+// `stages`: the challenge stages file; without --seed the seed is 1, so that the file is made again
+// the same.
+Output StagesOutput(const Arguments& a, const fs::path& folder, std::uint64_t& seed) {
+    const int count = a.Option("--count") ? ParseNumber<int>(*a.Option("--count"), "--count", 1, 200) : 24;
+    Output o;
+    o.target = folder / "Challenges" / "Stages.txt";
+    if (!a.Option("--seed")) seed = 1;
+    try {
+        o.text = MakeChallengeStages(a.Option("--content").value_or(MARLOWIN_DEFAULT_CONTENT), count, seed);
+    } catch (const std::runtime_error& e) {
+        FileFailure(e.what());
+    }
+    return o;
+}
+
+Output Generate(const Arguments& a, const fs::path& folder, std::uint64_t& seed, std::ostream& out) {
+    Random random(seed);
+    LevelGenerator generator(random);
+    const int multi = a.Option("--multi") ? ParseNumber<int>(*a.Option("--multi"), "--multi", 1, 8) : 1;
+    const auto name = [&](const char* fallback) { return OutputName(a.Option("--name").value_or(fallback)); };
+    if (a.mode == "levels") return {folder / "levels.txt", Lines(generator.GenerateLevel())};
+    if (a.mode == "endless")
+        return {folder / "endless.txt", FormatLevelLine(5, 5, 5, generator.GenerateEndlessStage()) + '\n'};
+    if (a.mode == "new-test") return {folder / "test.txt", generator.GenerateNewTest() + '\n'};
+    if (a.mode == "challenge") return ChallengeOutput(a, generator, folder);
+    if (a.mode == "challenge-multi") return ChallengeMultiOutput(a, generator, folder, multi);
+    if (a.mode == "shapes" || a.mode == "old-shapes") return ShapesOutput(a, generator, folder, multi);
+    if (a.mode == "check") return CheckOutput(a, folder, out);
+    if (a.mode == "boxes") {
+        Output o{folder / name("shape.txt"), {}};
+        const std::vector<std::string> lines = FullBoxLines();
+        o.text = PreviousContent(o.target) + Lines(lines);
+        return o;
+    }
+    if (a.mode == "catalogue-shapes") {
+        Output o{folder / name("shape.txt"), {}};
+        for (const auto& [number, line] : CatalogueShapes(a.Option("--content").value_or(MARLOWIN_DEFAULT_CONTENT)))
+            o.text += FormatLevelLine(line.xSize, line.ySize, line.height, line.cells) + '\n';
+        return o;
+    }
+    return StagesOutput(a, folder, seed);
+}
+
+}  // namespace
+
 int RunLevelgenCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     try {
         const Arguments a = ParseArguments(args);
@@ -264,100 +393,11 @@ int RunLevelgenCommand(const std::vector<std::string>& args, std::ostream& out, 
             (a.mode.empty() ? err : out) << kUsage;
             return a.mode.empty() ? 2 : 0;
         }
-        static const char* const kModes[] = {"levels", "endless",    "new-test", "challenge", "challenge-multi",
-                                             "shapes", "old-shapes", "check",    "boxes",     "catalogue-shapes",
-                                             "stages"};
-        if (std::find_if(std::begin(kModes), std::end(kModes), [&](const char* m) { return a.mode == m; }) ==
-            std::end(kModes))
-            Usage("unknown mode '" + a.mode + "'");
-        const std::optional<std::string> outDir = a.Option("--out");
-        if (!outDir || outDir->empty()) Usage(a.mode + " needs --out DIR, the folder to write into");
-        const fs::path folder = *outDir;
-
-        std::uint64_t seed = 0;
-        if (const auto s = a.Option("--seed")) {
-            seed = ParseNumber<std::uint64_t>(*s, "--seed", 0, UINT64_MAX);
-        } else {
-            seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-        }
-        Random random(seed);
-        LevelGenerator generator(random);
-        const int multi = a.Option("--multi") ? ParseNumber<int>(*a.Option("--multi"), "--multi", 1, 8) : 1;
-        const auto name = [&](const char* fallback) { return OutputName(a.Option("--name").value_or(fallback)); };
-
-        fs::path target;
-        std::string text;
-        if (a.mode == "levels") {
-            target = folder / "levels.txt";
-            text = Lines(generator.GenerateLevel());
-        } else if (a.mode == "endless") {
-            target = folder / "endless.txt";
-            text = FormatLevelLine(5, 5, 5, generator.GenerateEndlessStage()) + '\n';
-        } else if (a.mode == "new-test") {
-            target = folder / "test.txt";
-            text = generator.GenerateNewTest() + '\n';
-        } else if (a.mode == "challenge") {
-            const LevelLine line = ParseLineArgument(a.Positional(0, "a level line"), 6);
-            if (!a.Option("--start") || !a.Option("--escape")) Usage("challenge needs --start IDS and --escape DIRS");
-            const std::vector<int> start = ParseList(*a.Option("--start"), "a start cell", 0, line.CellCount() - 1);
-            const std::vector<int> escape = ParseList(*a.Option("--escape"), "a direction", 1, 6);
-            if (start.size() != escape.size())
-                Usage("--start names " + std::to_string(start.size()) + " cells but --escape " +
-                      std::to_string(escape.size()) + " directions");
-            target = folder / "test.txt";
-            text = generator.GenerateLevelChallenge(line.xSize, line.ySize, line.height, line.cells, start, escape) + '\n';
-        } else if (a.mode == "challenge-multi") {
-            const LevelLine line = ParseLineArgument(a.Positional(0, "a level line"), 6);
-            if (static_cast<long long>(line.CellCount()) * multi * multi * multi > kMaxLevelCells)
-                Usage("the scaled grid would have more than " + std::to_string(kMaxLevelCells) + " cells");
-            target = folder / "test.txt";
-            text = generator.GenerateLevelChallengeMulti(line.xSize, line.ySize, line.height, line.cells, multi) + '\n';
-        } else if (a.mode == "shapes" || a.mode == "old-shapes") {
-            const bool old = a.mode == "old-shapes";
-            const std::string input = ReadFile(a.Positional(0, "a shape list file"));
-            target = folder / name(old ? "levels.txt" : "levelnew.txt");
-            std::vector<std::string> lines;
-            try {
-                lines = generator.LevelsFromShapes(input, multi, old);
-            } catch (const LevelLineError& e) {
-                FileFailure(a.Positional(0, "") + ": " + e.what());
-            }
-            text = PreviousContent(target) + Lines(lines);
-        } else if (a.mode == "check") {
-            const std::string& file = a.Positional(0, "a level file");
-            const std::string input = ReadFile(file);
-            if (!a.Option("--results")) Usage("check needs --results NAME, the file the results are appended to");
-            target = folder / OutputName(*a.Option("--results"));
-            std::string results;
-            int valid = 0;
-            try {
-                results = CheckLevelLines(input, &valid);
-            } catch (const LevelLineError& e) {
-                FileFailure(file + " " + e.what());
-            }
-            const std::size_t lines = static_cast<std::size_t>(std::count(results.begin(), results.end(), '\n'));
-            text = PreviousContent(target) + results;
-            out << valid << " of " << lines << " levels can be cleared\n";
-        } else if (a.mode == "boxes") {
-            target = folder / name("shape.txt");
-            const std::vector<std::string> lines = FullBoxLines();
-            text = PreviousContent(target) + Lines(lines);
-        } else if (a.mode == "catalogue-shapes") {
-            target = folder / name("shape.txt");
-            for (const auto& [number, line] : CatalogueShapes(a.Option("--content").value_or(MARLOWIN_DEFAULT_CONTENT)))
-                text += FormatLevelLine(line.xSize, line.ySize, line.height, line.cells) + '\n';
-        } else {  // stages
-            const int count = a.Option("--count") ? ParseNumber<int>(*a.Option("--count"), "--count", 1, 200) : 24;
-            target = folder / "Challenges" / "Stages.txt";
-            if (!a.Option("--seed")) seed = 1;
-            try {
-                text = MakeChallengeStages(a.Option("--content").value_or(MARLOWIN_DEFAULT_CONTENT), count, seed);
-            } catch (const std::runtime_error& e) {
-                FileFailure(e.what());
-            }
-        }
-        WriteWhole(target, text);
-        out << "wrote " << target.string() << " (seed " << seed << ")\n";
+        const fs::path folder = OutputFolder(a);
+        std::uint64_t seed = ChooseSeed(a);
+        const Output o = Generate(a, folder, seed, out);
+        WriteWhole(o.target, o.text);
+        out << "wrote " << o.target.string() << " (seed " << seed << ")\n";
         return 0;
     } catch (const CommandError& e) {
         err << "marlowin levelgen: " << e.message << "\n";

@@ -65,6 +65,94 @@ const char* UsageText() {
            "exit codes: 0 done, 1 the data or content folder is unusable, 2 a wrong command line or script\n";
 }
 
+namespace {
+
+bool IsFlag(const std::string& name) {
+    return name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h";
+}
+
+bool IsValuedOption(const std::string& name) {
+    static constexpr std::array<std::string_view, 9> kValued = {"--data-dir", "--content",   "--seed",
+                                                                "--script",   "--frames",    "--window",
+                                                                "--safe-area", "--log-level", "--antialiasing"};
+    bool known = false;
+    for (std::string_view k : kValued) known = known || k == name;
+    return known;
+}
+
+bool SetFlag(const std::string& name, const std::optional<std::string>& inlineValue, Options& options,
+             std::string& error) {
+    if (inlineValue) {
+        error = "option " + name + " takes no value";
+        return false;
+    }
+    if (name == "--headless") options.headless = true;
+    else if (name == "--fullscreen") options.fullscreen = true;
+    else options.help = true;
+    return true;
+}
+
+// The options whose value is a number or a size: --seed, --frames, --window, --safe-area.
+bool SetNumbers(const std::string& name, const std::string& value, Options& options, std::string& error) {
+    if (name == "--seed") {
+        std::uint64_t seed = 0;
+        if (!ParseWhole(value, seed)) {
+            error = "--seed wants a whole number from 0 to 18446744073709551615, not '" + value + "'";
+            return false;
+        }
+        options.seed = seed;
+    } else if (name == "--frames") {
+        long frames = 0;
+        if (!ParseWhole(value, frames) || frames < 0 || frames > kMaxFrames) {
+            error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" + value + "'";
+            return false;
+        }
+        options.frames = frames;
+    } else if (name == "--window") {
+        if (!ParseWindow(value, options.width, options.height)) {
+            error = "--window wants WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxScreenSide) +
+                    " (such as 540x960), not '" + value + "'";
+            return false;
+        }
+    } else if (!ParseInsets(value, options.safeArea)) {  // --safe-area
+        error = "--safe-area wants LEFT,TOP,RIGHT,BOTTOM in whole pixels (such as 0,80,0,40), not '" + value + "'";
+        return false;
+    }
+    return true;
+}
+
+bool SetValued(const std::string& name, const std::string& value, Options& options, std::string& error) {
+    if (name == "--data-dir" || name == "--content" || name == "--script") {
+        if (value.empty()) {
+            error = "option " + name + " needs a value";
+            return false;
+        }
+        if (name == "--data-dir") options.dataDir = value;
+        else if (name == "--content") options.contentDir = value;
+        else options.script = value;
+    } else if (name == "--seed" || name == "--frames" || name == "--window" || name == "--safe-area") {
+        return SetNumbers(name, value, options, error);
+    } else if (name == "--antialiasing") {
+        if (value != "auto" && value != "on" && value != "off") {
+            error = "--antialiasing wants auto, on or off, not '" + value + "'";
+            return false;
+        }
+        options.antialiasing = value;
+    } else {  // --log-level
+        static constexpr std::array<std::string_view, 5> kLevels = {"debug", "info", "warn", "error", "off"};
+        bool ok = false;
+        for (std::string_view l : kLevels) ok = ok || l == value;
+        if (!ok) {
+            error = "--log-level wants debug, info, warn, error or off, not '" + value + "'";
+            return false;
+        }
+        options.logLevel = value;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool ParseOptions(const std::vector<std::string>& args, Options& options, std::string& error) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         std::string name = args[i];
@@ -73,23 +161,11 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             inlineValue = name.substr(eq + 1);
             name.resize(eq);
         }
-        const bool isFlag = name == "--headless" || name == "--fullscreen" || name == "--help" || name == "-h";
-        if (isFlag) {
-            if (inlineValue) {
-                error = "option " + name + " takes no value";
-                return false;
-            }
-            if (name == "--headless") options.headless = true;
-            else if (name == "--fullscreen") options.fullscreen = true;
-            else options.help = true;
+        if (IsFlag(name)) {
+            if (!SetFlag(name, inlineValue, options, error)) return false;
             continue;
         }
-        static constexpr std::array<std::string_view, 9> kValued = {"--data-dir", "--content",   "--seed",
-                                                                    "--script",   "--frames",    "--window",
-                                                                    "--safe-area", "--log-level", "--antialiasing"};
-        bool known = false;
-        for (std::string_view k : kValued) known = known || k == name;
-        if (!known) {
+        if (!IsValuedOption(name)) {
             error = name.rfind("-", 0) == 0 ? "unknown option " + name : "unexpected word '" + name + "'";
             return false;
         }
@@ -102,56 +178,7 @@ bool ParseOptions(const std::vector<std::string>& args, Options& options, std::s
             error = "option " + name + " needs a value";
             return false;
         }
-
-        if (name == "--data-dir" || name == "--content" || name == "--script") {
-            if (value.empty()) {
-                error = "option " + name + " needs a value";
-                return false;
-            }
-            if (name == "--data-dir") options.dataDir = value;
-            else if (name == "--content") options.contentDir = value;
-            else options.script = value;
-        } else if (name == "--seed") {
-            std::uint64_t seed = 0;
-            if (!ParseWhole(value, seed)) {
-                error = "--seed wants a whole number from 0 to 18446744073709551615, not '" + value + "'";
-                return false;
-            }
-            options.seed = seed;
-        } else if (name == "--frames") {
-            long frames = 0;
-            if (!ParseWhole(value, frames) || frames < 0 || frames > kMaxFrames) {
-                error = "--frames wants a whole number from 0 to " + std::to_string(kMaxFrames) + ", not '" + value + "'";
-                return false;
-            }
-            options.frames = frames;
-        } else if (name == "--window") {
-            if (!ParseWindow(value, options.width, options.height)) {
-                error = "--window wants WIDTHxHEIGHT in pixels, each 1 to " + std::to_string(kMaxScreenSide) +
-                        " (such as 540x960), not '" + value + "'";
-                return false;
-            }
-        } else if (name == "--safe-area") {
-            if (!ParseInsets(value, options.safeArea)) {
-                error = "--safe-area wants LEFT,TOP,RIGHT,BOTTOM in whole pixels (such as 0,80,0,40), not '" + value + "'";
-                return false;
-            }
-        } else if (name == "--antialiasing") {
-            if (value != "auto" && value != "on" && value != "off") {
-                error = "--antialiasing wants auto, on or off, not '" + value + "'";
-                return false;
-            }
-            options.antialiasing = value;
-        } else {  // --log-level
-            static constexpr std::array<std::string_view, 5> kLevels = {"debug", "info", "warn", "error", "off"};
-            bool ok = false;
-            for (std::string_view l : kLevels) ok = ok || l == value;
-            if (!ok) {
-                error = "--log-level wants debug, info, warn, error or off, not '" + value + "'";
-                return false;
-            }
-            options.logLevel = value;
-        }
+        if (!SetValued(name, value, options, error)) return false;
     }
     if (!options.script.empty() && options.frames) {
         error = "--frames and --script do not go together: the script says how many frames run";

@@ -244,7 +244,31 @@ std::optional<glm::vec2> CubeTapPoint(Scene& scene, int cell, std::string& error
     return point;
 }
 
-void AddPlayCommands(Driver& driver) {
+namespace {
+
+// Pressed in the first frame, moved in each frame of the time given, released in the frame after.
+std::string Drag(Driver& d, const Driver::Args& args) {
+    std::string error;
+    const auto from = ParsePoint(d.scene(), args[0], args[1], error);
+    if (!from) return "drag: " + error;
+    const auto to = ParsePoint(d.scene(), args[2], args[3], error);
+    if (!to) return "drag: " + error;
+    const auto seconds = ParseSeconds(args[4], error);
+    if (!seconds) return "drag: " + error;
+    if (*seconds > 600) return "drag: '" + args[4] + "' is more than 600 seconds";
+    const long frames = std::max(1L, FramesForSeconds(*seconds));
+    const glm::vec2 a = *from;
+    const glm::vec2 b = *to;
+    d.StepFrame([a](Scene& s) { s.input().PointerDown(a); });
+    for (long i = 1; i <= frames && !d.finished(); ++i) {
+        const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(frames));
+        d.StepFrame([p](Scene& s) { s.input().PointerMove(p); });
+    }
+    d.StepFrame([b](Scene& s) { s.input().PointerUp(b); });
+    return {};
+}
+
+void AddPointerCommands(Driver& driver) {
     driver.AddCommand("tap", 2, [](Driver& d, const Driver::Args& args) -> std::string {
         std::string error;
         const auto point = ParsePoint(d.scene(), args[0], args[1], error);
@@ -252,33 +276,10 @@ void AddPlayCommands(Driver& driver) {
         TapAt(d, *point);
         return {};
     });
-
-    // Pressed in the first frame, moved in each frame of the time given, released in the frame after.
-    driver.AddCommand("drag", 5, [](Driver& d, const Driver::Args& args) -> std::string {
-        std::string error;
-        const auto from = ParsePoint(d.scene(), args[0], args[1], error);
-        if (!from) return "drag: " + error;
-        const auto to = ParsePoint(d.scene(), args[2], args[3], error);
-        if (!to) return "drag: " + error;
-        const auto seconds = ParseSeconds(args[4], error);
-        if (!seconds) return "drag: " + error;
-        if (*seconds > 600) return "drag: '" + args[4] + "' is more than 600 seconds";
-        const long frames = std::max(1L, FramesForSeconds(*seconds));
-        const glm::vec2 a = *from;
-        const glm::vec2 b = *to;
-        d.StepFrame([a](Scene& s) { s.input().PointerDown(a); });
-        for (long i = 1; i <= frames && !d.finished(); ++i) {
-            const glm::vec2 p = a + (b - a) * (static_cast<float>(i) / static_cast<float>(frames));
-            d.StepFrame([p](Scene& s) { s.input().PointerMove(p); });
-        }
-        d.StepFrame([b](Scene& s) { s.input().PointerUp(b); });
-        return {};
-    });
-
+    driver.AddCommand("drag", 5, Drag);
     driver.AddCommand("tap-cube", 1, [](Driver& d, const Driver::Args& args) -> std::string {
         return TapCube(d, args[0]);
     });
-
     // The name may have several words: a handler with its argument ("OnButtonSelect 2") or an
     // object's name ("LEVEL 100").
     driver.AddCommand("button", Driver::kAnyArgCount, [](Driver& d, const Driver::Args& args) -> std::string {
@@ -287,65 +288,76 @@ void AddPlayCommands(Driver& driver) {
         for (size_t i = 1; i < args.size(); ++i) name += ' ' + args[i];
         return PressButton(d, name);
     });
+}
 
+// The home screen and the level selection: what is shown, the page, each level button's state.
+nlohmann::json ScreensDump(Scene&) {
+    const GameController* game = GameController::Instance;
+    if (game == nullptr) return nullptr;
+    nlohmann::json j;
+    if (const HomeUI* home = game->popupHomeUI)
+        j["home"] = {{"shown", home->gameObject()->activeSelf()}, {"showing", home->showing()},
+                     {"play", home->btnContinue != nullptr && home->btnContinue->activeSelf()}};
+    // The settings popup's six switches, on or off, as the player sees them.
+    if (const SettingController* settings = game->popupSetting)
+        j["settings"] = {{"shown", settings->gameObject()->activeSelf()},
+                         {"sound", SettingController::Sound == 1},
+                         {"music", SettingController::Music == 1},
+                         {"vibration", SettingController::Vibration == 1},
+                         {"relaxed", PlayChoices::relaxed},
+                         {"pictureAssist", PlayChoices::pictureMarks},
+                         {"lessMotion", PlayChoices::lessMotion}};
+    if (const PopupLevel* levels = game->popupLevel) {
+        nlohmann::json locked = nlohmann::json::array();
+        // The buttons of the page shown (the others are read again when their page is shown).
+        for (const LevelItem* item : levels->items())
+            if (item->gameObject()->activeInHierarchy() && !item->playable()) locked.push_back(item->Id + 1);
+        j["levels"] = {{"shown", levels->gameObject()->activeSelf()}, {"page", levels->page()},
+                       {"built", levels->built()}, {"locked", std::move(locked)}};
+    }
+    return j;
+}
+
+// The tray in slot order: each cube's cell, item value and slot (its index in the tray).
+nlohmann::json TrayDump(Scene&) {
+    const GameController* game = GameController::Instance;
+    if (game == nullptr) return nullptr;
+    nlohmann::json tray = nlohmann::json::array();
+    for (size_t i = 0; i < game->tray.size(); ++i) {
+        const Block* b = game->tray.ListSelect()[i];
+        if (b == nullptr) continue;
+        tray.push_back({{"id", b->id}, {"value", b->Value}, {"slot", static_cast<int>(i)}});
+    }
+    return tray;
+}
+
+nlohmann::json CountersDump(Scene&) {
+    const GameController* game = GameController::Instance;
+    if (game == nullptr) return nullptr;
+    return {{"TotalStar", game->TotalStar}, {"Combo", game->Combo},
+            {"TimeCombo", game->TimeCombo}, {"TimeComboMax", game->TimeComboMax},
+            {"TimePush", game->TimePush},   {"MaxTime", game->MaxTime},
+            {"CountHint", game->CountHint}, {"CountUndo", game->CountUndo},
+            {"coin", game->coin},           {"TurnGame", game->tray.TurnGame()}};
+}
+
+void AddPlayDumpKeys(Driver& driver) {
     driver.AddDumpKey("popups", [](Scene& scene) -> nlohmann::json { return ShownPopups(scene); });
-
-    // The home screen and the level selection: what is shown, the page, each level button's state.
-    driver.AddDumpKey("screens", [](Scene&) -> nlohmann::json {
-        const GameController* game = GameController::Instance;
-        if (game == nullptr) return nullptr;
-        nlohmann::json j;
-        if (const HomeUI* home = game->popupHomeUI)
-            j["home"] = {{"shown", home->gameObject()->activeSelf()}, {"showing", home->showing()},
-                         {"play", home->btnContinue != nullptr && home->btnContinue->activeSelf()}};
-        // The settings popup's six switches, on or off, as the player sees them.
-        if (const SettingController* settings = game->popupSetting)
-            j["settings"] = {{"shown", settings->gameObject()->activeSelf()},
-                             {"sound", SettingController::Sound == 1},
-                             {"music", SettingController::Music == 1},
-                             {"vibration", SettingController::Vibration == 1},
-                             {"relaxed", PlayChoices::relaxed},
-                             {"pictureAssist", PlayChoices::pictureMarks},
-                             {"lessMotion", PlayChoices::lessMotion}};
-        if (const PopupLevel* levels = game->popupLevel) {
-            nlohmann::json locked = nlohmann::json::array();
-            // The buttons of the page shown (the others are read again when their page is shown).
-            for (const LevelItem* item : levels->items())
-                if (item->gameObject()->activeInHierarchy() && !item->playable()) locked.push_back(item->Id + 1);
-            j["levels"] = {{"shown", levels->gameObject()->activeSelf()}, {"page", levels->page()},
-                           {"built", levels->built()}, {"locked", std::move(locked)}};
-        }
-        return j;
-    });
-
-    // The tray in slot order: each cube's cell, item value and slot (its index in the tray).
-    driver.AddDumpKey("tray", [](Scene&) -> nlohmann::json {
-        const GameController* game = GameController::Instance;
-        if (game == nullptr) return nullptr;
-        nlohmann::json tray = nlohmann::json::array();
-        for (size_t i = 0; i < game->tray.size(); ++i) {
-            const Block* b = game->tray.ListSelect()[i];
-            if (b == nullptr) continue;
-            tray.push_back({{"id", b->id}, {"value", b->Value}, {"slot", static_cast<int>(i)}});
-        }
-        return tray;
-    });
-
-    driver.AddDumpKey("counters", [](Scene&) -> nlohmann::json {
-        const GameController* game = GameController::Instance;
-        if (game == nullptr) return nullptr;
-        return {{"TotalStar", game->TotalStar}, {"Combo", game->Combo},
-                {"TimeCombo", game->TimeCombo}, {"TimeComboMax", game->TimeComboMax},
-                {"TimePush", game->TimePush},   {"MaxTime", game->MaxTime},
-                {"CountHint", game->CountHint}, {"CountUndo", game->CountUndo},
-                {"coin", game->coin},           {"TurnGame", game->tray.TurnGame()}};
-    });
-
+    driver.AddDumpKey("screens", ScreensDump);
+    driver.AddDumpKey("tray", TrayDump);
+    driver.AddDumpKey("counters", CountersDump);
     driver.AddDumpKey("tutorial", [](Scene& scene) -> nlohmann::json {
         const LevelController* level = FindComponent<LevelController>(scene);
         if (level == nullptr) return nullptr;
         return {{"playTut", level->playTut}, {"StepTut", level->StepTut}};
     });
+}
+
+}  // namespace
+
+void AddPlayCommands(Driver& driver) {
+    AddPointerCommands(driver);
+    AddPlayDumpKeys(driver);
 }
 
 }  // namespace mw

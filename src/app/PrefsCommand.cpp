@@ -10,6 +10,7 @@
 #include <charconv>
 #include <cmath>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <variant>
 
@@ -159,116 +160,154 @@ nlohmann::json PrefsToJson(const PrefStore& store) {
     return out;
 }
 
-int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+namespace {
+
+constexpr int kUsageError = 2;
+constexpr int kStoreError = 1;
+
+// The command line, checked: the data folder if one is given, the sub-command's words, and the
+// value of a `set`.
+struct PrefsLine {
     std::optional<std::filesystem::path> dataDir;
     std::vector<std::string> words;
+    std::optional<NewValue> newValue;
+};
+
+// Takes --data-dir out of the words; the exit code when the line is wrong.
+std::optional<int> SplitDataDir(const std::vector<std::string>& args, std::ostream& err, PrefsLine& line) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--data-dir") {
             if (i + 1 >= args.size()) {
                 err << "prefs: --data-dir needs a folder\n" << kUsage;
-                return 2;
+                return kUsageError;
             }
-            dataDir = args[++i];
+            line.dataDir = args[++i];
         } else if (a.rfind("--data-dir=", 0) == 0) {
-            dataDir = a.substr(std::string_view("--data-dir=").size());
+            line.dataDir = a.substr(std::string_view("--data-dir=").size());
         } else {
-            words.push_back(a);
+            line.words.push_back(a);
         }
     }
-    if (dataDir && dataDir->empty()) {
+    if (line.dataDir && line.dataDir->empty()) {
         err << "prefs: --data-dir needs a folder\n" << kUsage;
-        return 2;
+        return kUsageError;
     }
+    return std::nullopt;
+}
+
+// Everything about the command line is checked before the store is touched, so that a wrong
+// command changes nothing and creates nothing.
+std::optional<int> ReadPrefsLine(const std::vector<std::string>& args, std::ostream& err, PrefsLine& line) {
+    if (const std::optional<int> code = SplitDataDir(args, err, line)) return code;
+    const std::vector<std::string>& words = line.words;
     if (words.empty()) {
         err << "prefs: no sub-command\n" << kUsage;
-        return 2;
+        return kUsageError;
     }
-
-    // Everything about the command line is checked before the store is touched, so that a wrong
-    // command changes nothing and creates nothing.
     const std::string& sub = words[0];
     const std::size_t expected = sub == "list" ? 1 : sub == "get" || sub == "delete" ? 2 : sub == "set" ? 4 : 0;
     if (expected == 0) {
         err << "prefs: unknown sub-command \"" << sub << "\"\n" << kUsage;
-        return 2;
+        return kUsageError;
     }
     if (words.size() != expected) {
         err << "prefs " << sub << ": " << (words.size() < expected ? "missing argument" : "too many arguments")
             << "\n" << kUsage;
-        return 2;
+        return kUsageError;
     }
-    std::optional<NewValue> newValue;
     if (sub == "set") {
-        newValue = ParseValue(words[2], words[3], err);
-        if (!newValue) return 2;
+        line.newValue = ParseValue(words[2], words[3], err);
+        if (!line.newValue) return kUsageError;
     }
+    return std::nullopt;
+}
 
+// The store in the folder given or the per-user one, if it keeps what it is told (and can be
+// written, for a sub-command that writes); null, with the reason on `err`, when it cannot serve.
+std::unique_ptr<PrefStore> OpenPrefs(const PrefsLine& line, std::ostream& err) {
     std::filesystem::path folder;
-    if (dataDir) {
-        folder = *dataDir;
+    if (line.dataDir) {
+        folder = *line.dataDir;
     } else {
         std::string why;
         folder = DefaultDataFolder(&why);
         if (folder.empty()) {
             err << "prefs: " << why << "; give one with --data-dir DIR\n";
-            return 1;
+            return nullptr;
         }
     }
-    const auto store = PrefStore::Open(folder);
+    auto store = PrefStore::Open(folder);
     if (!store->IsPersistent()) {
         // A store in memory would take the command and forget it at once.
         err << "prefs: the preference store in " << folder.string() << " cannot be used (see the log above)\n";
-        return 1;
+        return nullptr;
     }
-
+    const std::string& sub = line.words[0];
     if ((sub == "set" || sub == "delete") && !store->IsWritable()) {
         err << "prefs: the preference store " << store->FilePath().string() << " is read-only; nothing was changed\n";
-        return 1;
+        return nullptr;
     }
+    return store;
+}
 
-    const std::string& key = words.size() > 1 ? words[1] : sub;
-    if (sub == "list") {
-        for (const auto& e : store->List()) {
-            const Shown s = Show(e.key, e.kind, e.value);
-            out << e.key << '\t' << s.kind << '\t' << ValueText(s, true) << '\n';
-        }
+int ListPrefs(const PrefStore& store, std::ostream& out) {
+    for (const auto& e : store.List()) {
+        const Shown s = Show(e.key, e.kind, e.value);
+        out << e.key << '\t' << s.kind << '\t' << ValueText(s, true) << '\n';
+    }
+    return 0;
+}
+
+int GetOrDeletePref(PrefStore& store, const std::string& sub, const std::string& key, std::ostream& out,
+                    std::ostream& err) {
+    if (!store.HasKey(key)) {
+        err << "prefs: no key \"" << key << "\" in " << store.FilePath().string() << "\n";
+        return kStoreError;
+    }
+    if (sub == "delete") {
+        if (store.DeleteKey(key)) return 0;
+        err << "prefs: could not delete \"" << key << "\"\n";
+        return kStoreError;
+    }
+    for (const auto& e : store.List()) {
+        if (e.key != key) continue;
+        out << ValueText(Show(e.key, e.kind, e.value), false) << '\n';
         return 0;
     }
-    if (sub == "get" || sub == "delete") {
-        if (!store->HasKey(key)) {
-            err << "prefs: no key \"" << key << "\" in " << store->FilePath().string() << "\n";
-            return 1;
-        }
-        if (sub == "delete") {
-            if (store->DeleteKey(key)) return 0;
-            err << "prefs: could not delete \"" << key << "\"\n";
-            return 1;
-        }
-        for (const auto& e : store->List()) {
-            if (e.key != key) continue;
-            out << ValueText(Show(e.key, e.kind, e.value), false) << '\n';
-            return 0;
-        }
-        err << "prefs: could not read \"" << key << "\"\n";
-        return 1;
-    }
+    err << "prefs: could not read \"" << key << "\"\n";
+    return kStoreError;
+}
 
-    // set
+int SetPref(PrefStore& store, const std::string& key, const NewValue& value, std::ostream& err) {
     const bool ok = std::visit(
         [&](const auto& v) {
             using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, std::int32_t>) return store->SetInt(key, v);
-            else if constexpr (std::is_same_v<T, float>) return store->SetFloat(key, v);
-            else if constexpr (std::is_same_v<T, std::string>) return store->SetString(key, v);
-            else return PrefIntArray::SetIntArray(*store, key, v);
+            if constexpr (std::is_same_v<T, std::int32_t>) return store.SetInt(key, v);
+            else if constexpr (std::is_same_v<T, float>) return store.SetFloat(key, v);
+            else if constexpr (std::is_same_v<T, std::string>) return store.SetString(key, v);
+            else return PrefIntArray::SetIntArray(store, key, v);
         },
-        *newValue);
+        value);
     if (!ok) {
         err << "prefs: could not write \"" << key << "\" (see the log above)\n";
-        return 1;
+        return kStoreError;
     }
     return 0;
+}
+
+}  // namespace
+
+int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    PrefsLine line;
+    if (const std::optional<int> code = ReadPrefsLine(args, err, line)) return *code;
+    const auto store = OpenPrefs(line, err);
+    if (store == nullptr) return kStoreError;
+    const std::string& sub = line.words[0];
+    const std::string& key = line.words.size() > 1 ? line.words[1] : sub;
+    if (sub == "list") return ListPrefs(*store, out);
+    if (sub == "get" || sub == "delete") return GetOrDeletePref(*store, sub, key, out, err);
+    return SetPref(*store, key, *line.newValue, err);
 }
 
 }  // namespace mw

@@ -26,8 +26,10 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <random>
 #include <thread>
 
@@ -63,18 +65,19 @@ void RunRealTime(FrameLoop& loop, Backend& backend) {
     }
 }
 
-}  // namespace
+// The developer commands, named by the first word; none when the words are the game's options.
+std::optional<int> RunCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+    if (args.empty()) return std::nullopt;
+    const std::vector<std::string> rest(args.begin() + 1, args.end());
+    if (args.front() == "prefs") return RunPrefsCommand(rest, out, err);
+    if (args.front() == "levelgen") return RunLevelgenCommand(rest, out, err);
+    if (args.front() == "reminders") return RunRemindersCommand(rest, out, err);
+    return std::nullopt;
+}
 
-int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
-               const WindowBackendFactory& makeWindow, const RealTimeRunner& runRealTime) {
-    if (!args.empty() && args.front() == "prefs")
-        return RunPrefsCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    if (!args.empty() && args.front() == "levelgen")
-        return RunLevelgenCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-    if (!args.empty() && args.front() == "reminders")
-        return RunRemindersCommand(std::vector<std::string>(args.begin() + 1, args.end()), out, err);
-
-    Options options;
+// Reads the options; the exit code when the run ends here (a wrong line, or the help asked for).
+std::optional<int> ReadOptions(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+                               Options& options) {
     std::string error;
     if (!ParseOptions(args, options, error)) {
         err << "marlowin: " << error << "\n" << "try 'marlowin --help'\n";
@@ -85,20 +88,131 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
         return kExitOk;
     }
     if (!options.logLevel.empty()) Log::SetLevel(options.logLevel);
+    return std::nullopt;
+}
 
+// The content folder and its level catalogue, read and checked once; the reason when either is unusable.
+std::string ReadCatalogue(const Options& options, ParsedCatalogue& catalogue) {
     std::error_code ec;
     if (!std::filesystem::is_directory(options.contentDir, ec))
-        return Fail(err, kExitFailure, "the content folder " + options.contentDir + " does not exist or is not a folder");
-    auto catalogue = std::make_shared<ParsedCatalogue>();
-    if (const std::string problem = LevelCatalogue::LoadCatalogue(options.contentDir, *catalogue); !problem.empty())
-        return Fail(err, kExitFailure, "the level catalogue cannot be loaded: " + problem);
+        return "the content folder " + options.contentDir + " does not exist or is not a folder";
+    if (const std::string problem = LevelCatalogue::LoadCatalogue(options.contentDir, catalogue); !problem.empty())
+        return "the level catalogue cannot be loaded: " + problem;
+    return {};
+}
 
+// The data folder the command line names, or the per-user one, made ready; empty with the reason
+// in `error` when there is none.
+std::filesystem::path ReadyDataFolder(const Options& options, std::string& error) {
     std::filesystem::path dataDir = options.dataDir;
     if (dataDir.empty()) {
         dataDir = DefaultDataFolder(&error);
-        if (dataDir.empty()) return Fail(err, kExitFailure, error + " (choose one with --data-dir)");
+        if (dataDir.empty()) {
+            error += " (choose one with --data-dir)";
+            return {};
+        }
     }
-    if (!PrepareDataFolder(dataDir, error)) return Fail(err, kExitFailure, error);
+    if (!PrepareDataFolder(dataDir, error)) return {};
+    return dataDir;
+}
+
+// The scene's folders, its random seed, its screen, its sound and its objects, once the store is
+// open. Returns the mixer that waits to open its device, if it is one.
+AsyncOpenMixer* SetUpScene(Scene& scene, const Options& options, const std::filesystem::path& dataDir, bool windowed,
+                           std::shared_ptr<ParsedCatalogue> catalogue) {
+    scene.SetDataDir(dataDir.string());
+    scene.SetContentDir(options.contentDir);
+    if (options.seed) {
+        scene.random().Seed(*options.seed);
+    } else if (options.script.empty() && !options.frames) {
+        // A real-time session plays differently every time; the seed is logged to replay it.
+        const std::uint64_t seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
+        scene.random().Seed(seed);
+        Log::Infof("random seed {}", seed);
+    }
+    // The window's column as the command line asks for it; the frames read the window's own.
+    const PlayArea area = PlayAreaIn(options.width, options.height);
+    scene.screen().SetSize(area.width, area.height);
+    // Sound: the mixer of the device, or a silent one where none opens (headless, servers). The
+    // device opens once the first frame is on the screen, as the second begins (below).
+    std::unique_ptr<Mixer> mixer = OpenMixer(!windowed, /*openLater=*/true);
+    auto* opening = dynamic_cast<AsyncOpenMixer*>(mixer.get());
+    scene.System<AudioSystem>().UseMixer(std::move(mixer));
+    PlaySceneOptions sceneOptions;
+    sceneOptions.catalogue = std::move(catalogue);
+    BuildPlayScene(scene, std::move(sceneOptions));
+    return opening;
+}
+
+// Builds the scene and opens the window, side by side where threads allow; returns the reason the
+// scene could not be built, or empty. The window's backend (or null, with the reason in `error`)
+// goes to `window`.
+std::string BuildSceneAndWindow(const std::function<std::string()>& buildScene, const WindowBackendFactory& makeWindow,
+                                const Options& options, bool windowed, std::unique_ptr<Backend>& window,
+                                std::string& error) {
+    std::string sceneProblem;
+    if (windowed && kSceneBesideWindow) {
+        // Opening the window is mostly the graphics driver loading and setting itself up, and the
+        // scene needs none of it: the scene is made meanwhile on a thread of its own. Services'
+        // workers made there start once the window is open (see WorkerStartHold).
+        WorkerStartHold holdWorkers;
+        std::thread builder([&] { sceneProblem = buildScene(); });
+        struct Join {
+            std::thread& thread;
+            ~Join() { thread.join(); }
+        } join{builder};
+        window = makeWindow(options, error);
+    } else {
+        sceneProblem = buildScene();
+        if (sceneProblem.empty() && windowed) window = makeWindow(options, error);
+    }
+    return sceneProblem;
+}
+
+std::unique_ptr<Backend> HeadlessFor(const Options& options) {
+    if (!options.headless) Log::Info("no window backend in this program: running headless");
+    return std::make_unique<HeadlessBackend>(
+        options.width, options.height,
+        glm::vec4(options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]));
+}
+
+// Runs the frames the command line asks for: a script, a count of frames, or real time until quit.
+int RunFrames(FrameLoop& loop, Backend& backend, const Options& options, std::ostream& err,
+              const RealTimeRunner& runRealTime) {
+    int code = kExitOk;
+    if (!options.script.empty()) {
+        backend.SetScripted(true);
+        std::unique_ptr<Driver> driver = BuildDriver(loop);
+        const ScriptResult result = RunScriptFile(*driver, options.script);
+        if (result.exitCode != 0) {
+            err << "marlowin: " << result.error << "\n";
+            code = result.exitCode;
+        }
+    } else if (options.frames) {
+        for (long i = 0; i < *options.frames; ++i)
+            if (!loop.Step(Driver::kFrameSeconds)) break;
+    } else if (runRealTime) {
+        runRealTime(loop, backend);
+    } else {
+        RunRealTime(loop, backend);
+    }
+    return code;
+}
+
+}  // namespace
+
+int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+               const WindowBackendFactory& makeWindow, const RealTimeRunner& runRealTime) {
+    if (const std::optional<int> code = RunCommand(args, out, err)) return *code;
+    Options options;
+    if (const std::optional<int> code = ReadOptions(args, out, err, options)) return *code;
+
+    auto catalogue = std::make_shared<ParsedCatalogue>();
+    if (const std::string problem = ReadCatalogue(options, *catalogue); !problem.empty())
+        return Fail(err, kExitFailure, problem);
+    std::string error;
+    const std::filesystem::path dataDir = ReadyDataFolder(options, error);
+    if (dataDir.empty()) return Fail(err, kExitFailure, error);
     // From here on a Ctrl-C must not kill the process while the store is open.
     QuitSignalGuard signals;
     // The store outlives the scene: behaviours may still write while the scene is torn down.
@@ -122,54 +236,15 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
                    " cannot be written; the game will not start without saving progress (see the log)";
         if (std::string problem = UpgradeStoreAtStart(*store); !problem.empty()) return problem;
         scene.SetPrefs(store.get());
-        scene.SetDataDir(dataDir.string());
-        scene.SetContentDir(options.contentDir);
-        if (options.seed) {
-            scene.random().Seed(*options.seed);
-        } else if (options.script.empty() && !options.frames) {
-            // A real-time session plays differently every time; the seed is logged to replay it.
-            const std::uint64_t seed = (static_cast<std::uint64_t>(std::random_device{}()) << 32) ^ std::random_device{}();
-            scene.random().Seed(seed);
-            Log::Infof("random seed {}", seed);
-        }
-        // The window's column as the command line asks for it; the frames read the window's own.
-        const PlayArea area = PlayAreaIn(options.width, options.height);
-        scene.screen().SetSize(area.width, area.height);
-        // Sound: the mixer of the device, or a silent one where none opens (headless, servers). The
-        // device opens once the first frame is on the screen, as the second begins (below).
-        std::unique_ptr<Mixer> mixer = OpenMixer(!windowed, /*openLater=*/true);
-        opening = dynamic_cast<AsyncOpenMixer*>(mixer.get());
-        scene.System<AudioSystem>().UseMixer(std::move(mixer));
-        PlaySceneOptions sceneOptions;
-        sceneOptions.catalogue = std::move(catalogue);
-        BuildPlayScene(scene, std::move(sceneOptions));
+        opening = SetUpScene(scene, options, dataDir, windowed, std::move(catalogue));
         return {};
     };
 
-    std::string sceneProblem;
-    if (windowed && kSceneBesideWindow) {
-        // Opening the window is mostly the graphics driver loading and setting itself up, and the
-        // scene needs none of it: the scene is made meanwhile on a thread of its own. Services'
-        // workers made there start once the window is open (see WorkerStartHold).
-        WorkerStartHold holdWorkers;
-        std::thread builder([&] { sceneProblem = buildScene(); });
-        struct Join {
-            std::thread& thread;
-            ~Join() { thread.join(); }
-        } join{builder};
-        backendOwner = makeWindow(options, error);
-    } else {
-        sceneProblem = buildScene();
-        if (sceneProblem.empty() && windowed) backendOwner = makeWindow(options, error);
-    }
+    const std::string sceneProblem =
+        BuildSceneAndWindow(buildScene, makeWindow, options, windowed, backendOwner, error);
     if (!sceneProblem.empty()) return Fail(err, kExitFailure, sceneProblem);
     if (windowed && !backendOwner) return Fail(err, kExitFailure, error + " (run with --headless to play without a window)");
-    if (!backendOwner) {
-        if (!options.headless) Log::Info("no window backend in this program: running headless");
-        backendOwner = std::make_unique<HeadlessBackend>(
-            options.width, options.height,
-            glm::vec4(options.safeArea[0], options.safeArea[1], options.safeArea[2], options.safeArea[3]));
-    }
+    if (!backendOwner) backendOwner = HeadlessFor(options);
     Backend& backend = *backendOwner;
     backend.ReadScreen(scene.screen());
     Log::Infof("{} run, screen {}x{}, data folder {}", backend.name(), options.width, options.height, dataDir.string());
@@ -184,23 +259,7 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     // one frame (`--frames 1`) ends without opening it.
     if (opening) loop.SetAfterFirstFrame([opening] { opening->StartOpening(); });
 
-    int code = kExitOk;
-    if (!options.script.empty()) {
-        backend.SetScripted(true);
-        std::unique_ptr<Driver> driver = BuildDriver(loop);
-        const ScriptResult result = RunScriptFile(*driver, options.script);
-        if (result.exitCode != 0) {
-            err << "marlowin: " << result.error << "\n";
-            code = result.exitCode;
-        }
-    } else if (options.frames) {
-        for (long i = 0; i < *options.frames; ++i)
-            if (!loop.Step(Driver::kFrameSeconds)) break;
-    } else if (runRealTime) {
-        runRealTime(loop, backend);
-    } else {
-        RunRealTime(loop, backend);
-    }
+    const int code = RunFrames(loop, backend, options, err, runRealTime);
     if (const int signal = QuitSignalGuard::Caught()) Log::Infof("quitting on signal {}", signal);
     loop.Finish();
     return code;
