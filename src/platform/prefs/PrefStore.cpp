@@ -215,25 +215,9 @@ public:
         sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
 
         if (!memory) {
-            // The store holds a few dozen short rows, so the full check costs next to nothing at
-            // launch and also catches what quick_check skips.
-            std::vector<std::string> problems;
-            rc = AllRows(db, "PRAGMA integrity_check", problems);
-            if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
-            // A row whose kind breaks the table's rule (a hand edit) reads as absent; it is no reason
-            // to move every other value of the player's aside.
-            std::size_t badRows = 0;
-            for (const std::string& p : problems) {
-                if (p == "ok") continue;
-                if (p.rfind("CHECK constraint failed in prefs", 0) == 0 || p.rfind("NULL value in prefs.", 0) == 0) {
-                    ++badRows;
-                    continue;
-                }
-                return fail(SQLITE_CORRUPT, "integrity check: " + p);
-            }
-            if (badRows > 0)
-                Log::Warningf("Preference store {}: {} row(s) break the table's rules and read as absent", file.string(),
-                              badRows);
+            std::string reason;
+            rc = CheckIntegrity(db, file, reason);
+            if (rc != SQLITE_OK) return fail(rc, std::move(reason));
             readOnly = sqlite3_db_readonly(db, "main") == 1;
             // A sound database of some other program (or our table changed by hand) is refused before
             // anything is written to it, so that it is moved aside exactly as it was.
@@ -256,19 +240,8 @@ public:
             }
             if (readOnly) return Finish(db, file, true, r);
 
-            // A new store (no table yet) is turned to WAL without waiting for the disk: until the
-            // table exists there is nothing in it to lose, and a file left half made by a power cut
-            // fails its check and is started afresh. The durable setting follows at once.
-            if (tables == "0") {
-                rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
-                if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
-            }
-            std::string mode;
-            rc = FirstRow(db, "PRAGMA journal_mode=WAL", mode);
-            if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
-            if (mode != "wal") Log::Warning("Preference store " + file.string() + " runs in journal mode " + mode);
-            rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
-            if (rc != SQLITE_OK) return fail(rc, ErrorText(db, rc));
+            rc = TurnToWal(db, file, tables == "0", reason);
+            if (rc != SQLITE_OK) return fail(rc, std::move(reason));
         }
         rc = sqlite3_exec(db,
                           "CREATE TABLE IF NOT EXISTS prefs ("
@@ -281,6 +254,58 @@ public:
     }
 
 private:
+    // The store holds a few dozen short rows, so the full check costs next to nothing at launch and
+    // also catches what quick_check skips. SQLITE_OK when the file passes, else the code with the
+    // reason in `reason`.
+    static int CheckIntegrity(sqlite3* db, const std::filesystem::path& file, std::string& reason) {
+        std::vector<std::string> problems;
+        const int rc = AllRows(db, "PRAGMA integrity_check", problems);
+        if (rc != SQLITE_OK) {
+            reason = ErrorText(db, rc);
+            return rc;
+        }
+        // A row whose kind breaks the table's rule (a hand edit) reads as absent; it is no reason
+        // to move every other value of the player's aside.
+        std::size_t badRows = 0;
+        for (const std::string& p : problems) {
+            if (p == "ok") continue;
+            if (p.rfind("CHECK constraint failed in prefs", 0) == 0 || p.rfind("NULL value in prefs.", 0) == 0) {
+                ++badRows;
+                continue;
+            }
+            reason = "integrity check: " + p;
+            return SQLITE_CORRUPT;
+        }
+        if (badRows > 0)
+            Log::Warningf("Preference store {}: {} row(s) break the table's rules and read as absent", file.string(),
+                          badRows);
+        return SQLITE_OK;
+    }
+
+    // A new store (no table yet, `fresh`) is turned to WAL without waiting for the disk: until the
+    // table exists there is nothing in it to lose, and a file left half made by a power cut fails
+    // its check and is started afresh. The durable setting follows at once.
+    static int TurnToWal(sqlite3* db, const std::filesystem::path& file, bool fresh, std::string& reason) {
+        int rc = SQLITE_OK;
+        if (fresh) {
+            rc = sqlite3_exec(db, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK) {
+                reason = ErrorText(db, rc);
+                return rc;
+            }
+        }
+        std::string mode;
+        rc = FirstRow(db, "PRAGMA journal_mode=WAL", mode);
+        if (rc != SQLITE_OK) {
+            reason = ErrorText(db, rc);
+            return rc;
+        }
+        if (mode != "wal") Log::Warning("Preference store " + file.string() + " runs in journal mode " + mode);
+        rc = sqlite3_exec(db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) reason = ErrorText(db, rc);
+        return rc;
+    }
+
     static std::string ImmutableUri(const std::filesystem::path& file) {
         std::string uri = "file:";
         for (const char c : file.string()) {

@@ -437,48 +437,38 @@ void DrawList::KeepWatches(const RenderList* list, const Camera& camera) {
                      materials_.end());
 }
 
-void DrawList::Rebuild(const RenderList* list, const Camera& camera) {
-    items_.clear();
-    keys_.clear();
-    lastKey_ = 0;
-    order_.clear();
-    batches_.clear();
-    instances_.clear();
-    sources_.clear();
-    depths_.clear();
-    stats_ = {};
+void DrawList::AddSprite(const SpriteRenderer& sr, std::uint32_t source) {
+    const Transform* t = sr.gameObject()->transform();
+    const Material* m = sr.sharedMaterial() ? sr.sharedMaterial() : DefaultQuadMaterial();
+    const glm::mat4 model = glm::scale(t->localToWorldMatrix(), glm::vec3(sr.size, 1.0f));
+    const glm::vec3 s = t->lossyScale();
+    AddQuad(m, &sr.sprite, model, sr.color * m->color(), {sr.size.x * s.x, sr.size.y * s.y, 0, 1}, sr.sortingOrder,
+            source);
+}
 
-    FindEnclosed(list, camera.cullingMask);
-    if (list) {
-        const auto& renderers = list->renderers();
-        for (std::uint32_t i = 0; i < renderers.size(); ++i) {
-            const RenderComponent* r = renderers[i];
-            if (!Visible(*r, camera.cullingMask)) continue;
-            if (enclosed_[i]) {
-                ++stats_.enclosed;
-                continue;
-            }
-            const SceneObject* obj = r->gameObject();
-            switch (r->kind()) {
-                case RenderComponent::Kind::Mesh:
-                    AddMesh(static_cast<const MeshRenderer&>(*r), obj->transform()->localToWorldMatrix(), i);
-                    break;
-                case RenderComponent::Kind::Sprite: {
-                    const auto* sr = static_cast<const SpriteRenderer*>(r);
-                    const Material* m = sr->sharedMaterial() ? sr->sharedMaterial() : DefaultQuadMaterial();
-                    const glm::mat4 model =
-                        glm::scale(obj->transform()->localToWorldMatrix(), glm::vec3(sr->size, 1.0f));
-                    const glm::vec3 s = obj->transform()->lossyScale();
-                    AddQuad(m, &sr->sprite, model, sr->color * m->color(), {sr->size.x * s.x, sr->size.y * s.y, 0, 1},
-                            sr->sortingOrder, i);
-                    break;
-                }
-                case RenderComponent::Kind::Particles: AddParticles(static_cast<const ParticleSystem&>(*r), i); break;
-                case RenderComponent::Kind::Line: AddLine(static_cast<const LineRenderer&>(*r), i); break;
-            }
+void DrawList::CollectItems(const RenderList* list, int cullingMask) {
+    FindEnclosed(list, cullingMask);
+    if (!list) return;
+    const auto& renderers = list->renderers();
+    for (std::uint32_t i = 0; i < renderers.size(); ++i) {
+        const RenderComponent* r = renderers[i];
+        if (!Visible(*r, cullingMask)) continue;
+        if (enclosed_[i]) {
+            ++stats_.enclosed;
+            continue;
+        }
+        switch (r->kind()) {
+            case RenderComponent::Kind::Mesh:
+                AddMesh(static_cast<const MeshRenderer&>(*r), r->gameObject()->transform()->localToWorldMatrix(), i);
+                break;
+            case RenderComponent::Kind::Sprite: AddSprite(static_cast<const SpriteRenderer&>(*r), i); break;
+            case RenderComponent::Kind::Particles: AddParticles(static_cast<const ParticleSystem&>(*r), i); break;
+            case RenderComponent::Kind::Line: AddLine(static_cast<const LineRenderer&>(*r), i); break;
         }
     }
+}
 
+void DrawList::SortItems() {
     order_.resize(items_.size());
     for (std::uint32_t i = 0; i < order_.size(); ++i) {
         order_[i] = i;
@@ -501,9 +491,11 @@ void DrawList::Rebuild(const RenderList* list, const Camera& camera) {
         if (a.depth != b.depth) return a.depth > b.depth;
         return ia < ib;
     });
+}
 
-    // A batch takes its material from the first item collected (its instances share everything
-    // the material decides), so that re-sorting the instances leaves the batch as it is.
+// A batch takes its material from the first item collected (its instances share everything
+// the material decides), so that re-sorting the instances leaves the batch as it is.
+void DrawList::MakeBatches() {
     instances_.reserve(items_.size());
     std::uint32_t firstItem = 0;
     for (const std::uint32_t i : order_) {
@@ -530,13 +522,31 @@ void DrawList::Rebuild(const RenderList* list, const Camera& camera) {
         depths_.push_back(it.depth);
         ++batches_.back().count;
     }
+}
 
+void DrawList::CountBatches() {
     for (const DrawBatch& b : batches_) {
         ++stats_.drawCalls;
         if (b.kind == DrawBatch::Kind::Mesh) ++stats_.meshDrawCalls;
         stats_.instances += static_cast<int>(b.count);
         stats_.triangles += b.TrianglesPerInstance() * static_cast<int>(b.count);
     }
+}
+
+void DrawList::Rebuild(const RenderList* list, const Camera& camera) {
+    items_.clear();
+    keys_.clear();
+    lastKey_ = 0;
+    order_.clear();
+    batches_.clear();
+    instances_.clear();
+    sources_.clear();
+    depths_.clear();
+    stats_ = {};
+    CollectItems(list, camera.cullingMask);
+    SortItems();
+    MakeBatches();
+    CountBatches();
     KeepWatches(list, camera);
 }
 

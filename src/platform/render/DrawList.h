@@ -181,6 +181,13 @@ private:
     Change Compare(const Scene& scene, const class RenderList* list, const Camera& camera, const glm::mat4& view,
                    const glm::mat4& projection, bool& recolor);
     void Rebuild(const class RenderList* list, const Camera& camera);
+    // The steps of Rebuild: the items of every visible renderer not enclosed by others, their
+    // drawing order, the batches of neighbours in that order that share a call, and the stats.
+    void CollectItems(const class RenderList* list, int cullingMask);
+    void AddSprite(const class SpriteRenderer& sr, std::uint32_t source);
+    void SortItems();
+    void MakeBatches();
+    void CountBatches();
     void Patch(const class RenderList* list, bool recolor);
     void KeepWatches(const class RenderList* list, const Camera& camera);
     void FindEnclosed(const class RenderList* list, int cullingMask);

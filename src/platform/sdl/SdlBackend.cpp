@@ -172,53 +172,32 @@ void SdlBackend::PollEvents(Scene& scene) {
     while (SDL_PollEvent(&e)) HandleEvent(scene, e);
 }
 
-void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
-    Input& input = scene.input();
-    if (scripted_ && !IsCloseRequest(e)) return;
+void SdlBackend::SetPaused(Scene& scene, bool paused) {
+    if (paused_ == paused) return;
+    paused_ = paused;
+    scene.SendApplicationPause(paused);
+}
+
+void SdlBackend::HandleWindowEvent(Scene& scene, const SDL_WindowEvent& e) {
+    switch (e.event) {
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN: SetPaused(scene, true); break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN: SetPaused(scene, false); break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED: scene.SendApplicationFocus(true); break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            pointerHeld_ = false;
+            touchFinger_ = -1;
+            scene.SendApplicationFocus(false);
+            break;
+        case SDL_WINDOWEVENT_CLOSE: scene.RequestQuit(); break;
+        default: break;
+    }
+}
+
+void SdlBackend::HandleMouseEvent(Input& input, const SDL_Event& e) {
     switch (e.type) {
-        case SDL_QUIT:
-        case SDL_APP_TERMINATING:
-            scene.RequestQuit();
-            break;
-        case SDL_APP_WILLENTERBACKGROUND:
-            if (!paused_) {
-                paused_ = true;
-                scene.SendApplicationPause(true);
-            }
-            break;
-        case SDL_APP_DIDENTERFOREGROUND:
-            if (paused_) {
-                paused_ = false;
-                scene.SendApplicationPause(false);
-            }
-            break;
-        case SDL_WINDOWEVENT:
-            switch (e.window.event) {
-                case SDL_WINDOWEVENT_MINIMIZED:
-                case SDL_WINDOWEVENT_HIDDEN:
-                    if (!paused_) {
-                        paused_ = true;
-                        scene.SendApplicationPause(true);
-                    }
-                    break;
-                case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED:
-                case SDL_WINDOWEVENT_SHOWN:
-                    if (paused_) {
-                        paused_ = false;
-                        scene.SendApplicationPause(false);
-                    }
-                    break;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: scene.SendApplicationFocus(true); break;
-                case SDL_WINDOWEVENT_FOCUS_LOST:
-                    pointerHeld_ = false;
-                    touchFinger_ = -1;
-                    scene.SendApplicationFocus(false);
-                    break;
-                case SDL_WINDOWEVENT_CLOSE: scene.RequestQuit(); break;
-                default: break;
-            }
-            break;
         case SDL_MOUSEBUTTONDOWN:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             // A press on a band beside the game is nobody's.
@@ -241,37 +220,51 @@ void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
             pointerHeld_ = false;
             input.PointerUp(PointerPixels(e.button.x, e.button.y));
             break;
+        default: break;
+    }
+}
+
+void SdlBackend::HandleFingerEvent(Input& input, const SDL_TouchFingerEvent& e) {
+    // The first finger down is the pointer until it lifts; others are ignored.
+    int dw = 0, dh = 0;
+    DrawableSize(dw, dh);
+    const glm::vec2 p = ToPlayArea({e.x * static_cast<float>(dw), (1.0f - e.y) * static_cast<float>(dh)});
+    const long long finger = static_cast<long long>(e.fingerId);
+    if (e.type == SDL_FINGERDOWN) {
+        if (touchFinger_ >= 0 || pointerHeld_ || !InPlayArea(p)) return;
+        touchFinger_ = finger;
+        input.PointerDown(p);
+    } else if (finger == touchFinger_) {
+        if (e.type == SDL_FINGERMOTION) {
+            input.PointerMove(p);
+        } else {
+            touchFinger_ = -1;
+            input.PointerUp(p);
+        }
+    }
+}
+
+void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
+    Input& input = scene.input();
+    if (scripted_ && !IsCloseRequest(e)) return;
+    switch (e.type) {
+        case SDL_QUIT:
+        case SDL_APP_TERMINATING: scene.RequestQuit(); break;
+        case SDL_APP_WILLENTERBACKGROUND: SetPaused(scene, true); break;
+        case SDL_APP_DIDENTERFOREGROUND: SetPaused(scene, false); break;
+        case SDL_WINDOWEVENT: HandleWindowEvent(scene, e.window); break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEWHEEL:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEBUTTONUP: HandleMouseEvent(input, e); break;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
-        case SDL_FINGERUP: {
-            // The first finger down is the pointer until it lifts; others are ignored.
-            int dw = 0, dh = 0;
-            DrawableSize(dw, dh);
-            const glm::vec2 p =
-                ToPlayArea({e.tfinger.x * static_cast<float>(dw), (1.0f - e.tfinger.y) * static_cast<float>(dh)});
-            const long long finger = static_cast<long long>(e.tfinger.fingerId);
-            if (e.type == SDL_FINGERDOWN) {
-                if (touchFinger_ >= 0 || pointerHeld_ || !InPlayArea(p)) break;
-                touchFinger_ = finger;
-                input.PointerDown(p);
-            } else if (finger == touchFinger_) {
-                if (e.type == SDL_FINGERMOTION) {
-                    input.PointerMove(p);
-                } else {
-                    touchFinger_ = -1;
-                    input.PointerUp(p);
-                }
-            }
-            break;
-        }
+        case SDL_FINGERUP: HandleFingerEvent(input, e.tfinger); break;
         case SDL_KEYDOWN:
             if (!e.key.repeat) input.KeyDown(KeyName(e.key.keysym.sym));
             break;
-        case SDL_KEYUP:
-            input.KeyUp(KeyName(e.key.keysym.sym));
-            break;
-        default:
-            break;
+        case SDL_KEYUP: input.KeyUp(KeyName(e.key.keysym.sym)); break;
+        default: break;
     }
 }
 

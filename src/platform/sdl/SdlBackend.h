@@ -18,6 +18,7 @@
 namespace mw {
 
 class GlRenderer;
+class Input;
 
 struct SdlBackendOptions {
     int width = 540;   // window size in points; the drawable may be larger on high-DPI screens
@@ -94,6 +95,12 @@ private:
     glm::vec2 ToPlayArea(glm::vec2 drawable) const;
     bool InPlayArea(glm::vec2 p) const;
     void DrawableSize(int& w, int& h) const;
+    // The parts of HandleEvent: the application's pause (sent once per change), the window's
+    // events, and the mouse's and the fingers' (the first finger down is the pointer).
+    void SetPaused(Scene& scene, bool paused);
+    void HandleWindowEvent(Scene& scene, const SDL_WindowEvent& e);
+    void HandleMouseEvent(Input& input, const SDL_Event& e);
+    void HandleFingerEvent(Input& input, const SDL_TouchFingerEvent& e);
 
     SdlBackendOptions options_;
     SDL_Window* window_ = nullptr;

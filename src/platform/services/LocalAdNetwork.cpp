@@ -51,7 +51,122 @@ SceneObject* MakeButton(Scene& scene, const std::string& name, Transform* parent
     return rt->gameObject();
 }
 
+// The banner strip's caption.
+constexpr glm::vec2 kBannerTextSize{1000.0f, 120.0f};
+constexpr int kBannerFont = 48;
+
+// The full-screen ad's card, its coloured head at the top, and what the head says.
+constexpr glm::vec2 kCardSize{900.0f, 1180.0f};
+constexpr glm::vec2 kHeadAt{0.0f, 450.0f};
+constexpr glm::vec2 kHeadSize{900.0f, 280.0f};
+constexpr glm::vec2 kHeadCaptionAt{0.0f, 80.0f};
+constexpr glm::vec2 kHeadCaptionSize{820.0f, 70.0f};
+constexpr int kHeadCaptionFont = 42;
+constexpr glm::vec2 kTitleAt{0.0f, -20.0f};
+constexpr glm::vec2 kTitleSize{820.0f, 120.0f};
+constexpr int kTitleFont = 80;
+
+// The drawing: three cubes in a row under the head, each with a shine at its top left, a star over
+// the last, and two lines of text under them.
+constexpr float kCubeStep = 190.0f;
+constexpr float kCubesY = 150.0f;
+constexpr glm::vec2 kCubeSize{150.0f, 150.0f};
+constexpr glm::vec2 kShineAt{-28.0f, 28.0f};
+constexpr glm::vec2 kShineSize{44.0f, 44.0f};
+constexpr glm::vec4 kShine{1.0f, 1.0f, 1.0f, 0.55f};
+constexpr glm::vec2 kStarAt{190.0f, 250.0f};
+constexpr glm::vec2 kStarSize{90.0f, 90.0f};
+constexpr glm::vec4 kStar{1.0f, 0.82f, 0.25f, 1.0f};
+constexpr glm::vec2 kBodyAt{0.0f, -10.0f};
+constexpr glm::vec2 kBodySize{820.0f, 80.0f};
+constexpr int kBodyFont = 54;
+constexpr glm::vec2 kSmallAt{0.0f, -85.0f};
+constexpr glm::vec2 kSmallSize{820.0f, 60.0f};
+constexpr int kSmallFont = 36;
+
+// The countdown with its bar under the drawing, the call to action under them, and skip and close
+// at the screen's top right, away from the banner strip and the card's own button.
+constexpr glm::vec2 kCountdownAt{0.0f, -185.0f};
+constexpr glm::vec2 kCountdownSize{820.0f, 90.0f};
+constexpr int kCountdownFont = 56;
+constexpr glm::vec2 kTrackAt{0.0f, -255.0f};
+constexpr glm::vec2 kTrackSize{640.0f, 26.0f};
+constexpr glm::vec4 kTrack{0.88f, 0.86f, 0.80f, 1.0f};
+constexpr glm::vec2 kActionAt{0.0f, -430.0f};
+constexpr glm::vec2 kSkipAt{300.0f, 800.0f};
+constexpr glm::vec2 kSkipSize{300.0f, 110.0f};
+
+// A picture that takes no presses.
+Image* Picture(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position, glm::vec2 size,
+               const std::string& sprite, glm::vec4 color) {
+    RectTransform* rt = Element(scene, name, parent, position, size);
+    auto* image = rt->gameObject()->AddComponent<Image>();
+    image->sprite = sprite;
+    image->color = color;
+    image->raycastTarget = false;
+    return image;
+}
+
+// The banner: a strip along the bottom edge, as wide as the screen.
+SceneObject* BuildBanner(Scene& scene, Transform* root) {
+    auto* strip = scene.CreateObject("AdBanner", root)->AddComponent<RectTransform>();
+    strip->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    strip->SetPivot({0.5f, 0.0f});
+    strip->SetSizeDelta({0.0f, kBannerHeight});
+    strip->SetAnchoredPosition({0.0f, 0.0f});
+    strip->gameObject()->AddComponent<Image>()->color = kStrip;
+    Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, kBannerTextSize,
+          "Advertisement - local banner", kBannerFont, kWhite);
+    return strip->gameObject();
+}
+
+struct AdCard {
+    Transform* card;
+    Text* title;
+};
+
+// The card (it takes the presses the shade would) and its head with the ad's title.
+AdCard BuildCard(Scene& scene, Transform* over) {
+    RectTransform* card = Element(scene, "AdCard", over, {0.0f, 0.0f}, kCardSize);
+    auto* cardImage = card->gameObject()->AddComponent<Image>();
+    cardImage->sprite = "ui/rounded/60";
+    cardImage->color = kCard;
+    Transform* c = card->gameObject()->transform();
+    Transform* h = Picture(scene, "AdHead", c, kHeadAt, kHeadSize, "ui/rounded/60", kHead)->gameObject()->transform();
+    Label(scene, "Caption", h, kHeadCaptionAt, kHeadCaptionSize, "Advertisement \xC2\xB7 test ad", kHeadCaptionFont,
+          kHeadInk);
+    Text* title = Label(scene, "Title", h, kTitleAt, kTitleSize, "", kTitleFont, kWhite);
+    return {c, title};
+}
+
+// Three equal cubes and a star: what every ad for a game like this one shows.
+void DrawPitch(Scene& scene, Transform* c) {
+    for (int i = 0; i < 3; ++i) {
+        const glm::vec2 at{-kCubeStep + kCubeStep * static_cast<float>(i), kCubesY};
+        Image* cube = Picture(scene, "AdCube", c, at, kCubeSize, "ui/rounded/40", kCube);
+        Picture(scene, "Shine", cube->gameObject()->transform(), kShineAt, kShineSize, "ui/circle", kShine);
+    }
+    Picture(scene, "AdStar", c, kStarAt, kStarSize, "ui/star", kStar);
+    Label(scene, "Body", c, kBodyAt, kBodySize, "Match three. Clear the stack!", kBodyFont, kInk);
+    Label(scene, "Small", c, kSmallAt, kSmallSize, "Test ad: nothing leaves this machine.", kSmallFont, kGrey);
+}
+
+// The bar that fills from the left as the countdown runs.
+Image* BuildProgressBar(Scene& scene, Transform* c) {
+    Image* track = Picture(scene, "AdProgress", c, kTrackAt, kTrackSize, "ui/pill", kTrack);
+    RectTransform* bar = Element(scene, "Bar", track->gameObject()->transform(), {0.0f, 0.0f}, kTrackSize);
+    Image* progress = bar->gameObject()->AddComponent<Image>();
+    progress->sprite = "ui/pill";
+    progress->color = kOrange;
+    progress->type = Image::Type::Filled;
+    progress->fillMethod = Image::FillMethod::Horizontal;
+    progress->fillOrigin = Image::Left;
+    progress->raycastTarget = false;
+    return progress;
+}
+
 }  // namespace
+
 
 LocalAdNetwork* LocalAdNetwork::Create(Scene& scene, const LocalAdSettings& settings) {
     SceneObject* object = scene.CreateObject("AdNetwork");
@@ -71,17 +186,7 @@ void LocalAdNetwork::BuildOverlay(Scene& scene) {
     canvas->sortingOrder = kAdSortingOrder;
     canvasObject->AddComponent<CanvasScaler>();
     Transform* root = canvasObject->transform();
-
-    // The banner: a strip along the bottom edge, as wide as the screen.
-    auto* strip = scene.CreateObject("AdBanner", root)->AddComponent<RectTransform>();
-    strip->SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
-    strip->SetPivot({0.5f, 0.0f});
-    strip->SetSizeDelta({0.0f, kBannerHeight});
-    strip->SetAnchoredPosition({0.0f, 0.0f});
-    strip->gameObject()->AddComponent<Image>()->color = kStrip;
-    Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, {1000.0f, 120.0f},
-          "Advertisement - local banner", 48, kWhite);
-    banner_ = strip->gameObject();
+    banner_ = BuildBanner(scene, root);
     banner_->SetActive(false);
 
     // The full-screen ad: a shade that takes every press, and a card with a coloured head, a small
@@ -91,60 +196,17 @@ void LocalAdNetwork::BuildOverlay(Scene& scene) {
     shade->gameObject()->AddComponent<Image>()->color = kShade;
     overlay_ = shade->gameObject();
     Transform* over = overlay_->transform();
-    RectTransform* card = Element(scene, "AdCard", over, {0.0f, 0.0f}, {900.0f, 1180.0f});
-    auto* cardImage = card->gameObject()->AddComponent<Image>();
-    cardImage->sprite = "ui/rounded/60";
-    cardImage->color = kCard;
-    Transform* c = card->gameObject()->transform();
-    RectTransform* head = Element(scene, "AdHead", c, {0.0f, 450.0f}, {900.0f, 280.0f});
-    auto* headImage = head->gameObject()->AddComponent<Image>();
-    headImage->sprite = "ui/rounded/60";
-    headImage->color = kHead;
-    headImage->raycastTarget = false;
-    Transform* h = head->gameObject()->transform();
-    Label(scene, "Caption", h, {0.0f, 80.0f}, {820.0f, 70.0f}, "Advertisement \xC2\xB7 test ad", 42, kHeadInk);
-    title_ = Label(scene, "Title", h, {0.0f, -20.0f}, {820.0f, 120.0f}, "", 80, kWhite);
-    // Three equal cubes and a star: what every ad for a game like this one shows.
-    for (int i = 0; i < 3; ++i) {
-        RectTransform* cube = Element(scene, "AdCube", c, {-190.0f + 190.0f * static_cast<float>(i), 150.0f}, {150.0f, 150.0f});
-        auto* cubeImage = cube->gameObject()->AddComponent<Image>();
-        cubeImage->sprite = "ui/rounded/40";
-        cubeImage->color = kCube;
-        cubeImage->raycastTarget = false;
-        RectTransform* shine = Element(scene, "Shine", cube->gameObject()->transform(), {-28.0f, 28.0f}, {44.0f, 44.0f});
-        auto* shineImage = shine->gameObject()->AddComponent<Image>();
-        shineImage->sprite = "ui/circle";
-        shineImage->color = {1.0f, 1.0f, 1.0f, 0.55f};
-        shineImage->raycastTarget = false;
-    }
-    RectTransform* star = Element(scene, "AdStar", c, {190.0f, 250.0f}, {90.0f, 90.0f});
-    auto* starImage = star->gameObject()->AddComponent<Image>();
-    starImage->sprite = "ui/star";
-    starImage->color = {1.0f, 0.82f, 0.25f, 1.0f};
-    starImage->raycastTarget = false;
-    Label(scene, "Body", c, {0.0f, -10.0f}, {820.0f, 80.0f}, "Match three. Clear the stack!", 54, kInk);
-    Label(scene, "Small", c, {0.0f, -85.0f}, {820.0f, 60.0f}, "Test ad: nothing leaves this machine.", 36, kGrey);
-    countdownText_ = Label(scene, "AdCountdown", c, {0.0f, -185.0f}, {820.0f, 90.0f}, "", 56, kInk);
-    RectTransform* track = Element(scene, "AdProgress", c, {0.0f, -255.0f}, {640.0f, 26.0f});
-    auto* trackImage = track->gameObject()->AddComponent<Image>();
-    trackImage->sprite = "ui/pill";
-    trackImage->color = {0.88f, 0.86f, 0.80f, 1.0f};
-    trackImage->raycastTarget = false;
-    RectTransform* bar = Element(scene, "Bar", track->gameObject()->transform(), {0.0f, 0.0f}, {640.0f, 26.0f});
-    progress_ = bar->gameObject()->AddComponent<Image>();
-    progress_->sprite = "ui/pill";
-    progress_->color = kOrange;
-    progress_->type = Image::Type::Filled;
-    progress_->fillMethod = Image::FillMethod::Horizontal;
-    progress_->fillOrigin = Image::Left;
-    progress_->raycastTarget = false;
-    MakeButton(scene, "ButtonClickAd", c, {0.0f, -430.0f}, "Learn more", kOrange, "OnButtonClickAd",
+    const AdCard card = BuildCard(scene, over);
+    title_ = card.title;
+    DrawPitch(scene, card.card);
+    countdownText_ = Label(scene, "AdCountdown", card.card, kCountdownAt, kCountdownSize, "", kCountdownFont, kInk);
+    progress_ = BuildProgressBar(scene, card.card);
+    MakeButton(scene, "ButtonClickAd", card.card, kActionAt, "Learn more", kOrange, "OnButtonClickAd",
                [this] { OnButtonClickAd(); });
-    // Skip and close sit at the top right, away from the banner strip and the card's own button.
-    skipButton_ = MakeButton(scene, "ButtonSkipAd", over, {300.0f, 800.0f}, "Skip", kGrey, "OnButtonSkipAd",
-                             [this] { OnButtonSkipAd(); }, {300.0f, 110.0f});
-    closeButton_ = MakeButton(scene, "ButtonCloseAd", over, {300.0f, 800.0f}, "Close", kGrey, "OnButtonCloseAd",
-                              [this] { OnButtonCloseAd(); }, {300.0f, 110.0f});
+    skipButton_ = MakeButton(scene, "ButtonSkipAd", over, kSkipAt, "Skip", kGrey, "OnButtonSkipAd",
+                             [this] { OnButtonSkipAd(); }, kSkipSize);
+    closeButton_ = MakeButton(scene, "ButtonCloseAd", over, kSkipAt, "Close", kGrey, "OnButtonCloseAd",
+                              [this] { OnButtonCloseAd(); }, kSkipSize);
     overlay_->SetActive(false);
 }
 
