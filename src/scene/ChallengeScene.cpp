@@ -4,6 +4,7 @@
 #include "scene/ChallengeScene.h"
 
 #include "board/LevelController.h"
+#include "scene/CanvasOrder.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -35,8 +36,6 @@ using ui::Label;
 
 // The marks sit over the play screen (0) and under the home screen (9); the list with the home
 // screen and the level selection.
-constexpr int kMarksSortingOrder = 1;
-constexpr int kListSortingOrder = 9;
 constexpr float kPlaneDistance = 95.0f;
 constexpr float kEntryHeight = 170.0f;
 constexpr float kEntryGap = 20.0f;
@@ -48,7 +47,7 @@ constexpr glm::vec2 kBackAt{-410.0f, -130.0f};
 
 // Five life marks in a pill under the top bar; a wrong move lights a red cross over one of them.
 void WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
-    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeMarksCanvas", camera, kMarksSortingOrder, kPlaneDistance);
+    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeMarksCanvas", camera, canvas_order::kChallengeMarks, kPlaneDistance);
     RectTransform* panel = Element(scene, "WrongMoves", canvas->gameObject()->transform(), {0.0f, 590.0f}, {560.0f, 110.0f});
     Transform* panelT = panel->gameObject()->transform();
     Shape(scene, "Pill", panelT, {0.0f, 0.0f}, {560.0f, 110.0f}, "ui/pill", {0.1f, 0.08f, 0.2f, 0.55f});
@@ -67,7 +66,7 @@ void WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
 }
 
 PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController& challenge, HomeUI* home) {
-    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeCanvas", camera, kListSortingOrder, kPlaneDistance);
+    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeCanvas", camera, canvas_order::kMenus, kPlaneDistance);
     Transform* canvasT = canvas->gameObject()->transform();
     RectTransform* rootRt = FullScreen(scene, "PopupChallenge", canvasT);
     SceneObject* root = rootRt->gameObject();

@@ -1,5 +1,6 @@
 #include "scene/HomeScene.h"
 
+#include "scene/CanvasOrder.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -32,7 +33,6 @@ using ui::FullScreen;
 using ui::Label;
 
 // Over the play screen (0), under the result popups (10) and the settings (11).
-constexpr int kHomeSortingOrder = 9;
 constexpr float kHomePlaneDistance = 95.0f;
 
 const glm::vec4 kHomeDim{0.05f, 0.04f, 0.12f, 0.45f};
@@ -300,7 +300,7 @@ PopupLevel* LevelSelection(Scene& scene, Canvas* canvas, HomeUI* home) {
 
 HomeSceneObjects AddHomeObjects(Scene& scene, Camera* camera, GameController& game) {
     HomeSceneObjects out;
-    out.canvas = kit::ScreenCanvas(scene, "HomeCanvas", camera, kHomeSortingOrder, kHomePlaneDistance);
+    out.canvas = kit::ScreenCanvas(scene, "HomeCanvas", camera, canvas_order::kMenus, kHomePlaneDistance);
     out.home = HomeScreen(scene, out.canvas);
     out.levels = LevelSelection(scene, out.canvas, out.home);
     game.popupHomeUI = out.home;

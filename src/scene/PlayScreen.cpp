@@ -5,6 +5,7 @@
 #include "scene/PlayScreen.h"
 
 #include "board/LevelController.h"
+#include "scene/CanvasOrder.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Ray.h"
@@ -42,7 +43,6 @@ constexpr float kReferenceHeight = 1920.0f;
 // plane lies between the tray (800 units from the camera) and the stack (about 1,000, at most 36 off
 // its centre): the tray's cubes stand in front of their panel and wells, the screen's captions and
 // the tutorial hand in front of the stack.
-constexpr int kScreenSortingOrder = 0;
 constexpr float kScreenPlaneDistance = 900.0f;
 
 using kit::kGold;
@@ -275,7 +275,7 @@ private:
 
 PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelController& level) {
     PlayScreenObjects out;
-    out.canvas = kit::ScreenCanvas(scene, "PlayCanvas", Camera::main(scene), kScreenSortingOrder, kScreenPlaneDistance);
+    out.canvas = kit::ScreenCanvas(scene, "PlayCanvas", Camera::main(scene), canvas_order::kPlayScreen, kScreenPlaneDistance);
     SceneObject* canvasObject = out.canvas->gameObject();
     auto* scaler = canvasObject->GetComponent<CanvasScaler>();
     // The whole 1080 x 1920 layout shows on any screen: a taller one adds height, a wider one width.

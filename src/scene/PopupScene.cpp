@@ -3,6 +3,7 @@
 #include "scene/PopupScene.h"
 
 #include "board/LevelController.h"
+#include "scene/CanvasOrder.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -39,7 +40,6 @@ using ui::FullScreen;
 
 // Above the play screen's canvas, and a little nearer the camera so that the depth test keeps the
 // popups over it.
-constexpr int kPopupSortingOrder = 10;
 constexpr float kPopupPlaneDistance = 90.0f;
 
 using namespace kit;
@@ -303,7 +303,7 @@ PopupComplete* CompletePopup(Scene& scene, Canvas* canvas) {
 
 PopupSceneObjects AddPopupObjects(Scene& scene, Camera* camera) {
     PopupSceneObjects out;
-    out.canvas = ScreenCanvas(scene, "PopupCanvas", camera, kPopupSortingOrder, kPopupPlaneDistance);
+    out.canvas = ScreenCanvas(scene, "PopupCanvas", camera, canvas_order::kResultPopups, kPopupPlaneDistance);
     out.popupContinue = ContinuePopup(scene, out.canvas);
     out.popupVictory = VictoryPopup(scene, out.canvas);
     out.popupConfirm = ConfirmPopup(scene, out.canvas);

@@ -1,5 +1,6 @@
 #include "scene/PuzzleScene.h"
 
+#include "scene/CanvasOrder.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -40,8 +41,6 @@ using ui::Label;
 
 // The collection sits with the home screen and the level selection (9); the fragment popup with
 // the result popups (10), under the settings (11).
-constexpr int kCollectionSortingOrder = 9;
-constexpr int kFragmentSortingOrder = 10;
 constexpr float kPlaneDistance = 92.0f;
 
 constexpr float kListWidth = 960.0f;
@@ -236,9 +235,9 @@ PuzzleSceneObjects AddPuzzleObjects(Scene& scene, Camera* camera, GameController
     data.puzzleNum = puzzles;
     for (int i = 0; i < puzzles * PuzzleData::kPictures; ++i) game.puzzlePicture.push_back(PictureSprite(i));
 
-    Canvas* collectionCanvas = kit::ScreenCanvas(scene, "PuzzleCanvas", camera, kCollectionSortingOrder, kPlaneDistance);
+    Canvas* collectionCanvas = kit::ScreenCanvas(scene, "PuzzleCanvas", camera, canvas_order::kMenus, kPlaneDistance);
     out.collection = Collection(scene, collectionCanvas, home, puzzles);
-    Canvas* fragmentCanvas = kit::ScreenCanvas(scene, "PuzzleFragmentCanvas", camera, kFragmentSortingOrder, kPlaneDistance);
+    Canvas* fragmentCanvas = kit::ScreenCanvas(scene, "PuzzleFragmentCanvas", camera, canvas_order::kResultPopups, kPlaneDistance);
     out.fragment = FragmentPopup(scene, fragmentCanvas);
     CollectionButton(scene, home, out.collection);
     game.popupPuzzle = out.collection;

@@ -1,6 +1,7 @@
 // The notice that progress is waiting to be saved, and the retries of the held writes.
 #include "scene/SaveNotice.h"
 
+#include "scene/CanvasOrder.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
@@ -17,7 +18,6 @@ namespace mw {
 namespace {
 
 // Above the popups and the ads blocker, under an ad that is showing.
-constexpr int kNoticeSortingOrder = 900;
 
 }  // namespace
 
@@ -36,7 +36,7 @@ SaveNotice* AddSaveNotice(Scene& scene) {
     SceneObject* canvasObject = scene.CreateObject("SaveNoticeCanvas");
     auto* canvas = canvasObject->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
-    canvas->sortingOrder = kNoticeSortingOrder;
+    canvas->sortingOrder = canvas_order::kSaveNotice;
     canvasObject->AddComponent<CanvasScaler>();
 
     // Along the bottom of the safe area, over a home bar.

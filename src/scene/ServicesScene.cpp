@@ -1,6 +1,7 @@
 // Builds the ads gateway, the local network and the attribution objects, from the settings file.
 #include "scene/ServicesScene.h"
 
+#include "scene/CanvasOrder.h"
 #include "platform/assets/Assets.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
@@ -25,7 +26,6 @@ namespace mw {
 namespace {
 
 // Above the popups, under the ad overlay: it keeps presses off the game while an ad is requested.
-constexpr int kBlockerSortingOrder = 500;
 
 void ReadText(const nlohmann::json& object, const char* key, std::string& out) {
     auto it = object.find(key);
@@ -105,13 +105,15 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
                                         AdCover* cover,
                                         std::unique_ptr<AttributionService> attribution) {
     ServicesSceneObjects out;
-    out.network = LocalAdNetwork::Create(scene, settings.network);
+    LocalAdSettings network = settings.network;
+    network.sortingOrder = canvas_order::kAdOverlay;
+    out.network = LocalAdNetwork::Create(scene, network);
 
     // The blocker: a clear full-screen image on a canvas of its own, off until an ad is requested.
     SceneObject* canvasObject = scene.CreateObject("AdsCanvas");
     auto* canvas = canvasObject->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
-    canvas->sortingOrder = kBlockerSortingOrder;
+    canvas->sortingOrder = canvas_order::kAdBlocker;
     canvasObject->AddComponent<CanvasScaler>();
     auto* che = scene.CreateObject("Che", canvasObject->transform())->AddComponent<RectTransform>();
     che->Stretch();

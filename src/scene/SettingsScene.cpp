@@ -2,6 +2,7 @@
 // switches are drawn from the renderer's built-in shapes (pills, circles, rounded bars).
 #include "scene/SettingsScene.h"
 
+#include "scene/CanvasOrder.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -43,7 +44,6 @@ using kit::kClear;
 
 // Just above the result popups (10 at 90 units), so that settings opened over one stay on top;
 // far below the ads gateway's blocker and the ads themselves.
-constexpr int kSettingsSortingOrder = 11;
 constexpr float kSettingsPlaneDistance = 85.0f;
 
 const glm::vec4 kSwitchOff{0.78f, 0.77f, 0.84f, 1.0f};
@@ -280,7 +280,7 @@ void AddBlockerAndBackKey(Scene& scene, SettingController* popup) {
 
 SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     SettingsSceneObjects out;
-    out.canvas = kit::ScreenCanvas(scene, "SettingCanvas", camera, kSettingsSortingOrder, kSettingsPlaneDistance);
+    out.canvas = kit::ScreenCanvas(scene, "SettingCanvas", camera, canvas_order::kSettings, kSettingsPlaneDistance);
     SettingController* popup = PopupRoot(scene, out.canvas);
     out.popupSetting = popup;
     Transform* panel = Panel(scene, out.canvas, popup->gameObject()->transform());

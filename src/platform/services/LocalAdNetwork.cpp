@@ -23,7 +23,6 @@ using ui::Element;
 using ui::Label;
 
 // Above every canvas of the game, popups and the gateway's blocker included.
-constexpr int kAdSortingOrder = 1000;
 constexpr float kBannerHeight = 150.0f;
 
 const glm::vec4 kShade{0.02f, 0.02f, 0.05f, 0.92f};
@@ -183,7 +182,7 @@ void LocalAdNetwork::BuildOverlay(Scene& scene) {
     SceneObject* canvasObject = scene.CreateObject("AdCanvas", gameObject()->transform());
     auto* canvas = canvasObject->AddComponent<Canvas>();
     canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
-    canvas->sortingOrder = kAdSortingOrder;
+    canvas->sortingOrder = settings.sortingOrder;
     canvasObject->AddComponent<CanvasScaler>();
     Transform* root = canvasObject->transform();
     banner_ = BuildBanner(scene, root);

@@ -32,6 +32,8 @@ struct LocalAdSettings {
     unsigned seed = 1;            // the fill draws, so that a run repeats
     // A full-screen ad takes the application's focus while it is up, as it does on a phone.
     bool takesFocus = true;
+    // The overlay's canvas order: above every screen of the game (the game's table sets it).
+    int sortingOrder = 1000;
 };
 
 class LocalAdNetwork : public Behaviour, public AdNetwork {
