@@ -34,7 +34,6 @@ public:
 
     // Adds or replaces `name`; unless argCount is kAnyArgCount, exactly that many words must follow.
     void AddCommand(const std::string& name, int argCount, Command handler);
-    bool HasCommand(const std::string& name) const { return commands_.count(name) != 0; }
     // Adds or replaces a key of the dump. The standard keys (frame, time, prefs) cannot be replaced.
     void AddDumpKey(const std::string& key, DumpProducer producer);
 
