@@ -334,11 +334,11 @@ nlohmann::json TrayDump(Scene&) {
 nlohmann::json CountersDump(Scene&) {
     const GameController* game = GameController::Instance;
     if (game == nullptr) return nullptr;
-    return {{"TotalStar", game->TotalStar}, {"Combo", game->Combo},
+    return {{"TotalStar", game->wallet().stars()}, {"Combo", game->Combo},
             {"TimeCombo", game->TimeCombo}, {"TimeComboMax", game->TimeComboMax},
             {"TimePush", game->TimePush},   {"MaxTime", game->MaxTime},
-            {"CountHint", game->CountHint}, {"CountUndo", game->CountUndo},
-            {"coin", game->coin},           {"TurnGame", game->tray.TurnGame()}};
+            {"CountHint", game->wallet().hints()}, {"CountUndo", game->wallet().undos()},
+            {"coin", game->wallet().coins()},           {"TurnGame", game->tray.TurnGame()}};
 }
 
 void AddPlayDumpKeys(Driver& driver) {

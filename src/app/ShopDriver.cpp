@@ -18,7 +18,7 @@ nlohmann::json DumpShop(Scene&) {
     if (game == nullptr || shop == nullptr) return nullptr;
     nlohmann::json j;
     j["shown"] = shop->gameObject()->activeInHierarchy();
-    j["coin"] = game->coin;
+    j["coin"] = game->wallet().coins();
     j["owned"] = game->unlockedSkins;
     j["selected"] = game->selectedId;
     j["colours"] = game->skinCustomColorIds;

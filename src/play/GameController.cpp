@@ -31,11 +31,7 @@ void GameController::Awake() {
 
 void GameController::Start() {
     if (Instance == this) ListenToLevel();
-    if (const PrefStore* prefs = scene().prefs(); prefs != nullptr) {
-        CountHint = ClampStored(keys::CountHint.Get(*prefs), 0, kMaxCount);
-        CountUndo = ClampStored(keys::CountUndo.Get(*prefs), 0, kMaxCount);
-        TotalStar = ClampStored(keys::TotalStar.Get(*prefs), 0, kMaxCount);
-    }
+    wallet_.Load();
     LoadStoredProgress();
     LoadSkinsAndFeatures();
     // A new player goes straight into the tutorial level; everyone else starts on the home screen,
@@ -43,7 +39,7 @@ void GameController::Start() {
     if (const PrefStore* prefs = scene().prefs(); prefs != nullptr && keys::Tutorial.Get(*prefs) != 0) ShowHome();
     SetTextHint();
     SetTextUndo();
-    if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
+    ShowStars();
 }
 
 void GameController::Update() {
@@ -58,6 +54,12 @@ void GameController::Update() {
     HandleKeys();
     CheckMouse();
     HandleHold();
+}
+
+PrefStore* GameController::SceneStore() const { return scene().prefs(); }
+
+void GameController::ShowStars() {
+    if (TextStar != nullptr) TextStar->text = std::to_string(wallet_.stars());
 }
 
 void GameController::OnDestroy() {

@@ -8,6 +8,7 @@
 #include "board/LevelEvents.h"
 #include "platform/core/Behaviour.h"
 #include "play/Tray.h"
+#include "play/Wallet.h"
 #include "progress/SkinWallet.h"
 #include "screens/PlayRequests.h"
 #include "services/PluginController.h"
@@ -58,8 +59,10 @@ public:
     // The first controller created; a second one never replaces it. Cleared when it is destroyed.
     static GameController* Instance;
 
+    // The player's stars, coins and boosters; every change to them goes through play's actions.
+    const Wallet& wallet() const { return wallet_; }
+
     Text* TextStar = nullptr;
-    int TotalStar = 0;
     Image* ImageFillCombo = nullptr;
     float TimeComboMax = 10;
     float TimeCombo = 0;
@@ -78,7 +81,6 @@ public:
     // The clock pill's replacement on untimed levels, the victory effects, coins and challenges.
     SceneObject* ImageTime = nullptr;
     std::vector<SceneObject*> ListEffectEnd;
-    int coin = 0;
     std::vector<int> challengeReward;
     std::vector<int> claimedChallenges;
     int selectedId = 0;
@@ -100,7 +102,7 @@ public:
     void UnlockSkill(int skinId) override;
     // The selected skin wears colour `id` of its collection; stores the list and re-colours the board.
     void ChangeColor(int id) override;
-    int Coins() const override { return coin; }
+    int Coins() const override { return wallet_.coins(); }
     const std::vector<int>& OwnedSkins() const override { return unlockedSkins; }
     int SkinInUse() const override { return selectedId; }
     const std::vector<int>& SkinColours() const override { return skinCustomColorIds; }
@@ -118,8 +120,6 @@ public:
     void PurchaseNoAds();
 
     // Boosters: counts, their labels and the advertisement badges shown when a count is used up.
-    int CountHint = 5;
-    int CountUndo = 5;
     Text* TextHint = nullptr;
     Text* TextUndo = nullptr;
     SceneObject* WatchHint = nullptr;
@@ -285,7 +285,11 @@ public:
     bool HasSkin(int skinId) const;
 
 private:
+    friend struct PlayProbe;  // the tests' starting points (tests/PlayProbe.h)
+
     void HandleTap();
+    // The star counter's label shows the wallet's stars.
+    void ShowStars();
     void RunClockAndCombo();
     void LoadStoredProgress();
     void LoadSkinsAndFeatures();
@@ -299,6 +303,9 @@ private:
     // Hands this controller to its level as the listener of its announcements.
     void ListenToLevel();
 
+    // The scene's store, looked up at each write (the scene may be given one after the controller).
+    PrefStore* SceneStore() const;
+    Wallet wallet_{[this] { return SceneStore(); }};
     std::vector<SceneObject*> PoolEffectExplore;
     float timeCount = 0;
     glm::vec3 StartClickPos{0.0f};

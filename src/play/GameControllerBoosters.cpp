@@ -32,8 +32,8 @@ void GameController::AutoEscape() {
     if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::UndoRefill);
 }
 
-void GameController::SetTextHint() { SetCountLabel(CountHint, TextHint, WatchHint); }
-void GameController::SetTextUndo() { SetCountLabel(CountUndo, TextUndo, WatchUndo); }
+void GameController::SetTextHint() { SetCountLabel(wallet_.hints(), TextHint, WatchHint); }
+void GameController::SetTextUndo() { SetCountLabel(wallet_.undos(), TextUndo, WatchUndo); }
 
 void GameController::OnButtonUndo() {
     // In a challenge stage the undo button is the escape booster.
@@ -41,14 +41,13 @@ void GameController::OnButtonUndo() {
         AutoEscape();
         return;
     }
-    if (CountUndo <= 0) {
+    if (wallet_.undos() <= 0) {
         // A rewarded advertisement refills the undos.
         if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::UndoRefill);
         return;
     }
     if (tray.empty()) return;
-    --CountUndo;
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::CountUndo.Set(*prefs, CountUndo);
+    wallet_.UseUndo();
     SetTextUndo();
 
     Block* cube = tray.TakeLastSelected();
@@ -59,15 +58,14 @@ void GameController::OnButtonUndo() {
 }
 
 void GameController::OnButtonHint() {
-    if (CountHint <= 0) {
+    if (wallet_.hints() <= 0) {
         // A rewarded advertisement refills the hints.
         if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::HintRefill);
         return;
     }
     if (!Hint()) return;
-    --CountHint;
+    wallet_.UseHint();
     SetTextHint();
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::CountHint.Set(*prefs, CountHint);
 }
 
 bool GameController::Hint() {
@@ -108,9 +106,8 @@ void GameController::CountMatch() {
     SetTextCombo();
     TimeCombo = 0;
     TimeComboMax = std::max(8.0f, TimeComboMax - 0.3f);
-    TotalStar = AddToCount(TotalStar, Combo);
-    if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::TotalStar.Set(*prefs, TotalStar);
+    wallet_.AddStars(Combo);
+    ShowStars();
 }
 
 void GameController::SaveLife() {
@@ -122,9 +119,7 @@ void GameController::SaveLife() {
 void GameController::ContinueLevel() {
     // One transaction: the minute, the emptied tray and whatever the caller paid (it may hold an
     // outer transaction) reach the store together or not at all.
-    PrefStore* prefs = scene().prefs();
-    std::optional<PrefStore::Transaction> transaction;
-    if (prefs != nullptr) transaction.emplace(*prefs);
+    Wallet::Change change(wallet_);
     TimePush -= 60;
     while (!tray.empty()) {
         if (Hint()) continue;
@@ -137,7 +132,7 @@ void GameController::ContinueLevel() {
     }
     // The clock's minute is stored even when the tray was empty (the time ran out).
     if (levelController != nullptr) levelController->SaveCurrentLevel();
-    if (transaction && !transaction->Commit()) Log::Error("the continue could not be stored");
+    if (!change.Commit()) Log::Error("the continue could not be stored");
 }
 
 }  // namespace mw

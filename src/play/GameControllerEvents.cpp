@@ -99,28 +99,23 @@ SkinChoice GameController::SelectedSkin() const {
 }
 
 bool GameController::BuyContinue(int price) {
-    if (TotalStar < price) return false;
+    if (wallet_.stars() < price) return false;
     // The price and what it buys are stored in one transaction at the press: the game ending during
     // the popup's fade-out can neither keep the stars nor lose the continue.
-    PrefStore* prefs = scene().prefs();
-    std::optional<PrefStore::Transaction> transaction;
-    if (prefs != nullptr) transaction.emplace(*prefs);
-    TotalStar -= price;
-    if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
-    if (prefs != nullptr) keys::TotalStar.Set(*prefs, TotalStar);
+    Wallet::Change change(wallet_);
+    wallet_.PayStars(price);
+    ShowStars();
     ContinueLevel();
-    if (transaction && !transaction->Commit()) Log::Error("the paid continue could not be stored");
+    if (!change.Commit()) Log::Error("the paid continue could not be stored");
     return true;
 }
 
 void GameController::GrantReward(VideoReward reward) {
     // A refill is stored the moment it is earned: quitting before the booster is next used keeps it.
-    PrefStore* prefs = scene().prefs();
     switch (reward) {
     case VideoReward::HintRefill:
-        CountHint = PluginController::kBoosterRefill;
+        wallet_.RefillHints(PluginController::kBoosterRefill);
         SetTextHint();
-        if (prefs != nullptr) keys::CountHint.Set(*prefs, CountHint);
         break;
     case VideoReward::Continue:
         // The continue's outcome now, stored, as a paid continue has it; the popup then only closes.
@@ -133,9 +128,8 @@ void GameController::GrantReward(VideoReward reward) {
             if (levelController != nullptr) levelController->AutoEscape();
             break;
         }
-        CountUndo = PluginController::kBoosterRefill;
+        wallet_.RefillUndos(PluginController::kBoosterRefill);
         SetTextUndo();
-        if (prefs != nullptr) keys::CountUndo.Set(*prefs, CountUndo);
         break;
     case VideoReward::ShopCoins:
         GrantShopCoins();

@@ -65,7 +65,6 @@ void GameController::LoadStoredProgress() {
     const PrefStore* prefs = scene().prefs();
     if (prefs == nullptr) return;
     // Written on every change; the scene's values stand until something was stored.
-    coin = ClampStored(prefs->GetInt(keys::Coin.name, coin), 0, kMaxCount);
     selectedId = prefs->GetInt(keys::SelectedSkin.name, selectedId);
     if (prefs->HasKey(keys::UnlockedSkins.name)) unlockedSkins = ToInts(PrefIntArray::GetIntArray(*prefs, keys::UnlockedSkins.name));
     if (prefs->HasKey(keys::CustomColorIds.name))
@@ -121,9 +120,8 @@ void GameController::ShowVictory() {
 
 void GameController::RecordWin() {
     // The caller holds the win's transaction; the popups that follow only show what is paid here.
-    TotalStar = AddToCount(TotalStar, 150);
-    if (TextStar != nullptr) TextStar->text = std::to_string(TotalStar);
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::TotalStar.Set(*prefs, TotalStar);
+    wallet_.AddStars(150);
+    ShowStars();
     int amount = 0;
     wonFragmentId = -1;
     if (levelController != nullptr) {
@@ -172,8 +170,7 @@ void GameController::ShowContinue() {
 }
 
 void GameController::AddCoin(int coinAdd) {
-    coin = AddToCount(coin, coinAdd);
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::Coin.Set(*prefs, coin);
+    wallet_.AddCoins(coinAdd);
 }
 
 void GameController::OnButtonNextLevel() {

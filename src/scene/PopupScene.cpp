@@ -113,10 +113,10 @@ public:
         if (game == nullptr || game->levelController == nullptr || popup == nullptr || label == nullptr) return;
         if (game->levelController->boardsBuilt() != builds_) {
             builds_ = game->levelController->boardsBuilt();
-            base_ = game->TotalStar;
+            base_ = game->wallet().stars();
         }
         const bool shown = popup->activeSelf();
-        if (shown && !shown_) label->text = "+" + std::to_string(std::max(0, game->TotalStar - base_)) + " stars";
+        if (shown && !shown_) label->text = "+" + std::to_string(std::max(0, game->wallet().stars() - base_)) + " stars";
         shown_ = shown;
     }
 
@@ -157,8 +157,8 @@ PopupContinue* ContinuePopup(Scene& scene, Canvas* canvas) {
     notice->label = notice->gameObject()->GetComponent<Text>();
     MakeButton(scene, "ButtonContinue", f.panel, {0.0f, 40.0f}, "500 stars", kGreen, "OnButtonContinue", [popup, notice] {
         const GameController* game = GameController::Instance;
-        if (game != nullptr && game->TotalStar < PopupContinue::kContinuePrice) {
-            notice->Show("Not enough stars: " + std::to_string(game->TotalStar) + " of " +
+        if (game != nullptr && game->wallet().stars() < PopupContinue::kContinuePrice) {
+            notice->Show("Not enough stars: " + std::to_string(game->wallet().stars()) + " of " +
                          std::to_string(PopupContinue::kContinuePrice));
             return;
         }

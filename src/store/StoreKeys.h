@@ -53,10 +53,10 @@ struct IntListKey {
 // Progress between levels.
 inline constexpr IntKey CurrentLevel{"CurrentLevel", 1, "LevelController: a new level, a win (the next one), a replay of the won level"};
 inline constexpr IntKey Tutorial{"Tutorial", 0, "LevelController: 1 once the tutorial is over"};
-inline constexpr IntKey TotalStar{"TotalStar", 0, "GameController: every triple; the paid continue"};
-inline constexpr IntKey Coin{"Coin", 0, "GameController: a win's coins (AddCoin)"};
-inline constexpr IntKey CountHint{"CountHint", 5, "GameController: the hint booster, a hint refill"};
-inline constexpr IntKey CountUndo{"CountUndo", 5, "GameController: the undo booster, an undo refill"};
+inline constexpr IntKey TotalStar{"TotalStar", 0, "Wallet (play): every triple, a win; the paid continue"};
+inline constexpr IntKey Coin{"Coin", 0, "Wallet (play): a win's coins, a challenge's reward, the shop"};
+inline constexpr IntKey CountHint{"CountHint", 5, "Wallet (play): the hint booster, a hint refill"};
+inline constexpr IntKey CountUndo{"CountUndo", 5, "Wallet (play): the undo booster, an undo refill"};
 inline constexpr IntKey Review{"Review", 0, "PopupComplete: 1 once the rating step was offered"};
 inline constexpr IntListKey CompleteLevel{"CompleteLevel", "Data: a level won the first time"};
 inline constexpr IntListKey UnlockedLevels{"UnlockedLevels", "Data: a level unlocked"};

@@ -3,6 +3,7 @@
 #include "AdsFixture.h"
 
 #include "platform/core/Log.h"
+#include "../PlayProbe.h"
 
 #include <cmath>
 
@@ -176,11 +177,11 @@ TEST_F(AdsTest, RemoveAdsStopsInterstitialsOnly) {
     EXPECT_FALSE(network().showingFullScreen());
     EXPECT_TRUE(plugin().HaveShowInter);
     EXPECT_TRUE(network().bannerShowing());
-    game->CountHint = 0;
+    PlayProbe::SetHints(*game, 0);
     plugin().XemVideo(VideoReward::HintRefill);
     EXPECT_EQ(network().showingFormat(), AdFormat::Rewarded);
     Run(2.1);
-    EXPECT_EQ(game->CountHint, 5);
+    EXPECT_EQ(game->wallet().hints(), 5);
 }
 
 TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
@@ -192,11 +193,11 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         SCOPED_TRACE(c.id);
         scene = std::make_unique<Scene>();
         Build();
-        game->CountHint = 0;
-        game->CountUndo = 0;
+        PlayProbe::SetHints(*game, 0);
+        PlayProbe::SetUndos(*game, 0);
         // Counts as the player would see them after a reward; 0 stays 0 when nothing was granted.
-        auto hints = [&] { return game->CountHint == 5 ? 1 : 0; };
-        auto undos = [&] { return game->CountUndo == 5 ? 1 : 0; };
+        auto hints = [&] { return game->wallet().hints() == 5 ? 1 : 0; };
+        auto undos = [&] { return game->wallet().undos() == 5 ? 1 : 0; };
         auto continued = [&] { return heard.Count(heard.granted, VideoReward::Continue); };
         Run(1.0);
         plugin().XemVideo(static_cast<VideoReward>(c.id));
@@ -225,11 +226,11 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         EXPECT_FALSE(plugin().video.has_value());
 
         // A second report of the same reward grants nothing.
-        game->CountHint = 1;
-        game->CountUndo = 1;
+        PlayProbe::SetHints(*game, 1);
+        PlayProbe::SetUndos(*game, 1);
         plugin().OnRewardedAdReceivedRewardEvent(plugin().adUnitIdReward, AdReward{}, AdInfo{});
-        EXPECT_EQ(game->CountHint, 1);
-        EXPECT_EQ(game->CountUndo, 1);
+        EXPECT_EQ(game->wallet().hints(), 1);
+        EXPECT_EQ(game->wallet().undos(), 1);
         EXPECT_EQ(continued(), c.continued);
         ASSERT_TRUE(Press("OnButtonCloseAd"));
         Run(0.6);
@@ -239,13 +240,13 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
 
 TEST_F(AdsTest, RewardedAdClosedEarlyGrantsNothing) {
     Build();
-    game->CountHint = 0;
+    PlayProbe::SetHints(*game, 0);
     Run(1.0);
     plugin().XemVideo(VideoReward::HintRefill);
     Run(1.0);
     ASSERT_TRUE(Press("OnButtonSkipAd"));
     Run(3.0);
-    EXPECT_EQ(game->CountHint, 0);
+    EXPECT_EQ(game->wallet().hints(), 0);
     EXPECT_FALSE(CheUp());
     EXPECT_TRUE(level->started);
 }
@@ -268,8 +269,8 @@ TEST_F(AdsTest, RewardedDisplayFailureGivesUpOnlyForTheContinue) {
         SCOPED_TRACE(id);
         scene = std::make_unique<Scene>();
         Build();
-        game->CountHint = 0;
-        game->CountUndo = 0;
+        PlayProbe::SetHints(*game, 0);
+        PlayProbe::SetUndos(*game, 0);
         Run(1.0);
         network().FailNextShows(1);
         plugin().XemVideo(static_cast<VideoReward>(id));
@@ -277,7 +278,7 @@ TEST_F(AdsTest, RewardedDisplayFailureGivesUpOnlyForTheContinue) {
         Frame();
         EXPECT_FALSE(CheUp());
         EXPECT_TRUE(level->started);
-        EXPECT_EQ(game->CountHint + game->CountUndo, 0);
+        EXPECT_EQ(game->wallet().hints() + game->wallet().undos(), 0);
         EXPECT_EQ(heard.notShown, std::vector<VideoReward>{static_cast<VideoReward>(id)});
         EXPECT_TRUE(heard.granted.empty());
         // The spent ad is replaced.

@@ -21,6 +21,7 @@
 #include "progress/PopupPuzzle.h"
 #include "progress/PopupPuzzleFragment.h"
 #include "services/RemoteConfigLoader.h"
+#include "../PlayProbe.h"
 
 #include <chrono>
 #include <thread>
@@ -314,7 +315,7 @@ TEST_F(PlayFrames, PuzzleScreensAtRestAllocateNothing) {
 // labels cost nothing per frame.
 TEST_F(PlayFrames, SkinShopAtRestAllocatesNothing) {
     mw::test::PlayScene& p = *play;
-    p.game().coin = 100000;
+    mw::PlayProbe::SetCoins(p.game(), 100000);
     mw::PopupCubeSkin* shop = mw::PopupCubeSkin::Instance;
     ASSERT_NE(shop, nullptr);
     shop->Show();

@@ -5,6 +5,7 @@
 #include "progress/Data.h"
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
+#include "../PlayProbe.h"
 
 namespace mw {
 namespace {
@@ -26,7 +27,7 @@ TEST_F(BoosterTest, UndoReturnsTheLatestSelectionToItsCell) {
     EXPECT_EQ(back->PositionSelect, -1);
     game().OnButtonUndo();
     EXPECT_EQ(play.TrayValues(), std::vector<int>{1});
-    EXPECT_EQ(game().CountUndo, 3);
+    EXPECT_EQ(game().wallet().undos(), 3);
     EXPECT_EQ(play.store->GetInt("CountUndo", 0), 3);
     EXPECT_EQ(play.store->GetString("CachedLevelSelect"), "0|1|0");
 }
@@ -41,17 +42,17 @@ TEST_F(BoosterTest, UndoOfTheLeftTwinClosesTheGapAndEmptyTrayCostsNothing) {
     play.ExpectTrayAtSlots();
 
     game().ResetSelect();
-    const int before = game().CountUndo;
+    const int before = game().wallet().undos();
     game().OnButtonUndo();
-    EXPECT_EQ(game().CountUndo, before);
+    EXPECT_EQ(game().wallet().undos(), before);
 }
 
 TEST_F(BoosterTest, UndoCountRunsOutIntoTheBadge) {
     play.Board(2, 1, 1, {1, 2});
-    game().CountUndo = 1;
+    PlayProbe::SetUndos(game(), 1);
     Select(0);
     game().OnButtonUndo();
-    EXPECT_EQ(game().CountUndo, 0);
+    EXPECT_EQ(game().wallet().undos(), 0);
     Select(1);
     game().OnButtonUndo();
     EXPECT_EQ(game().tray.ListSelect().size(), 1u) << "no undo left";
@@ -60,7 +61,7 @@ TEST_F(BoosterTest, UndoCountRunsOutIntoTheBadge) {
 TEST_F(BoosterTest, HintCompletesTheFirstTrayGroupFromTheBoard) {
     play.Board(5, 1, 1, {1, 1, 2, 1, 3});
     game().Combo = 0;
-    game().TotalStar = 0;
+    PlayProbe::SetStars(game(), 0);
     Select(0);
     Select(1);
     Select(2);
@@ -69,8 +70,8 @@ TEST_F(BoosterTest, HintCompletesTheFirstTrayGroupFromTheBoard) {
     EXPECT_EQ(play.TrayValues(), std::vector<int>{2});
     EXPECT_EQ(play.level().blocks[3], -1) << "the board's 1 is taken where it stands";
     EXPECT_EQ(game().Combo, 1);
-    EXPECT_EQ(game().TotalStar, 1);
-    EXPECT_EQ(game().CountHint, 4);
+    EXPECT_EQ(game().wallet().stars(), 1);
+    EXPECT_EQ(game().wallet().hints(), 4);
     EXPECT_EQ(play.store->GetInt("CountHint", 0), 4);
     play.Seconds(0.6f);
     for (int cell : {0, 1, 3}) EXPECT_FALSE(play.Cell(cell)->gameObject()->activeSelf()) << cell;
@@ -81,9 +82,9 @@ TEST_F(BoosterTest, HintWithoutPartnersOnTheBoardDoesNothingAndKeepsTheBooster) 
     play.Board(3, 1, 1, {1, 1, 2});
     Select(0);
     Select(1);
-    const int hints = game().CountHint;
+    const int hints = game().wallet().hints();
     game().OnButtonHint();
-    EXPECT_EQ(game().CountHint, hints);
+    EXPECT_EQ(game().wallet().hints(), hints);
     EXPECT_EQ(play.TrayValues(), (std::vector<int>{1, 1}));
     EXPECT_EQ(game().Combo, 0);
 
@@ -118,13 +119,13 @@ TEST_F(BoosterTest, CoinsForAFirstCompletionAndForAReplay) {
     for (const Case c : {Case{3, 107, 15}, Case{10, 198, 29}}) {
         SCOPED_TRACE(c.level);
         play.level().currentLevel = c.level;
-        const int start = game().coin;
+        const int start = game().wallet().coins();
         game().RecordWin();
-        EXPECT_EQ(game().coin, start + c.first);
+        EXPECT_EQ(game().wallet().coins(), start + c.first);
         game().RecordWin();
-        EXPECT_EQ(game().coin, start + c.first + c.replay);
+        EXPECT_EQ(game().wallet().coins(), start + c.first + c.replay);
         EXPECT_EQ(game().lastCoinAdd, c.replay);
-        EXPECT_EQ(play.store->GetInt("Coin", 0), game().coin);
+        EXPECT_EQ(play.store->GetInt("Coin", 0), game().wallet().coins());
     }
 }
 
@@ -147,13 +148,13 @@ TEST_F(BoosterTest, ClockCountsDownAndTimeUpOpensTheContinue) {
 TEST_F(BoosterTest, LevelWonByTapsUnlocksTheNextAndPaysStars) {
     play.Board(3, 1, 1, {4, 4, 4});
     play.level().currentLevel = 7;
-    game().TotalStar = 0;
+    PlayProbe::SetStars(game(), 0);
     for (int cell : {0, 1, 2}) play.Tap(play.Cell(cell));
     play.Seconds(1.5f);
     EXPECT_TRUE(play.Logged("Complete_Level_7"));
     const auto& unlocked = Data::Instance->unlockedLevels;
     EXPECT_NE(std::find(unlocked.begin(), unlocked.end(), 8), unlocked.end());
-    EXPECT_EQ(game().TotalStar, 1 + 150);
+    EXPECT_EQ(game().wallet().stars(), 1 + 150);
     EXPECT_EQ(play.store->GetInt("TotalStar", 0), 151);
     play.Seconds(1.5f);
     EXPECT_TRUE(game().popupVictory->gameObject()->activeSelf());

@@ -166,12 +166,12 @@ TEST(FlowRestore, UndoAfterARestoredSnapshotSendsTheLeftmostCubeHome) {
     for (int i = 0; i < 600 && !again.level().started; ++i) again.Frames(1);
     ASSERT_TRUE(again.level().started);
     ASSERT_EQ(again.TrayValues(), (std::vector<int>{taken[0].value, taken[1].value}));
-    const int undos = again.game().CountUndo;
+    const int undos = again.game().wallet().undos();
     Block* home = again.game().tray.ListSelect()[0];
 
     // Restored cubes carry no selection stamps: the leftmost one counts as the latest.
     again.game().OnButtonUndo();
-    EXPECT_EQ(again.game().CountUndo, undos - 1);
+    EXPECT_EQ(again.game().wallet().undos(), undos - 1);
     EXPECT_EQ(again.TrayValues(), std::vector<int>{taken[1].value});
     std::vector<int> expected = gridBefore;
     expected[static_cast<size_t>(taken[1].cell)] = -1;

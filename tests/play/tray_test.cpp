@@ -8,6 +8,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Text.h"
 #include "screens/PopupContinue.h"
+#include "../PlayProbe.h"
 
 namespace mw {
 namespace {
@@ -31,7 +32,7 @@ TEST_F(TrayTest, EqualCubeLandsLeftOfItsTwin) {
 
 TEST_F(TrayTest, TripleIsCrushedAndTheRestClosesUp) {
     play.Board(4, 1, 1, {1, 1, 2, 1});
-    game().TotalStar = 10;
+    PlayProbe::SetStars(game(), 10);
     Select(0);
     Select(1);
     Select(2);
@@ -39,7 +40,7 @@ TEST_F(TrayTest, TripleIsCrushedAndTheRestClosesUp) {
     Select(3);
     EXPECT_EQ(play.TrayValues(), std::vector<int>{2}) << "the partners leave the list at once";
     EXPECT_EQ(game().Combo, 1);
-    EXPECT_EQ(game().TotalStar, 11);
+    EXPECT_EQ(game().wallet().stars(), 11);
     EXPECT_EQ(play.store->GetInt("TotalStar", 0), 11);
     EXPECT_EQ(game().TextStar->text, "11");
     play.Seconds(0.2f);
@@ -84,11 +85,11 @@ TEST_F(TrayTest, ComboWindowShrinksAndStarsGrowWithTheCombo) {
     for (int v = 1; v <= 8; ++v) cells.insert(cells.end(), {v, v, v});
     play.Board(24, 1, 1, cells);
     game().TimeComboMax = 15;
-    game().TotalStar = 0;
+    PlayProbe::SetStars(game(), 0);
     for (int cell = 0; cell < 24; ++cell) Select(cell);
     EXPECT_EQ(game().Combo, 8);
     EXPECT_NEAR(game().TimeComboMax, 12.6f, 1e-4f);
-    EXPECT_EQ(game().TotalStar, 36) << "1 + 2 + ... + 8";
+    EXPECT_EQ(game().wallet().stars(), 36) << "1 + 2 + ... + 8";
     EXPECT_EQ(game().TextCombo->text, "X8");
     game().TimeComboMax = 8.1f;
     play.Board(3, 1, 1, {1, 1, 1});
@@ -223,7 +224,7 @@ TEST(StoredProgress, CoinsSkinsColoursAndClaimsAreReadBackAtStart) {
     }
     test::PlayScene play(data.path());
     play.Frames(1);
-    EXPECT_EQ(play.game().coin, 321);
+    EXPECT_EQ(play.game().wallet().coins(), 321);
     EXPECT_EQ(play.game().selectedId, 4);
     EXPECT_EQ(play.game().unlockedSkins, (std::vector<int>{0, 4}));
     EXPECT_EQ(play.game().skinCustomColorIds, (std::vector<int>{0, 0, 0, 0, 2}));

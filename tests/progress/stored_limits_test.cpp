@@ -33,9 +33,9 @@ struct Launched {
 
 TEST(StoredLimits, CountsAtTheIntLimitStayInRangeThroughAHint) {
     Launched s({{"TotalStar", INT_MAX}, {"Coin", INT_MAX}, {"CountHint", INT_MAX}, {"CountUndo", INT_MIN}});
-    EXPECT_EQ(s.game().TotalStar, kMaxCount);
-    EXPECT_EQ(s.game().coin, kMaxCount);
-    EXPECT_EQ(s.game().CountUndo, 0);
+    EXPECT_EQ(s.game().wallet().stars(), kMaxCount);
+    EXPECT_EQ(s.game().wallet().coins(), kMaxCount);
+    EXPECT_EQ(s.game().wallet().undos(), 0);
     s.play->level().currentLevel = 2;
     s.play->Board(5, 1, 1, {1, 1, 2, 1, 3});
     s.game().Combo = INT_MAX;  // as a snapshot may hold it
@@ -44,9 +44,9 @@ TEST(StoredLimits, CountsAtTheIntLimitStayInRangeThroughAHint) {
     s.play->Seconds(0.5f);
     s.game().OnButtonHint();
     EXPECT_EQ(s.game().Combo, kMaxCount);
-    EXPECT_EQ(s.game().TotalStar, kMaxCount);
+    EXPECT_EQ(s.game().wallet().stars(), kMaxCount);
     EXPECT_EQ(s.play->store->GetInt("TotalStar"), kMaxCount);
-    EXPECT_EQ(s.game().CountHint, kMaxCount - 1);
+    EXPECT_EQ(s.game().wallet().hints(), kMaxCount - 1);
 }
 
 // 100000 squared is past the int range: the reward is worked out wide and the balance clamped.
@@ -55,11 +55,11 @@ TEST(StoredLimits, CoinsOfAWinAtAHugeLevelNeverWrap) {
     for (const int level : {100000, 100001, INT_MAX, INT_MIN}) {
         SCOPED_TRACE(level);
         s.play->level().currentLevel = level;
-        const int before = s.game().coin;
+        const int before = s.game().wallet().coins();
         s.game().ShowPopupNext(false, -1, true);
-        EXPECT_GE(s.game().coin, before);
-        EXPECT_LE(s.game().coin, kMaxCount);
-        EXPECT_EQ(s.play->store->GetInt("Coin"), s.game().coin);
+        EXPECT_GE(s.game().wallet().coins(), before);
+        EXPECT_LE(s.game().wallet().coins(), kMaxCount);
+        EXPECT_EQ(s.play->store->GetInt("Coin"), s.game().wallet().coins());
     }
 }
 

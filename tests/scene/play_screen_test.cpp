@@ -35,12 +35,12 @@ TEST(PlayScreen, BoosterAndRestartButtonsAreReachableAndHintPressUsesAHint) {
     }
 
     GameController* game = Game(s.scene);
-    const int before = game->CountHint;
+    const int before = game->wallet().hints();
     ASSERT_GT(before, 0);
     const auto press = events.Press(events.FindButton("OnButtonHint"));
     EXPECT_EQ(press.outcome, EventSystem::PressOutcome::Tapped);
     ASSERT_EQ(s.Do("frames 2"), "");
-    EXPECT_EQ(game->CountHint, before - 1);
+    EXPECT_EQ(game->wallet().hints(), before - 1);
 }
 
 TEST(PlayScreen, LabelsAndButtonsStandInsideTheScreen) {

@@ -2,6 +2,7 @@
 // hide chose.
 #include "PopupFixture.h"
 #include "platform/ui/Text.h"
+#include "../PlayProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -74,9 +75,9 @@ TEST(PopupContinue, ContinuingCostsFiveHundredStarsStoredAtOnce) {
         Text* label = s.scene.CreateObject("TextStar")->AddComponent<Text>();
         label->text = std::to_string(c.stars);
         s.game->TextStar = label;
-        s.game->TotalStar = c.stars;
+        PlayProbe::SetStars(*s.game, c.stars);
         s.popupContinue->OnButtonContinue();
-        EXPECT_EQ(s.game->TotalStar, c.left) << c.stars;
+        EXPECT_EQ(s.game->wallet().stars(), c.left) << c.stars;
         EXPECT_EQ(label->text, std::to_string(c.left)) << c.stars;
         EXPECT_EQ(s.popupContinue->Che->activeSelf(), c.pays) << c.stars;
         if (c.pays) {

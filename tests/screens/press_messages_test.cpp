@@ -8,6 +8,7 @@
 #include "play/GameController.h"
 #include "screens/PopupContinue.h"
 #include "screens/SettingController.h"
+#include "../PlayProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -64,7 +65,7 @@ TEST_F(PressMessages, TheContinueOfferSaysWhyAndTooFewStarsSaySo) {
         ASSERT_EQ(s->Do("frames 2"), "");
         EXPECT_EQ(TextOf("PopupContinue", "Notice"), "Not enough stars: 120 of 500");
         EXPECT_TRUE(s->PopupShown("PopupContinue")) << "the offer stays";
-        EXPECT_EQ(game.TotalStar, 120);
+        EXPECT_EQ(game.wallet().stars(), 120);
         ASSERT_EQ(s->Do("wait 4"), "");
         EXPECT_EQ(TextOf("PopupContinue", "Notice"), "") << "the message goes after a few seconds";
         game.popupContinue->gameObject()->SetActive(false);
@@ -88,7 +89,7 @@ TEST_F(PressMessages, APrivacyLinkNoBrowserOpensShowsItsAddress) {
 
 TEST_F(PressMessages, TheVictoryPopupShowsTheStarsTheLevelEarned) {
     GameController& game = *GameController::Instance;
-    game.TotalStar += 30;  // three crushes' worth, as the counter takes them
+    PlayProbe::SetStars(game, game.wallet().stars() + 30);  // three crushes' worth, as the counter takes them
     game.RecordWin();      // and the win's 150
     game.ShowVictory();
     ASSERT_EQ(s->Do("wait 2"), "");
