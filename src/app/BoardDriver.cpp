@@ -46,8 +46,8 @@ void AddBoardCommands(Driver& driver) {
         for (const auto& [why, name] : kHoldNames)
             if (level->PlayHeld(why)) holds.push_back(name);
         j["holds"] = std::move(holds);
-        j["label"] = game != nullptr && game->levelTxt != nullptr ? game->levelTxt->text : std::string();
-        j["clock"] = game != nullptr && game->TextTime != nullptr ? game->TextTime->text : std::string();
+        j["label"] = game != nullptr && game->parts().levelLabel != nullptr ? game->parts().levelLabel->text : std::string();
+        j["clock"] = game != nullptr && game->parts().clock != nullptr ? game->parts().clock->text : std::string();
         j["xSize"] = level->xSize;
         j["ySize"] = level->ySize;
         j["height"] = level->height;

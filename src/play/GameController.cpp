@@ -59,7 +59,7 @@ void GameController::Update() {
 PrefStore* GameController::SceneStore() const { return scene().prefs(); }
 
 void GameController::ShowStars() {
-    if (TextStar != nullptr) TextStar->text = std::to_string(wallet_.stars());
+    if (parts_.starCount != nullptr) parts_.starCount->text = std::to_string(wallet_.stars());
 }
 
 void GameController::OnDestroy() {

@@ -7,6 +7,7 @@
 
 #include "board/LevelEvents.h"
 #include "platform/core/Behaviour.h"
+#include "play/PlayScreenParts.h"
 #include "play/Tray.h"
 #include "play/Wallet.h"
 #include "progress/SkinWallet.h"
@@ -61,14 +62,13 @@ public:
 
     // The player's stars, coins and boosters; every change to them goes through play's actions.
     const Wallet& wallet() const { return wallet_; }
+    // The play screen's labels and effect objects: the scene fills them while it builds.
+    PlayScreenParts& parts() { return parts_; }
+    const PlayScreenParts& parts() const { return parts_; }
 
-    Text* TextStar = nullptr;
-    Image* ImageFillCombo = nullptr;
     float TimeComboMax = 10;
     float TimeCombo = 0;
     int Combo = 0;
-    Image* FxCombo = nullptr;
-    Text* TextCombo = nullptr;
     // Combo label colours by band: up to 3, 4-6, 7-9, 10-12, 13 and more.
     std::vector<glm::vec4> ListColorCombo{{1, 1, 1, 1}, {1, 0.9f, 0.3f, 1}, {1, 0.6f, 0.2f, 1}, {1, 0.35f, 0.3f, 1}, {0.8f, 0.4f, 1, 1}};
     bool editing = false;
@@ -79,8 +79,6 @@ public:
     float movingAwaySpeed = 100;
 
     // The clock pill's replacement on untimed levels, the victory effects, coins and challenges.
-    SceneObject* ImageTime = nullptr;
-    std::vector<SceneObject*> ListEffectEnd;
     std::vector<int> challengeReward;
     std::vector<int> claimedChallenges;
     int selectedId = 0;
@@ -90,12 +88,9 @@ public:
     // Cube skins (board/CubeSkins.h) and the feature buttons (GameControllerSkins.cpp).
     // Feature buttons: [0] the skin button, [2] the challenge button; each wobbles for attention
     // until it is first pressed (a pressed button stays still on later launches too).
-    std::vector<SceneObject*> featureBtns;
     std::vector<int> featureUnlockLevels;  // the level at which feature i unlocks
     bool unlockNewFeature = false;
     int newFeatureId = 0;
-    SceneObject* bannerBG = nullptr;  // backdrop of the banner advertisement
-    SceneObject* btnAds = nullptr;    // the remove-ads button
     // Selects a skin and stores it; the cubes already on the board keep their colours.
     void ChangeSkin(int skinId) override;
     // Adds a skin to the owned list (as it comes: a repeat is kept) and stores the list.
@@ -120,10 +115,6 @@ public:
     void PurchaseNoAds();
 
     // Boosters: counts, their labels and the advertisement badges shown when a count is used up.
-    Text* TextHint = nullptr;
-    Text* TextUndo = nullptr;
-    SceneObject* WatchHint = nullptr;
-    SceneObject* WatchUndo = nullptr;
 
     // View control: the stack's pivot and its rigid body, the camera, the tap ray's layers.
     RotateStyle rotateStyle = RotateStyle::Torque;
@@ -135,7 +126,6 @@ public:
     float rotateSpeed = 300;
     float dragAcc = 3;
     float deAcc = 0;
-    Text* debugTxt = nullptr;
     float minZoom = 40, maxZoom = 96;
     float TouchZoomSpeed = 1.12f, MouseZoomSpeed = 56;
 
@@ -151,20 +141,12 @@ public:
     int lastCoinAdd = 0;
 
     LevelController* levelController = nullptr;
-    Text* levelTxt = nullptr;  // level label
     float TimePush = 0;        // seconds used on the level clock
     int MaxTime = 0;           // seconds allowed
-    Text* TextTime = nullptr;  // the clock
 
     // The seven slots and the cubes waiting in them.
     Tray tray;
 
-    SceneObject* EffectExplore = nullptr;  // template of the explosion (inactive)
-    // Makes one more explosion like EffectExplore under the given parent (set by the scene).
-    std::function<SceneObject*(Transform*)> makeEffectExplore;
-    Transform* ParentEffectExplore = nullptr;
-    std::vector<SceneObject*> ListStar;  // the three stars of a crush
-    Transform* PositionStar = nullptr;   // where the stars fly: the star counter
 
     void Awake() override;
     void Start() override;
@@ -306,6 +288,13 @@ private:
     // The scene's store, looked up at each write (the scene may be given one after the controller).
     PrefStore* SceneStore() const;
     Wallet wallet_{[this] { return SceneStore(); }};
+    PlayScreenParts parts_;
+
+    // Read by name by the cube's motions (play/Block.cpp: the crush's stars fly to the counter);
+    // they are the parts' own.
+    friend class Block;
+    const std::vector<SceneObject*>& ListStar = parts_.crushStars;
+    Transform* const& PositionStar = parts_.starTarget;
     std::vector<SceneObject*> PoolEffectExplore;
     float timeCount = 0;
     glm::vec3 StartClickPos{0.0f};

@@ -32,8 +32,8 @@ void GameController::AutoEscape() {
     if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::UndoRefill);
 }
 
-void GameController::SetTextHint() { SetCountLabel(wallet_.hints(), TextHint, WatchHint); }
-void GameController::SetTextUndo() { SetCountLabel(wallet_.undos(), TextUndo, WatchUndo); }
+void GameController::SetTextHint() { SetCountLabel(wallet_.hints(), parts_.hintCount, parts_.hintAdBadge); }
+void GameController::SetTextUndo() { SetCountLabel(wallet_.undos(), parts_.undoCount, parts_.undoAdBadge); }
 
 void GameController::OnButtonUndo() {
     // In a challenge stage the undo button is the escape booster.
@@ -84,14 +84,14 @@ bool GameController::Hint() {
 }
 
 void GameController::CrushHintGroup(const std::vector<Block*>& cubes) {
-    const glm::vec3 s = PositionStar != nullptr ? PositionStar->position() : glm::vec3(0);
+    const glm::vec3 s = parts_.starTarget != nullptr ? parts_.starTarget->position() : glm::vec3(0);
     for (size_t i = 0; i < cubes.size(); ++i) {
         Block* cube = cubes[i];
         if (cube->id >= 0 && static_cast<size_t>(cube->id) < levelController->blocks.size() && cube->PositionSelect < 0)
             levelController->blocks[static_cast<size_t>(cube->id)] = -1;
         cube->Remove();
-        if (i < ListStar.size()) {
-            SceneObject* star = ListStar[i];
+        if (i < parts_.crushStars.size()) {
+            SceneObject* star = parts_.crushStars[i];
             const glm::vec3 at = cube->transform()->position();
             star->transform()->SetPosition(at);
             scene().tweens().Move(star, {s.x, s.y, at.z}, 0.8f).SetEase(Ease::Linear);

@@ -14,7 +14,7 @@ namespace mw {
 
 void GameController::SetTextCombo() {
     SceneObject* panel =
-        TextCombo != nullptr && TextCombo->transform()->parent() != nullptr ? TextCombo->transform()->parent()->gameObject() : nullptr;
+        parts_.comboLabel != nullptr && parts_.comboLabel->transform()->parent() != nullptr ? parts_.comboLabel->transform()->parent()->gameObject() : nullptr;
     if (Combo == 1) {
         if (panel != nullptr) panel->SetActive(false);
         return;
@@ -23,11 +23,11 @@ void GameController::SetTextCombo() {
     FadeInFxCombo();
     EffectScaleCombo1();
     ChangeColorFx();
-    if (TextCombo != nullptr) {
+    if (parts_.comboLabel != nullptr) {
         // Formatted in place: "X" + std::to_string(...) trips a false -Wrestrict of GCC 12 at -O2.
         char label[16] = {'X'};
         const char* end = std::to_chars(label + 1, label + sizeof label, Combo).ptr;
-        TextCombo->text.assign(label, static_cast<size_t>(end - label));
+        parts_.comboLabel->text.assign(label, static_cast<size_t>(end - label));
     }
 }
 
@@ -43,23 +43,23 @@ void GameController::FadeOutFxCombo() {
 }
 
 void GameController::ChangeAlpha(float a) {
-    if (FxCombo != nullptr) FxCombo->color.a = a;
+    if (parts_.comboFlash != nullptr) parts_.comboFlash->color.a = a;
 }
 
 void GameController::EffectScaleCombo1() {
-    if (TextCombo == nullptr) return;
-    scene().tweens().Scale(TextCombo->gameObject(), glm::vec3(1.5f), 0.2f).SetEase(Ease::Linear)
+    if (parts_.comboLabel == nullptr) return;
+    scene().tweens().Scale(parts_.comboLabel->gameObject(), glm::vec3(1.5f), 0.2f).SetEase(Ease::Linear)
         .OnComplete([this] { EffectScaleCombo2(); });
 }
 
 void GameController::EffectScaleCombo2() {
-    if (TextCombo == nullptr) return;
-    scene().tweens().Scale(TextCombo->gameObject(), glm::vec3(1.0f), 0.2f).SetEase(Ease::Linear);
+    if (parts_.comboLabel == nullptr) return;
+    scene().tweens().Scale(parts_.comboLabel->gameObject(), glm::vec3(1.0f), 0.2f).SetEase(Ease::Linear);
 }
 
 void GameController::ChangeColorFx() {
-    if (TextCombo == nullptr || ListColorCombo.empty()) return;
-    ColorStart = TextCombo->color;
+    if (parts_.comboLabel == nullptr || ListColorCombo.empty()) return;
+    ColorStart = parts_.comboLabel->color;
     const int band = std::clamp((Combo - 1) / 3, 0, 4);
     ColorEnd = ListColorCombo[std::min(static_cast<size_t>(band), ListColorCombo.size() - 1)];
     if (ColorStart == ColorEnd) return;
@@ -68,9 +68,9 @@ void GameController::ChangeColorFx() {
 }
 
 void GameController::ChangeColorTextFx(float i) {
-    if (TextCombo == nullptr) return;
+    if (parts_.comboLabel == nullptr) return;
     const float t = std::clamp(i, 0.0f, 1.0f);
-    TextCombo->color = ColorStart + (ColorEnd - ColorStart) * t;
+    parts_.comboLabel->color = ColorStart + (ColorEnd - ColorStart) * t;
 }
 
 SceneObject* GameController::GetAEffectExplore() {
@@ -80,8 +80,8 @@ SceneObject* GameController::GetAEffectExplore() {
             return fx;
         }
     }
-    if (!makeEffectExplore) return nullptr;
-    SceneObject* fx = makeEffectExplore(ParentEffectExplore);
+    if (!parts_.makeExplosion) return nullptr;
+    SceneObject* fx = parts_.makeExplosion(parts_.explosionParent);
     if (fx == nullptr) return nullptr;
     PoolEffectExplore.push_back(fx);
     fx->SetActive(true);

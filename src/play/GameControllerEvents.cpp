@@ -55,11 +55,11 @@ int GameController::PlayedLevel() const { return levelController != nullptr ? le
 void GameController::OnLevelClock(int seconds) {
     TimePush = 0;
     MaxTime = seconds;
-    if (TextTime != nullptr) TextTime->text = seconds >= 1 ? FormatClockText(seconds) : std::string();
+    if (parts_.clock != nullptr) parts_.clock->text = seconds >= 1 ? FormatClockText(seconds) : std::string();
 }
 
 void GameController::OnLevelLabel(const std::string& text) {
-    if (levelTxt != nullptr) levelTxt->text = text;
+    if (parts_.levelLabel != nullptr) parts_.levelLabel->text = text;
 }
 
 const Cube* GameController::TrayCube(std::size_t slot) const {

@@ -47,8 +47,8 @@ bool ClockRuns(const LevelController* level, int maxTime) {
 
 Sequence PlayEffectEnd(GameController& game) {
     for (size_t k = 0; k < 5; ++k) {
-        if (k < game.ListEffectEnd.size()) {
-            SceneObject* fx = game.ListEffectEnd[k];
+        if (k < game.parts().victoryEffects.size()) {
+            SceneObject* fx = game.parts().victoryEffects[k];
             fx->SetActive(true);
             const float r1 = game.scene().random().Range(-0.2f, 0.2f);
             const float r2 = game.scene().random().Range(-0.2f, 0.2f);
@@ -79,32 +79,32 @@ void GameController::RunClockAndCombo() {
     // Levels without a limit in the catalogue run no clock, like the levels above 50; in relaxed
     // play the clock stands where it is and the level shows "No limit".
     if (ClockRuns(levelController, MaxTime)) {
-        if (ImageTime != nullptr) ImageTime->SetActive(false);
+        if (parts_.noLimitPill != nullptr) parts_.noLimitPill->SetActive(false);
         if (TimePush < static_cast<float>(MaxTime)) {
             TimePush += dt;
             const float left = static_cast<float>(MaxTime) - TimePush;
-            if (TextTime != nullptr) {
-                TextTime->text = FormatClockText(std::max(0, static_cast<int>(left)));
-                TextTime->color = left <= 10.0f ? kClockWarning : glm::vec4(1);
+            if (parts_.clock != nullptr) {
+                parts_.clock->text = FormatClockText(std::max(0, static_cast<int>(left)));
+                parts_.clock->color = left <= 10.0f ? kClockWarning : glm::vec4(1);
             }
             if (left <= 10.0f && alert != nullptr) alert->volume = static_cast<float>(SettingController::Sound);
         } else {
             ShowContinue();
         }
     } else {
-        if (ImageTime != nullptr) ImageTime->SetActive(true);
-        if (TextTime != nullptr) TextTime->text.clear();
+        if (parts_.noLimitPill != nullptr) parts_.noLimitPill->SetActive(true);
+        if (parts_.clock != nullptr) parts_.clock->text.clear();
     }
 
     if (Combo >= 1) {
         TimeCombo += dt;
         if (TimeCombo >= TimeComboMax) Combo = 0;
-        if (ImageFillCombo != nullptr) ImageFillCombo->fillAmount = 1.0f - TimeCombo / TimeComboMax;
+        if (parts_.comboTimer != nullptr) parts_.comboTimer->fillAmount = 1.0f - TimeCombo / TimeComboMax;
     } else {
-        if (ImageFillCombo != nullptr) ImageFillCombo->fillAmount = 0;
+        if (parts_.comboTimer != nullptr) parts_.comboTimer->fillAmount = 0;
         TimeComboMax = std::max(15.0f, TimeComboMax);
-        if (TextCombo != nullptr && TextCombo->transform()->parent() != nullptr)
-            TextCombo->transform()->parent()->gameObject()->SetActive(false);
+        if (parts_.comboLabel != nullptr && parts_.comboLabel->transform()->parent() != nullptr)
+            parts_.comboLabel->transform()->parent()->gameObject()->SetActive(false);
     }
 }
 
@@ -114,7 +114,7 @@ void GameController::ShowVictory() {
     if (popupVictory != nullptr) {
         if (popupVictory->Win1 != nullptr) popupVictory->Win1->SetActive(timed);
         if (popupVictory->Win2 != nullptr) popupVictory->Win2->SetActive(!timed);
-        if (timed && popupVictory->TextTime != nullptr && TextTime != nullptr) popupVictory->TextTime->text = TextTime->text;
+        if (timed && popupVictory->TextTime != nullptr && parts_.clock != nullptr) popupVictory->TextTime->text = parts_.clock->text;
     }
 }
 

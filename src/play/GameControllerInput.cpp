@@ -102,7 +102,7 @@ void GameController::HandleKeys() {
     const Input& in = input();
     if (editing && in.GetKeyDown("d")) {
         delete_ = !delete_;
-        if (debugTxt != nullptr) debugTxt->text = delete_ ? "Delete" : "Create";
+        if (parts_.editModeLabel != nullptr) parts_.editModeLabel->text = delete_ ? "Delete" : "Create";
     }
     // The edited shape is saved as a shape line in the tools' shape file.
     if (editing && in.GetKeyDown("g") && levelController != nullptr) levelController->editor.GenerateShapeData();

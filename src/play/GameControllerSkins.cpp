@@ -68,9 +68,9 @@ void GameController::ChangeColor(int id) {
 void GameController::StopFeatureWobble(int id, const keys::IntKey* pressed) {
     if (pressed != nullptr)
         if (PrefStore* prefs = scene().prefs(); prefs != nullptr) pressed->Set(*prefs, 1);
-    if (id < 0 || static_cast<size_t>(id) >= featureBtns.size() || featureBtns[static_cast<size_t>(id)] == nullptr)
+    if (id < 0 || static_cast<size_t>(id) >= parts_.featureButtons.size() || parts_.featureButtons[static_cast<size_t>(id)] == nullptr)
         return;
-    SceneObject* button = featureBtns[static_cast<size_t>(id)];
+    SceneObject* button = parts_.featureButtons[static_cast<size_t>(id)];
     if (auto* wobble = button->GetComponent<AttentionWobble>(); wobble != nullptr) wobble->SetEnabled(false);
     button->transform()->SetLocalEulerAngles({0.0f, 0.0f, 0.0f});
 }
@@ -95,16 +95,16 @@ void GameController::ShowFeatureBtn(int, bool) {}
 void GameController::ShowButtonUI() {}
 
 void GameController::ShowFeatureFX(int id, bool) {
-    if (id < 0 || static_cast<size_t>(id) >= featureBtns.size() || featureBtns[static_cast<size_t>(id)] == nullptr)
+    if (id < 0 || static_cast<size_t>(id) >= parts_.featureButtons.size() || parts_.featureButtons[static_cast<size_t>(id)] == nullptr)
         return;
-    StartCoroutine(FeaturePulse(*this, featureBtns[static_cast<size_t>(id)]));
+    StartCoroutine(FeaturePulse(*this, parts_.featureButtons[static_cast<size_t>(id)]));
 }
 
 void GameController::GrantShopCoins() { AddCoin(SkinAdReward(static_cast<int>(unlockedSkins.size()))); }
 
 void GameController::PurchaseNoAds() {
-    if (bannerBG != nullptr) bannerBG->SetActive(false);
-    if (btnAds != nullptr) btnAds->SetActive(false);
+    if (parts_.bannerBackdrop != nullptr) parts_.bannerBackdrop->SetActive(false);
+    if (parts_.removeAdsButton != nullptr) parts_.removeAdsButton->SetActive(false);
 }
 
 }  // namespace mw

@@ -29,8 +29,8 @@ BoardSceneObjects AddBoardObjects(Scene& scene, std::unique_ptr<AnalyticsService
     out.gameController = game->AddComponent<GameController>();
     out.levelTxt = scene.CreateObject("LevelText", game->transform())->AddComponent<Text>();
     out.textTime = scene.CreateObject("TextTime", game->transform())->AddComponent<Text>();
-    out.gameController->levelTxt = out.levelTxt;
-    out.gameController->TextTime = out.textTime;
+    out.gameController->parts().levelLabel = out.levelTxt;
+    out.gameController->parts().clock = out.textTime;
 
     SceneObject* level = scene.CreateObject("LevelController");
     out.levelController = level->AddComponent<LevelController>();

@@ -171,8 +171,8 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
         for (const float degrees : {45.0f, -45.0f})
             kit::Shape(scene, "Head", t, {degrees > 0 ? 9.0f : -9.0f, -12.0f}, {30.0f, 12.0f}, "ui/pill", kit::kWhite, degrees);
         button->gameObject()->AddComponent<AttentionWobble>();
-        if (game.featureBtns.size() < 3) game.featureBtns.resize(3, nullptr);
-        game.featureBtns[2] = button->gameObject();
+        if (game.parts().featureButtons.size() < 3) game.parts().featureButtons.resize(3, nullptr);
+        game.parts().featureButtons[2] = button->gameObject();
         out.button = button;
     }
     return out;

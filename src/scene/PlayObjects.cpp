@@ -126,7 +126,7 @@ void AddFlyingStars(Scene& scene, GameController& game, PlayObjects& out) {
     SceneObject* counter = scene.CreateObject("PositionStar");
     counter->transform()->SetLocalPosition(kStarCounterAt);
     out.positionStar = counter->transform();
-    game.PositionStar = out.positionStar;
+    game.parts().starTarget = out.positionStar;
     for (int i = 0; i < kFlyingStars; ++i) {
         SceneObject* star = scene.CreateObject("Star" + std::to_string(i));
         auto* sprite = star->AddComponent<SpriteRenderer>();
@@ -137,7 +137,7 @@ void AddFlyingStars(Scene& scene, GameController& game, PlayObjects& out) {
         star->transform()->SetLocalPosition({0.0f, kStarParkedY, kStarZ});
         out.stars.push_back(star);
     }
-    game.ListStar = out.stars;
+    game.parts().crushStars = out.stars;
 }
 
 void AddExplosions(Scene& scene, GameController& game, PlayObjects& out) {
@@ -145,21 +145,21 @@ void AddExplosions(Scene& scene, GameController& game, PlayObjects& out) {
     effects->transform()->SetLocalPosition({0.0f, 0.0f, 0.0f});
     out.effectExplore = MakeExplosion(scene, nullptr);
     out.effectExplore->SetName("EffectExplore");
-    game.EffectExplore = out.effectExplore;
-    game.ParentEffectExplore = effects->transform();
-    game.makeEffectExplore = [&scene](Transform* p) { return MakeExplosion(scene, p); };
+    game.parts().explosion = out.effectExplore;
+    game.parts().explosionParent = effects->transform();
+    game.parts().makeExplosion = [&scene](Transform* p) { return MakeExplosion(scene, p); };
 }
 
 // Booster counts with their advertisement badges, the clock pill's replacement, the tutorial.
 void AddCountersAndTutorial(Scene& scene, GameController& game, LevelController& level) {
-    game.TextHint = scene.CreateObject("TextHint", game.transform())->AddComponent<Text>();
-    game.TextUndo = scene.CreateObject("TextUndo", game.transform())->AddComponent<Text>();
-    game.WatchHint = scene.CreateObject("WatchHint", game.transform());
-    game.WatchUndo = scene.CreateObject("WatchUndo", game.transform());
-    game.WatchHint->SetActive(false);
-    game.WatchUndo->SetActive(false);
-    game.ImageTime = scene.CreateObject("ImageTime", game.transform());
-    game.ImageTime->SetActive(false);
+    game.parts().hintCount = scene.CreateObject("TextHint", game.transform())->AddComponent<Text>();
+    game.parts().undoCount = scene.CreateObject("TextUndo", game.transform())->AddComponent<Text>();
+    game.parts().hintAdBadge = scene.CreateObject("WatchHint", game.transform());
+    game.parts().undoAdBadge = scene.CreateObject("WatchUndo", game.transform());
+    game.parts().hintAdBadge->SetActive(false);
+    game.parts().undoAdBadge->SetActive(false);
+    game.parts().noLimitPill = scene.CreateObject("ImageTime", game.transform());
+    game.parts().noLimitPill->SetActive(false);
     SceneObject* tutorial = scene.CreateObject("Tutorial", game.transform());
     level.TextTutorial = scene.CreateObject("TextTutorial", tutorial->transform())->AddComponent<Text>();
     level.TextTutorial->gameObject()->SetActive(false);
@@ -173,9 +173,9 @@ void AddCountersAndTutorial(Scene& scene, GameController& game, LevelController&
 void AddComboPanel(Scene& scene, GameController& game, PlayObjects& out) {
     SceneObject* comboPanel = scene.CreateObject("ComboPanel", game.transform());
     out.textCombo = scene.CreateObject("TextCombo", comboPanel->transform())->AddComponent<Text>();
-    game.TextCombo = out.textCombo;
-    game.FxCombo = scene.CreateObject("FxCombo", comboPanel->transform())->AddComponent<Image>();
-    game.ImageFillCombo = scene.CreateObject("ImageFillCombo", comboPanel->transform())->AddComponent<Image>();
+    game.parts().comboLabel = out.textCombo;
+    game.parts().comboFlash = scene.CreateObject("FxCombo", comboPanel->transform())->AddComponent<Image>();
+    game.parts().comboTimer = scene.CreateObject("ImageFillCombo", comboPanel->transform())->AddComponent<Image>();
     comboPanel->SetActive(false);
 }
 
@@ -190,7 +190,7 @@ PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& 
     AddExplosions(scene, game, out);
     AddCountersAndTutorial(scene, game, level);
     out.textStar = scene.CreateObject("TextStar", game.transform())->AddComponent<Text>();
-    game.TextStar = out.textStar;
+    game.parts().starCount = out.textStar;
     ApplyPlaySettings(ReadPlaySettings(scene.contentDir()), game, level);
     AddComboPanel(scene, game, out);
     return out;

@@ -325,44 +325,44 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     Panel(scene, "Side", skinT, kCentre, {22.0f, 2.0f}, {14.0f, 46.0f}, "ui/rounded/4", {1.0f, 1.0f, 1.0f, 0.55f});
     Panel(scene, "Face", skinT, kCentre, {-6.0f, -6.0f}, {44.0f, 44.0f}, "ui/rounded/4", kWhite);
     skin->gameObject()->AddComponent<AttentionWobble>();
-    if (game.featureBtns.size() < 3) game.featureBtns.resize(3, nullptr);
-    game.featureBtns[0] = skin->gameObject();
+    if (game.parts().featureButtons.size() < 3) game.parts().featureButtons.resize(3, nullptr);
+    game.parts().featureButtons[0] = skin->gameObject();
     out.buttonSkin = skinButton;
     // Narrower than the bar's middle so that the gear stays clear of it ("Level 719" still fits).
-    if (game.levelTxt != nullptr) {
-        Place(game.levelTxt->gameObject(), barT, kCentre, {0.0f, 0.0f}, {320.0f, 120.0f});
-        Style(game.levelTxt, 64, kInk);
+    if (game.parts().levelLabel != nullptr) {
+        Place(game.parts().levelLabel->gameObject(), barT, kCentre, {0.0f, 0.0f}, {320.0f, 120.0f});
+        Style(game.parts().levelLabel, 64, kInk);
     }
     Image* star = Panel(scene, "StarIcon", barT, kCentre, {315.0f, 0.0f}, {84.0f, 84.0f}, "ui/star", kGold);
-    if (game.TextStar != nullptr) {
-        Place(game.TextStar->gameObject(), barT, kCentre, {437.0f, 0.0f}, {130.0f, 110.0f});
-        Style(game.TextStar, 52, kInk, TextAnchor::MiddleLeft);
+    if (game.parts().starCount != nullptr) {
+        Place(game.parts().starCount->gameObject(), barT, kCentre, {437.0f, 0.0f}, {130.0f, 110.0f});
+        Style(game.parts().starCount, 52, kInk, TextAnchor::MiddleLeft);
     }
     layout->starIcon = star->gameObject()->GetComponent<RectTransform>();
-    layout->positionStar = game.PositionStar;
+    layout->positionStar = game.parts().starTarget;
 
     // The clock in a dark pill under the bar (its text is white, red when time runs short); untimed
     // levels show their own pill over it.
     Image* clock = Panel(scene, "ClockPill", safe, kTop, {0.0f, -250.0f}, {300.0f, 100.0f}, "ui/pill", kInk);
     Transform* clockT = clock->gameObject()->transform();
     layout->clockPill = clock;
-    layout->clock = game.TextTime;
-    if (game.TextTime != nullptr) {
-        Place(game.TextTime->gameObject(), clockT, kCentre, {0.0f, 0.0f}, {280.0f, 90.0f});
-        Style(game.TextTime, 60, kWhite);
+    layout->clock = game.parts().clock;
+    if (game.parts().clock != nullptr) {
+        Place(game.parts().clock->gameObject(), clockT, kCentre, {0.0f, 0.0f}, {280.0f, 90.0f});
+        Style(game.parts().clock, 60, kWhite);
     }
-    if (game.ImageTime != nullptr) {
-        Place(game.ImageTime, clockT, kCentre, {0.0f, 0.0f}, {300.0f, 100.0f});
-        auto* pill = game.ImageTime->AddComponent<Image>();
+    if (game.parts().noLimitPill != nullptr) {
+        Place(game.parts().noLimitPill, clockT, kCentre, {0.0f, 0.0f}, {300.0f, 100.0f});
+        auto* pill = game.parts().noLimitPill->AddComponent<Image>();
         pill->sprite = "ui/pill";
         pill->color = kInk;
         pill->raycastTarget = false;
-        Label(scene, "Text", game.ImageTime->transform(), {0.0f, 0.0f}, {280.0f, 90.0f}, "No limit", 44, kWhite);
+        Label(scene, "Text", game.parts().noLimitPill->transform(), {0.0f, 0.0f}, {280.0f, 90.0f}, "No limit", 44, kWhite);
     }
 
     // The combo panel: its label, the flash over it and the timer bar under it.
-    if (game.TextCombo != nullptr) {
-        SceneObject* panel = game.TextCombo->gameObject()->transform()->parent()->gameObject();
+    if (game.parts().comboLabel != nullptr) {
+        SceneObject* panel = game.parts().comboLabel->gameObject()->transform()->parent()->gameObject();
         Place(panel, safe, kTop, {0.0f, -405.0f}, {340.0f, 140.0f});
         // A dark pill behind the label: the band colours (white to violet) all read on it.
         auto* back = panel->GetComponent<Image>();
@@ -370,22 +370,22 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
         back->sprite = "ui/rounded/40";
         back->color = {kInk.r, kInk.g, kInk.b, 0.9f};
         back->raycastTarget = false;
-        Place(game.TextCombo->gameObject(), panel->transform(), kCentre, {0.0f, 10.0f}, {320.0f, 100.0f});
-        Style(game.TextCombo, 72, kOrange);
-        if (game.FxCombo != nullptr) {
-            Place(game.FxCombo->gameObject(), panel->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 140.0f});
-            game.FxCombo->sprite = "ui/rounded/40";
-            game.FxCombo->color = {1.0f, 0.95f, 0.7f, 0.6f};
-            game.FxCombo->raycastTarget = false;
+        Place(game.parts().comboLabel->gameObject(), panel->transform(), kCentre, {0.0f, 10.0f}, {320.0f, 100.0f});
+        Style(game.parts().comboLabel, 72, kOrange);
+        if (game.parts().comboFlash != nullptr) {
+            Place(game.parts().comboFlash->gameObject(), panel->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 140.0f});
+            game.parts().comboFlash->sprite = "ui/rounded/40";
+            game.parts().comboFlash->color = {1.0f, 0.95f, 0.7f, 0.6f};
+            game.parts().comboFlash->raycastTarget = false;
         }
-        if (game.ImageFillCombo != nullptr) {
-            Place(game.ImageFillCombo->gameObject(), panel->transform(), kCentre, {0.0f, -50.0f}, {280.0f, 16.0f});
-            game.ImageFillCombo->sprite = "ui/pill";
-            game.ImageFillCombo->color = kOrange;
-            game.ImageFillCombo->type = Image::Type::Filled;
-            game.ImageFillCombo->fillMethod = Image::FillMethod::Horizontal;
-            game.ImageFillCombo->fillOrigin = Image::Left;
-            game.ImageFillCombo->raycastTarget = false;
+        if (game.parts().comboTimer != nullptr) {
+            Place(game.parts().comboTimer->gameObject(), panel->transform(), kCentre, {0.0f, -50.0f}, {280.0f, 16.0f});
+            game.parts().comboTimer->sprite = "ui/pill";
+            game.parts().comboTimer->color = kOrange;
+            game.parts().comboTimer->type = Image::Type::Filled;
+            game.parts().comboTimer->fillMethod = Image::FillMethod::Horizontal;
+            game.parts().comboTimer->fillOrigin = Image::Left;
+            game.parts().comboTimer->raycastTarget = false;
         }
     }
 
@@ -405,10 +405,10 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     const glm::vec2 boosterSize{220.0f, 160.0f};
     out.buttonUndo = MakeButton(scene, "ButtonUndo", safe, kBottom, {-360.0f, 420.0f}, boosterSize, "Undo", true,
                                 "OnButtonUndo", [&game] { game.OnButtonUndo(); });
-    BoosterLabels(scene, out.buttonUndo, game.TextUndo, game.WatchUndo, boosterSize, 1.0f);
+    BoosterLabels(scene, out.buttonUndo, game.parts().undoCount, game.parts().undoAdBadge, boosterSize, 1.0f);
     out.buttonHint = MakeButton(scene, "ButtonHint", safe, kBottom, {360.0f, 420.0f}, boosterSize, "Hint", true,
                                 "OnButtonHint", [&game] { game.OnButtonHint(); });
-    BoosterLabels(scene, out.buttonHint, game.TextHint, game.WatchHint, boosterSize, -1.0f);
+    BoosterLabels(scene, out.buttonHint, game.parts().hintCount, game.parts().hintAdBadge, boosterSize, -1.0f);
 
     // The tutorial: the caption above the boosters, the hand in a frame fitted over the cubes.
     if (level.TextTutorial != nullptr) {

@@ -94,7 +94,7 @@ public:
         const GameController* game = GameController::Instance;
         if (game == nullptr || title == nullptr || message == nullptr) return;
         // A timed level shows its clock; an untimed one has none.
-        const bool timed = game->TextTime != nullptr && !game->TextTime->text.empty();
+        const bool timed = game->parts().clock != nullptr && !game->parts().clock->text.empty();
         const bool timeUp = timed && game->TimePush >= static_cast<float>(game->MaxTime);
         title->text = timeUp ? "Time's Up!" : "Tray Full!";
         message->text = timed ? "Continue: the tray is cleared and the clock gets a minute more"

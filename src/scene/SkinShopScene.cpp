@@ -243,8 +243,8 @@ void AddBuyButtons(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
 
 // Opened from the play screen's skin button (after it stops wobbling), back to play...
 void WireOpeners(Scene& scene, GameController& game, HomeUI* home, PopupCubeSkin* shop) {
-    if (!game.featureBtns.empty() && game.featureBtns[0] != nullptr)
-        if (Button* skin = game.featureBtns[0]->GetComponent<Button>(); skin != nullptr)
+    if (!game.parts().featureButtons.empty() && game.parts().featureButtons[0] != nullptr)
+        if (Button* skin = game.parts().featureButtons[0]->GetComponent<Button>(); skin != nullptr)
             skin->AddListener("ShowPopupCubeSkin", [shop] { shop->Show(); });
     // ... and from the home screen's, back to the home screen.
     if (home == nullptr) return;

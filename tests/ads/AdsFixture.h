@@ -82,8 +82,8 @@ protected:
         game = scene->CreateObject("GameController")->AddComponent<GameController>();
         game->SetEnabled(false);
         game->levelController = level;
-        game->TextHint = scene->CreateObject("TextHint")->AddComponent<Text>();
-        game->TextUndo = scene->CreateObject("TextUndo")->AddComponent<Text>();
+        game->parts().hintCount = scene->CreateObject("TextHint")->AddComponent<Text>();
+        game->parts().undoCount = scene->CreateObject("TextUndo")->AddComponent<Text>();
         ads = AddServicesObjects(*scene, settings, game);
         heard = HeardRewards{};
         heard.game = game;

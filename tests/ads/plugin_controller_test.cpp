@@ -214,10 +214,10 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         EXPECT_EQ(undos(), c.undos);
         // The label shows the new count.
         if (c.hints == 1) {
-            EXPECT_EQ(game->TextHint->text, "5");
+            EXPECT_EQ(game->parts().hintCount->text, "5");
         }
         if (c.undos == 1) {
-            EXPECT_EQ(game->TextUndo->text, "5");
+            EXPECT_EQ(game->parts().undoCount->text, "5");
         }
         EXPECT_EQ(continued(), c.continued);
         EXPECT_TRUE(heard.notShown.empty());

@@ -208,17 +208,17 @@ TEST_F(PlayFrames, SteadyPlayOnAThousandCubesAllocatesNothing) {
     ASSERT_EQ(game.Combo, 2);
     game.TimePush = 100.5f;  // half a second before the clock text changes
     p.Frames(1);
-    const std::string clockBefore = game.TextTime->text;
-    const float fillBefore = game.ImageFillCombo->fillAmount;
+    const std::string clockBefore = game.parts().clock->text;
+    const float fillBefore = game.parts().comboTimer->fillAmount;
 
     // Three seconds: the clock text changes three times; the combo window is 14.4 s.
     EXPECT_EQ(AllocationsOver(p.scene, 180), 0);
 
     EXPECT_TRUE(p.level().started);
     EXPECT_EQ(game.Combo, 2) << "the combo timer ran out inside the counted frames";
-    EXPECT_LT(game.ImageFillCombo->fillAmount, fillBefore) << "the combo timer did not run";
-    EXPECT_NE(game.TextTime->text, clockBefore) << "the clock did not run";
-    EXPECT_EQ(game.TextTime->text, mw::FormatClockText(static_cast<int>(game.MaxTime - game.TimePush)));
+    EXPECT_LT(game.parts().comboTimer->fillAmount, fillBefore) << "the combo timer did not run";
+    EXPECT_NE(game.parts().clock->text, clockBefore) << "the clock did not run";
+    EXPECT_EQ(game.parts().clock->text, mw::FormatClockText(static_cast<int>(game.MaxTime - game.TimePush)));
 }
 
 // Drawn as a window draws it (the draw list every frame): at rest the kept list is submitted as it

@@ -135,11 +135,11 @@ TEST_F(BoosterTest, ClockCountsDownAndTimeUpOpensTheContinue) {
     game().MaxTime = 12;
     game().TimePush = 0;
     play.Frames(1);
-    EXPECT_EQ(game().TextTime->text, "00:11");
-    EXPECT_EQ(game().TextTime->color, glm::vec4(1));
+    EXPECT_EQ(game().parts().clock->text, "00:11");
+    EXPECT_EQ(game().parts().clock->color, glm::vec4(1));
     play.Seconds(2.5f);
-    EXPECT_EQ(game().TextTime->text, "00:09");
-    EXPECT_NE(game().TextTime->color, glm::vec4(1)) << "the warning colour in the last ten seconds";
+    EXPECT_EQ(game().parts().clock->text, "00:09");
+    EXPECT_NE(game().parts().clock->color, glm::vec4(1)) << "the warning colour in the last ten seconds";
     play.Seconds(10);
     EXPECT_FALSE(play.level().started);
     EXPECT_TRUE(game().popupContinue->gameObject()->activeSelf());

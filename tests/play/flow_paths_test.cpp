@@ -71,7 +71,7 @@ TEST_F(FlowTest, NextLevelLoadsTheNextOneAndAfterTheLastTheFirst) {
     EXPECT_TRUE(game().tray.ListSelect().empty());
     WaitForStart();
     EXPECT_TRUE(play->Logged("Start_level_3"));
-    EXPECT_EQ(game().levelTxt->text, "Level 3");
+    EXPECT_EQ(game().parts().levelLabel->text, "Level 3");
     EXPECT_GT(Cubes(), 0);
 
     // The last level of the game: the levels start again from the first.
@@ -95,7 +95,7 @@ TEST_F(FlowTest, LoadLevelLeavesTheChallengeAndPlaysThatLevel) {
     EXPECT_TRUE(game().tray.ListSelect().empty());
     WaitForStart();
     EXPECT_TRUE(play->Logged("Start_level_7"));
-    EXPECT_EQ(game().levelTxt->text, "Level 7");
+    EXPECT_EQ(game().parts().levelLabel->text, "Level 7");
     const int cubes = Cubes();
     EXPECT_GT(cubes, 0);
     EXPECT_EQ(cubes % 3, 0);
@@ -285,7 +285,7 @@ TEST_F(TurnStyleTest, TutorialHoldsTheStackStill) {
 // changes afterwards still work.
 TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
     Text* label = play->scene.CreateObject("debugTxt")->AddComponent<Text>();
-    game().debugTxt = label;
+    game().parts().editModeLabel = label;
     game().editing = true;
     level().started = false;
 

@@ -91,7 +91,7 @@ TEST_F(PlayLoopTest, FeatureUnlockHooks) {
 }
 
 TEST_F(PlayLoopTest, FeatureButtonPulsesAndSettles) {
-    SceneObject* button = game().featureBtns.at(0);
+    SceneObject* button = game().parts().featureButtons.at(0);
     ASSERT_NE(button, nullptr);
     game().ShowFeatureFX(0, true);
     play.Seconds(0.25f);  // ease-out: nearly there
@@ -110,8 +110,8 @@ TEST(NoAds, PurchaseAndStoredFlagHideTheBannerBackdropAndTheButton) {
         if (stored) play.store->SetInt("RemoveAds", 1);
         SceneObject* backdrop = play.scene.CreateObject("BannerBG");
         SceneObject* removeAds = play.scene.CreateObject("BtnAds");
-        play.game().bannerBG = backdrop;
-        play.game().btnAds = removeAds;
+        play.game().parts().bannerBackdrop = backdrop;
+        play.game().parts().removeAdsButton = removeAds;
         play.Frames(1);
         EXPECT_EQ(backdrop->activeSelf(), !stored);
         EXPECT_EQ(removeAds->activeSelf(), !stored);
@@ -129,7 +129,7 @@ TEST(SkinButton, PressStopsTheWobbleForGood) {
         test::PlaySession s(data.path(), [](PrefStore& p) { p.SetInt("Tutorial", 1); });
         ASSERT_GE(s.LeaveHome(), 0);
         ASSERT_TRUE(s.WaitForPlay());
-        SceneObject* button = GameController::Instance->featureBtns.at(0);
+        SceneObject* button = GameController::Instance->parts().featureButtons.at(0);
         auto* wobble = button->GetComponent<AttentionWobble>();
         ASSERT_NE(wobble, nullptr);
         EXPECT_TRUE(wobble->enabled());
@@ -152,7 +152,7 @@ TEST(SkinButton, PressStopsTheWobbleForGood) {
     }
     test::PlaySession again(data.path());
     again.Do("frames 2");
-    EXPECT_FALSE(GameController::Instance->featureBtns.at(0)->GetComponent<AttentionWobble>()->enabled());
+    EXPECT_FALSE(GameController::Instance->parts().featureButtons.at(0)->GetComponent<AttentionWobble>()->enabled());
 }
 
 TEST(SkinCatalogueTest, ShippedListAndBrokenLines) {

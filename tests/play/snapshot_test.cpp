@@ -54,8 +54,8 @@ TEST(Snapshot, LevelInProgressComesBackInTheNextScene) {
     }
     EXPECT_FLOAT_EQ(again.game().TimePush, clock);
     EXPECT_EQ(again.game().Combo, combo);
-    EXPECT_EQ(again.game().TextCombo->text, "X" + std::to_string(combo));
-    EXPECT_EQ(again.game().levelTxt->text, "Level 2");
+    EXPECT_EQ(again.game().parts().comboLabel->text, "X" + std::to_string(combo));
+    EXPECT_EQ(again.game().parts().levelLabel->text, "Level 2");
 }
 
 TEST(Snapshot, UnreadableSnapshotIsDroppedAndTheLevelStartsAfresh) {

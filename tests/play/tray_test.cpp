@@ -42,7 +42,7 @@ TEST_F(TrayTest, TripleIsCrushedAndTheRestClosesUp) {
     EXPECT_EQ(game().Combo, 1);
     EXPECT_EQ(game().wallet().stars(), 11);
     EXPECT_EQ(play.store->GetInt("TotalStar", 0), 11);
-    EXPECT_EQ(game().TextStar->text, "11");
+    EXPECT_EQ(game().parts().starCount->text, "11");
     play.Seconds(0.2f);
     EXPECT_GT(game().tray.ListSelect()[0]->transform()->position().x, game().tray.PositionSelect[0]->position().x)
         << "B stands one slot right while the triple is crushed";
@@ -50,8 +50,8 @@ TEST_F(TrayTest, TripleIsCrushedAndTheRestClosesUp) {
     for (int cell : {0, 1, 3}) EXPECT_FALSE(play.Cell(cell)->gameObject()->activeSelf()) << cell;
     play.ExpectTrayAtSlots();
     EXPECT_EQ(game().explosionPoolSize(), 3);
-    const glm::vec3 counter = game().PositionStar->position();
-    for (SceneObject* star : game().ListStar) {
+    const glm::vec3 counter = game().parts().starTarget->position();
+    for (SceneObject* star : game().parts().crushStars) {
         EXPECT_NEAR(star->transform()->position().x, counter.x, 1e-3f);
         EXPECT_NEAR(star->transform()->position().y, counter.y, 1e-3f);
     }
@@ -90,7 +90,7 @@ TEST_F(TrayTest, ComboWindowShrinksAndStarsGrowWithTheCombo) {
     EXPECT_EQ(game().Combo, 8);
     EXPECT_NEAR(game().TimeComboMax, 12.6f, 1e-4f);
     EXPECT_EQ(game().wallet().stars(), 36) << "1 + 2 + ... + 8";
-    EXPECT_EQ(game().TextCombo->text, "X8");
+    EXPECT_EQ(game().parts().comboLabel->text, "X8");
     game().TimeComboMax = 8.1f;
     play.Board(3, 1, 1, {1, 1, 1});
     for (int cell = 0; cell < 3; ++cell) Select(cell);
@@ -194,21 +194,21 @@ TEST_F(TrayTest, ComboShowsFromTheSecondMatchAndEndsWhenTheWindowRunsOut) {
     play.Board(7, 1, 1, {1, 1, 1, 2, 2, 2, 3});  // one cube stays, so play runs on
     play.Frames(1);
     EXPECT_FLOAT_EQ(game().TimeComboMax, 15.0f) << "between combos the window rests at 15";
-    SceneObject* panel = game().TextCombo->transform()->parent()->gameObject();
+    SceneObject* panel = game().parts().comboLabel->transform()->parent()->gameObject();
     for (int cell : {0, 1, 2}) Select(cell);
     EXPECT_FALSE(panel->activeSelf()) << "one match is no combo yet";
     for (int cell : {3, 4, 5}) Select(cell);
     EXPECT_TRUE(panel->activeSelf());
-    EXPECT_EQ(game().TextCombo->text, "X2");
+    EXPECT_EQ(game().parts().comboLabel->text, "X2");
     EXPECT_NEAR(game().TimeComboMax, 14.4f, 1e-4f);
     play.Seconds(0.1f);
-    EXPECT_GT(game().TextCombo->transform()->localScale().x, 1.0f) << "the label pops";
+    EXPECT_GT(game().parts().comboLabel->transform()->localScale().x, 1.0f) << "the label pops";
     play.Seconds(14.4f);
     EXPECT_EQ(game().Combo, 0);
     play.Frames(1);
     EXPECT_FALSE(panel->activeSelf());
     EXPECT_FLOAT_EQ(game().TimeComboMax, 15.0f);
-    EXPECT_FLOAT_EQ(game().ImageFillCombo->fillAmount, 0.0f);
+    EXPECT_FLOAT_EQ(game().parts().comboTimer->fillAmount, 0.0f);
 }
 
 TEST(StoredProgress, CoinsSkinsColoursAndClaimsAreReadBackAtStart) {

@@ -53,9 +53,9 @@ TEST(PlayScreen, LabelsAndButtonsStandInsideTheScreen) {
     const float h = static_cast<float>(camera->pixelHeight());
     GameController* game = Game(s.scene);
     LevelController* level = Level(s.scene);
-    const std::array<SceneObject*, 9> parts{game->levelTxt->gameObject(), game->TextTime->gameObject(),
-                                            game->TextStar->gameObject(),  game->TextHint->gameObject(),
-                                            game->TextUndo->gameObject(),  game->TextCombo->gameObject(),
+    const std::array<SceneObject*, 9> parts{game->parts().levelLabel->gameObject(), game->parts().clock->gameObject(),
+                                            game->parts().starCount->gameObject(),  game->parts().hintCount->gameObject(),
+                                            game->parts().undoCount->gameObject(),  game->parts().comboLabel->gameObject(),
                                             level->TextTutorial->gameObject(),
                                             s.scene.System<EventSystem>().FindButton("OnButtonRestart")->gameObject(),
                                             s.scene.Find("TrayPanel")};

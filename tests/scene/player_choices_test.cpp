@@ -119,7 +119,7 @@ TEST_F(PlayerChoices, RelaxedHoldsTheClockOfATimedLevelAndOffResumesIt) {
     ASSERT_EQ(s->Do("wait 200"), "");
     EXPECT_EQ(TimePush(), held) << "the clock stands where it was";
     EXPECT_EQ(Clock(), "") << "no clock is shown";
-    EXPECT_TRUE(Game().ImageTime->activeInHierarchy()) << "the level shows No limit";
+    EXPECT_TRUE(Game().parts().noLimitPill->activeInHierarchy()) << "the level shows No limit";
     EXPECT_FALSE(s->PopupShown("PopupContinue")) << "no time runs out";
     EXPECT_TRUE(s->Started());
 
@@ -127,7 +127,7 @@ TEST_F(PlayerChoices, RelaxedHoldsTheClockOfATimedLevelAndOffResumesIt) {
     ASSERT_EQ(s->Do("wait 2"), "");
     EXPECT_GT(TimePush(), held + 1.5f) << "the clock runs again";
     EXPECT_LT(TimePush(), held + 3.0f) << "from where it stood";
-    EXPECT_FALSE(Game().ImageTime->activeInHierarchy());
+    EXPECT_FALSE(Game().parts().noLimitPill->activeInHierarchy());
     EXPECT_EQ(Clock(), FormatClockText(static_cast<int>(static_cast<float>(maxTime) - TimePush())));
 
     // Killed right after the press, the game comes back relaxed: its switch is on, the clock stands.

@@ -99,8 +99,8 @@ TEST_F(SettingsScene, GearInTheTopBarOpensTheHiddenPopupOverTheBoard) {
     EXPECT_TRUE(events.IsReachable(gear, point));
     const Camera* camera = Camera::main(s->scene);
     const glm::vec4 gearRect = ScreenRect(*camera, gear->gameObject());
-    for (SceneObject* other : {events.FindButton("OnButtonRestart")->gameObject(), game->levelTxt->gameObject(),
-                               game->TextStar->gameObject(), s->scene.Find("StarIcon")}) {
+    for (SceneObject* other : {events.FindButton("OnButtonRestart")->gameObject(), game->parts().levelLabel->gameObject(),
+                               game->parts().starCount->gameObject(), s->scene.Find("StarIcon")}) {
         EXPECT_FALSE(Overlap(gearRect, ScreenRect(*camera, other))) << other->name();
     }
 

@@ -74,7 +74,7 @@ TEST(PopupContinue, ContinuingCostsFiveHundredStarsStoredAtOnce) {
         // After the controller's start, which reads the stored total.
         Text* label = s.scene.CreateObject("TextStar")->AddComponent<Text>();
         label->text = std::to_string(c.stars);
-        s.game->TextStar = label;
+        s.game->parts().starCount = label;
         PlayProbe::SetStars(*s.game, c.stars);
         s.popupContinue->OnButtonContinue();
         EXPECT_EQ(s.game->wallet().stars(), c.left) << c.stars;

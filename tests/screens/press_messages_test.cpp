@@ -54,7 +54,7 @@ TEST_F(PressMessages, TheContinueOfferSaysWhyAndTooFewStarsSaySo) {
                          Case{"the clock ran out", true, true, "Time's Up!",
                               "Continue: the tray is cleared and the clock gets a minute more"}}) {
         SCOPED_TRACE(c.name);
-        game.TextTime->text = c.timed ? "00:10" : "";
+        game.parts().clock->text = c.timed ? "00:10" : "";
         game.MaxTime = c.timed ? 60 : 0;
         game.TimePush = c.timeUp ? 60.0f : 10.0f;
         game.ShowContinue();

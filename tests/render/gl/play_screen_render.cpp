@@ -238,10 +238,10 @@ TEST_F(PlayScreenRenderTest, BoardTrayAndTopBarAreWhereTheGameSays) {
             EXPECT_GT(Distance(At(img, p.x, p.y), At(sky, p.x, p.y)), 0.05f) << "no panel under slot " << i;
         }
         // The top bar's level label and star counter are drawn in their ink.
-        EXPECT_EQ(Game().levelTxt->text, "Level " + std::to_string(c.level));
-        EXPECT_GT(InkPixels(*s, img, *Game().levelTxt), 150);
-        EXPECT_GT(InkPixels(*s, img, *Game().TextStar), 20);
-        EXPECT_EQ(InkPixels(*s, sky, *Game().levelTxt), 0);
+        EXPECT_EQ(Game().parts().levelLabel->text, "Level " + std::to_string(c.level));
+        EXPECT_GT(InkPixels(*s, img, *Game().parts().levelLabel), 150);
+        EXPECT_GT(InkPixels(*s, img, *Game().parts().starCount), 20);
+        EXPECT_EQ(InkPixels(*s, sky, *Game().parts().levelLabel), 0);
     }
 }
 
