@@ -16,6 +16,7 @@
 #include "play/GameController.h"
 #include "progress/HomeUI.h"
 #include "scene/PlayScene.h"
+#include "../tests/PlayProbe.h"
 
 #include <benchmark/benchmark.h>
 
@@ -66,16 +67,16 @@ struct BigBoard {
         mw::BuildPlayScene(scene);
         for (int i = 0; i < 3; ++i) scene.Frame(1.0f / 60);
         // A returning player starts on the home screen, which holds play: leave it as the play button does.
-        if (mw::HomeUI* home = mw::GameController::Instance->popupHomeUI; home != nullptr && home->showing()) home->HideFx();
+        if (mw::HomeUI* home = mw::GameController::Instance->screens().popups().home; home != nullptr && home->showing()) home->HideFx();
         mw::LevelController& level = *mw::GameController::Instance->levelController;
         level.ClearAllBlock();
-        mw::GameController::Instance->ResetSelect();
+        mw::GameController::Instance->flow().ResetSelect();
         const int cubes = side * side * side;
         level.xSize = level.ySize = level.height = side;
         level.blocks.assign(static_cast<size_t>(cubes), 0);
         for (int i = 0; i < cubes; ++i) level.blocks[static_cast<size_t>(i)] = 1 + (i / 3) % 8;
-        mw::GameController::Instance->MaxTime = 1000000;
-        mw::GameController::Instance->TimePush = 0;
+        mw::PlayProbe::SetClockAllowed(*mw::GameController::Instance, 1000000);
+        mw::PlayProbe::SetClockUsed(*mw::GameController::Instance, 0);
         level.SetLevel(false);
         for (int i = 0; i < 600; ++i) scene.Frame(1.0f / 60);
         if (!level.started) problem = "the level did not start";
@@ -154,7 +155,7 @@ BENCHMARK(BM_BoardFrames<true, true>)->Name("BM_DrawnTurningFrame")->Arg(10)->Un
 // Out of line for callgrind: --toggle-collect='*BuildBoard*'.
 [[gnu::noinline]] void BuildBoard(mw::LevelController& level, const std::vector<int>& grid, int side) {
     level.ClearAllBlock();
-    mw::GameController::Instance->ResetSelect();
+    mw::GameController::Instance->flow().ResetSelect();
     level.xSize = level.ySize = level.height = side;
     level.blocks = grid;
     level.SetLevel(false);
@@ -221,18 +222,18 @@ void BM_TapOnThousandCubes(benchmark::State& state) {
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
         mw::RaycastHit hit;
-        if (!mw::Physics::Raycast(board.scene, camera.ScreenPointToRay(centre), hit, 2000.0f, game.blockLayer)) {
+        if (!mw::Physics::Raycast(board.scene, camera.ScreenPointToRay(centre), hit, 2000.0f, game.stack().stack().layers)) {
             state.SkipWithError("the ray hits no cube");
             return;
         }
         mw::Block* block = hit.gameObject->GetComponent<mw::Block>();
-        game.SelectBlock(block);
+        game.flow().Select(block);
         const auto end = std::chrono::steady_clock::now();
         if (micros.size() < micros.capacity())
             micros.push_back(std::chrono::duration<double, std::micro>(end - start).count());
         state.PauseTiming();
         // Send the cube home, as an undo does, so that every round taps a full board.
-        game.tray.ResetSelect();
+        game.flow().ResetSelect();
         game.levelController->blocks[static_cast<size_t>(block->id)] = block->Value;
         block->MoveTo3();
         block->PositionSelect = -1;

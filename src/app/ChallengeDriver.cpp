@@ -26,8 +26,8 @@ void AddChallengeCommands(Driver& driver) {
         GameController* game = GameController::Instance;
         if (game == nullptr || game->levelController == nullptr) return "editing: the scene has no game";
         if (args[0] != "on" && args[0] != "off") return "editing: on or off, not '" + args[0] + "'";
-        game->editing = args[0] == "on";
-        if (game->editing) {
+        game->SetEditMode(args[0] == "on");
+        if (game->InEditMode()) {
             game->levelController->ClearAllBlock();
             game->levelController->editor.SpawnRootBlock();
         }
@@ -39,7 +39,7 @@ void AddChallengeCommands(Driver& driver) {
         nlohmann::json j;
         j["stages"] = challenge->stages().size();
         const GameController* game = GameController::Instance;
-        j["claimed"] = game != nullptr ? nlohmann::json(game->claimedChallenges) : nlohmann::json::array();
+        j["claimed"] = game != nullptr ? nlohmann::json(game->claimedChallenges()) : nlohmann::json::array();
         const LevelController* level = challenge->levelController;
         if (!challenge->InStage() || level == nullptr) {
             j["stage"] = nullptr;

@@ -295,11 +295,11 @@ nlohmann::json ScreensDump(Scene&) {
     const GameController* game = GameController::Instance;
     if (game == nullptr) return nullptr;
     nlohmann::json j;
-    if (const HomeUI* home = game->popupHomeUI)
+    if (const HomeUI* home = game->screens().popups().home)
         j["home"] = {{"shown", home->gameObject()->activeSelf()}, {"showing", home->showing()},
                      {"play", home->btnContinue != nullptr && home->btnContinue->activeSelf()}};
     // The settings popup's six switches, on or off, as the player sees them.
-    if (const SettingController* settings = game->popupSetting)
+    if (const SettingController* settings = game->screens().popups().settings)
         j["settings"] = {{"shown", settings->gameObject()->activeSelf()},
                          {"sound", SettingController::Sound == 1},
                          {"music", SettingController::Music == 1},
@@ -307,7 +307,7 @@ nlohmann::json ScreensDump(Scene&) {
                          {"relaxed", PlayChoices::relaxed},
                          {"pictureAssist", PlayChoices::pictureMarks},
                          {"lessMotion", PlayChoices::lessMotion}};
-    if (const PopupLevel* levels = game->popupLevel) {
+    if (const PopupLevel* levels = game->screens().popups().levels) {
         nlohmann::json locked = nlohmann::json::array();
         // The buttons of the page shown (the others are read again when their page is shown).
         for (const LevelItem* item : levels->items())
@@ -323,8 +323,8 @@ nlohmann::json TrayDump(Scene&) {
     const GameController* game = GameController::Instance;
     if (game == nullptr) return nullptr;
     nlohmann::json tray = nlohmann::json::array();
-    for (size_t i = 0; i < game->tray.size(); ++i) {
-        const Block* b = game->tray.ListSelect()[i];
+    for (size_t i = 0; i < game->flow().tray().size(); ++i) {
+        const Block* b = game->flow().tray().ListSelect()[i];
         if (b == nullptr) continue;
         tray.push_back({{"id", b->id}, {"value", b->Value}, {"slot", static_cast<int>(i)}});
     }
@@ -334,11 +334,11 @@ nlohmann::json TrayDump(Scene&) {
 nlohmann::json CountersDump(Scene&) {
     const GameController* game = GameController::Instance;
     if (game == nullptr) return nullptr;
-    return {{"TotalStar", game->wallet().stars()}, {"Combo", game->Combo},
-            {"TimeCombo", game->TimeCombo}, {"TimeComboMax", game->TimeComboMax},
-            {"TimePush", game->TimePush},   {"MaxTime", game->MaxTime},
+    return {{"TotalStar", game->wallet().stars()}, {"Combo", game->flow().combo()},
+            {"TimeCombo", game->flow().comboTime()}, {"TimeComboMax", game->flow().comboWindow()},
+            {"TimePush", game->clock().used()},   {"MaxTime", game->clock().allowed()},
             {"CountHint", game->wallet().hints()}, {"CountUndo", game->wallet().undos()},
-            {"coin", game->wallet().coins()},           {"TurnGame", game->tray.TurnGame()}};
+            {"coin", game->wallet().coins()},           {"TurnGame", game->flow().tray().TurnGame()}};
 }
 
 void AddPlayDumpKeys(Driver& driver) {

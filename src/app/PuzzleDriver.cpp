@@ -39,8 +39,8 @@ void AddPuzzleCommands(Driver& driver) {
         }
         j["collected"] = std::move(collected);
         j["filled"] = std::move(filled);
-        j["won"] = game->wonFragmentId;
-        if (const PopupPuzzle* collection = game->popupPuzzle) {
+        j["won"] = game->wonFragment();
+        if (const PopupPuzzle* collection = game->screens().popups().puzzles) {
             nlohmann::json pictures = nlohmann::json::array();
             for (const PuzzlePicture* picture : collection->pictures)
                 if (picture != nullptr) pictures.push_back(PictureState(*picture));
@@ -56,7 +56,7 @@ void AddPuzzleCommands(Driver& driver) {
                                {"skinOwned", std::move(owned)},
                                {"pictures", std::move(pictures)}};
         }
-        if (const PopupPuzzleFragment* popup = game->popupPuzzleFragment) {
+        if (const PopupPuzzleFragment* popup = game->screens().popups().fragment) {
             nlohmann::json f = {{"shown", popup->gameObject()->activeSelf()},
                                 {"id", popup->fragmentId()},
                                 {"continue", popup->btnContinue != nullptr && popup->btnContinue->activeInHierarchy()},

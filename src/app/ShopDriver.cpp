@@ -19,9 +19,9 @@ nlohmann::json DumpShop(Scene&) {
     nlohmann::json j;
     j["shown"] = shop->gameObject()->activeInHierarchy();
     j["coin"] = game->wallet().coins();
-    j["owned"] = game->unlockedSkins;
-    j["selected"] = game->selectedId;
-    j["colours"] = game->skinCustomColorIds;
+    j["owned"] = game->skins().owned();
+    j["selected"] = game->skins().selected();
+    j["colours"] = game->skins().colours();
     j["price"] = shop->coinRequired;
     j["priceText"] = shop->coinRequiredTxt != nullptr ? shop->coinRequiredTxt->text : std::string();
     j["reward"] = shop->coinAdd;

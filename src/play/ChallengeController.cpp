@@ -83,15 +83,17 @@ bool ChallengeController::LoadStages() {
         return false;
     }
     if (game != nullptr) {
-        game->challengeReward.clear();
-        for (const ChallengeStage& s : stages_) game->challengeReward.push_back(s.reward);
+        std::vector<int> rewards;
+        for (const ChallengeStage& s : stages_) rewards.push_back(s.reward);
+        game->UseChallengeRewards(std::move(rewards));
     }
     return true;
 }
 
 bool ChallengeController::Claimed(int stageIndex) const {
-    return game != nullptr && std::find(game->claimedChallenges.begin(), game->claimedChallenges.end(), stageIndex) !=
-                                  game->claimedChallenges.end();
+    if (game == nullptr) return false;
+    const std::vector<int>& claimed = game->claimedChallenges();
+    return std::find(claimed.begin(), claimed.end(), stageIndex) != claimed.end();
 }
 
 bool ChallengeController::InStage() const { return stage_ >= 0 && levelController != nullptr && levelController->challenge; }
@@ -151,9 +153,10 @@ void ChallengeController::PlayStage(int index) {
     level.challengeMarks.ResetWrongMoves();
     if (level.events != nullptr) level.events->OnBoardCleared();
     level.ClearAllBlock();
-    game->OnLevelClock(0);
-    game->OnLevelLabel("Stage " + std::to_string(s.id));
-    game->Combo = 0;
+    LevelEvents& announce = *game;
+    announce.OnLevelClock(0);
+    announce.OnLevelLabel("Stage " + std::to_string(s.id));
+    game->flow().EndCombo();
     level.xSize = s.level.xSize;
     level.ySize = s.level.ySize;
     level.height = s.level.height;
@@ -209,7 +212,7 @@ void ChallengeController::OnCleared() {
     won_ = true;
     levelController->SetStartGate(false);
     game->ShowPopupNext(true, stage_, true);
-    if (popupComplete != nullptr) popupComplete->ShowFx(game->lastCoinAdd, true, true);
+    if (popupComplete != nullptr) popupComplete->ShowFx(game->lastCoinAdd(), true, true);
 }
 
 void ChallengeController::Lose() {

@@ -1,21 +1,15 @@
-// GameController: start-up, the per-frame tray spin, the explosion pool and the combo label.
+// GameController: start-up, the frame, the explosion pool and the wiring of its pieces.
 #include "play/GameController.h"
 
 #include "board/LevelController.h"
+#include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/Time.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/render/ParticleSystem.h"
-#include "platform/ui/Text.h"
-#include "screens/PopupContinue.h"
-#include "screens/PopupVictory.h"
 #include "screens/SoundController.h"
-#include "platform/audio/AudioSource.h"
-#include "store/StoredLimits.h"
 #include "store/StoreKeys.h"
-
-#include <string>
 
 namespace mw {
 
@@ -32,13 +26,13 @@ void GameController::Awake() {
 void GameController::Start() {
     if (Instance == this) ListenToLevel();
     wallet_.Load();
-    LoadStoredProgress();
-    LoadSkinsAndFeatures();
+    skins_.Load();
+    LoadChallengeClaims();
+    features_.Load();
     // A new player goes straight into the tutorial level; everyone else starts on the home screen,
     // over the board of the level they are on, which waits under it.
-    if (const PrefStore* prefs = scene().prefs(); prefs != nullptr && keys::Tutorial.Get(*prefs) != 0) ShowHome();
-    SetTextHint();
-    SetTextUndo();
+    if (const PrefStore* prefs = scene().prefs(); prefs != nullptr && keys::Tutorial.Get(*prefs) != 0) screens_.ShowHome();
+    ShowBoosters();
     ShowStars();
 }
 
@@ -47,19 +41,13 @@ void GameController::Update() {
     if (levelController != nullptr && levelController->started) {
         // The tray slots stay still: a cube in the tray faces the camera in its own well (turned, a
         // cube reaches into the next well and one picture reads as two).
-        RunClockAndCombo();
+        const float dt = time().deltaTime;
+        RunClock(dt);
+        flow_.RunCombo(dt);
     } else if (SoundController::Instance != nullptr && SoundController::Instance->Alert != nullptr) {
         SoundController::Instance->Alert->volume = 0;
     }
-    HandleKeys();
-    CheckMouse();
-    HandleHold();
-}
-
-PrefStore* GameController::SceneStore() const { return scene().prefs(); }
-
-void GameController::ShowStars() {
-    if (parts_.starCount != nullptr) parts_.starCount->text = std::to_string(wallet_.stars());
+    input_.Update();
 }
 
 void GameController::OnDestroy() {
@@ -67,6 +55,32 @@ void GameController::OnDestroy() {
     Instance = nullptr;
     if (PlayRequests::current == this) PlayRequests::current = nullptr;
     if (SkinWallet::current == this) SkinWallet::current = nullptr;
+}
+
+void GameController::ListenToLevel() {
+    if (levelController != nullptr) levelController->events = this;
+}
+
+PrefStore* GameController::SceneStore() const { return scene().prefs(); }
+
+void GameController::ShowBoosters() {
+    parts_.ShowHints(wallet_.hints());
+    parts_.ShowUndos(wallet_.undos());
+}
+
+SceneObject* GameController::GetAEffectExplore() {
+    for (SceneObject* fx : PoolEffectExplore) {
+        if (!fx->activeInHierarchy()) {
+            fx->SetActive(true);
+            return fx;
+        }
+    }
+    if (!parts_.makeExplosion) return nullptr;
+    SceneObject* fx = parts_.makeExplosion(parts_.explosionParent);
+    if (fx == nullptr) return nullptr;
+    PoolEffectExplore.push_back(fx);
+    fx->SetActive(true);
+    return fx;
 }
 
 }  // namespace mw

@@ -1,54 +1,56 @@
-// GameController: the central gameplay object of the play scene, reached through its static
-// Instance. It keeps the flow of play: the tray (its own class) and what a triple or a full tray
-// means, the star and combo counters, the clock, the boosters, the way from one level to the next,
-// and the references to the play screen's labels and effect objects. It listens to its level
-// (LevelEvents) and answers the screens over play (PlayRequests).
+// GameController: the gameplay object of the play scene, reached through its static Instance. It
+// owns the pieces of play, each a class of its own, and ties them to the level and the screens:
+//   Wallet        the stars, coins and boosters, and the grouping of an action's store writes
+//   TrayFlow      a tapped cube into the tray, a triple's match and combo, the continue
+//   StackInput    the finger on the stack: tap, drag, zoom
+//   ScreenRouter  the screens play opens, and what they ask of the game
+//   PlayerSkins, FeatureButtons   the cube skins, the top bar's feature buttons
+//   PlayClock     the level's clock
+//   PlayScreenParts   the labels and effect objects the scene made for play
+// What it does itself: the frame (clock, combo, input), the boosters' buttons, the win's rewards
+// and the victory, the challenge rewards and the won puzzle fragment. It implements the interfaces
+// play is reached through (LevelEvents, PlayRequests, AdRewards, AdCover, SkinWallet) by handing
+// each call to its piece; those calls are made through the interfaces.
 #pragma once
 
 #include "board/LevelEvents.h"
 #include "platform/core/Behaviour.h"
+#include "play/FeatureButtons.h"
+#include "play/PlayClock.h"
 #include "play/PlayScreenParts.h"
-#include "play/Tray.h"
+#include "play/PlayerSkins.h"
+#include "play/ScreenRouter.h"
+#include "play/StackInput.h"
+#include "play/TrayFlow.h"
 #include "play/Wallet.h"
 #include "progress/SkinWallet.h"
 #include "screens/PlayRequests.h"
 #include "services/PluginController.h"
 
-#include <glm/vec3.hpp>
-#include <glm/vec4.hpp>
-
-#include <functional>
 #include <string>
 #include <vector>
 
 namespace mw {
 
-namespace keys {
-struct IntKey;
-}
-
-class Text;
-class Image;
-class LevelController;
 class Block;
-class Transform;
+class LevelController;
+class PrefStore;
 class SceneObject;
-class PopupContinue;
-class Camera;
-class RigidBody;
-class PopupVictory;
-class PopupComplete;
-class PopupConfirm;
-class SettingController;
-class HomeUI;
-class PopupLevel;
-class PopupPuzzle;
-class PopupPuzzleFragment;
 
-// How a drag turns the stack: by torque on its rigid body, damped at once (Torque) or with a
-// damping that grows while the press is held (TorqueDamped), or turned directly along the pointer's
-// path and slowed down by the controller itself (Direct). Stored in the settings as 0, 1 and 2.
-enum class RotateStyle { Torque = 0, TorqueDamped = 1, Direct = 2 };
+// What the win pays: 150 stars, and the level's coins, more the first time it is won.
+inline constexpr int kWinStars = 150;
+// A first win of level n pays n * n + 98 coins (level 0 counts as 1), a replay 2 * n + 9.
+inline constexpr int kFirstWinCoinBase = 98;
+inline constexpr int kReplayCoinsPerLevel = 2;
+inline constexpr int kReplayCoinBase = 9;
+
+// How a cube moves when it flies away and fades (content/settings.json).
+struct CubeMotion {
+    float movingAwaySpeed = 100;
+    float fadeSpeed = 1;
+    int fadeFPS = 30;
+    float fadedAlpha = 0.2f;
+};
 
 class GameController : public Behaviour,
                        public LevelEvents,
@@ -60,250 +62,177 @@ public:
     // The first controller created; a second one never replaces it. Cleared when it is destroyed.
     static GameController* Instance;
 
-    // The player's stars, coins and boosters; every change to them goes through play's actions.
+    // The pieces. Screens and drivers read state through the const ones; what changes state is
+    // an action (a button, a request, a tap), never a write into a count.
     const Wallet& wallet() const { return wallet_; }
+    const PlayClock& clock() const { return clock_; }
+    TrayFlow& flow() { return flow_; }
+    const TrayFlow& flow() const { return flow_; }
+    StackInput& stack() { return input_; }
+    const StackInput& stack() const { return input_; }
+    ScreenRouter& screens() { return screens_; }
+    const ScreenRouter& screens() const { return screens_; }
+    const PlayerSkins& skins() const { return skins_; }
+    FeatureButtons& features() { return features_; }
     // The play screen's labels and effect objects: the scene fills them while it builds.
     PlayScreenParts& parts() { return parts_; }
     const PlayScreenParts& parts() const { return parts_; }
 
-    float TimeComboMax = 10;
-    float TimeCombo = 0;
-    int Combo = 0;
-    // Combo label colours by band: up to 3, 4-6, 7-9, 10-12, 13 and more.
-    std::vector<glm::vec4> ListColorCombo{{1, 1, 1, 1}, {1, 0.9f, 0.3f, 1}, {1, 0.6f, 0.2f, 1}, {1, 0.35f, 0.3f, 1}, {0.8f, 0.4f, 1, 1}};
-    bool editing = false;
-    bool endless = false;
-    float FadeSpeed = 1;
-    int FadeFPS = 30;
-    float FadedAlpha = 0.2f;
-    float movingAwaySpeed = 100;
+    // The level it plays; it becomes the level's listener when the controller wakes.
+    void UseLevel(LevelController* level) { level_ = level; }
+    LevelController* const& levelController = level_;
 
-    // The clock pill's replacement on untimed levels, the victory effects, coins and challenges.
-    std::vector<int> challengeReward;
-    std::vector<int> claimedChallenges;
-    int selectedId = 0;
-    std::vector<int> unlockedSkins{0};
-    std::vector<int> skinCustomColorIds;
+    // Endless mode: no restart, and the finger works with play stopped. The level editor: a tap
+    // deletes or creates a cube instead of taking it.
+    bool InEndlessMode() const { return endless; }
+    void SetEndlessMode(bool on) { endless = on; }
+    bool InEditMode() const { return editing; }
+    void SetEditMode(bool on) { editing = on; }
 
-    // Cube skins (board/CubeSkins.h) and the feature buttons (GameControllerSkins.cpp).
-    // Feature buttons: [0] the skin button, [2] the challenge button; each wobbles for attention
-    // until it is first pressed (a pressed button stays still on later launches too).
-    std::vector<int> featureUnlockLevels;  // the level at which feature i unlocks
-    bool unlockNewFeature = false;
-    int newFeatureId = 0;
-    // Selects a skin and stores it; the cubes already on the board keep their colours.
-    void ChangeSkin(int skinId) override;
-    // Adds a skin to the owned list (as it comes: a repeat is kept) and stores the list.
-    void UnlockSkill(int skinId) override;
-    // The selected skin wears colour `id` of its collection; stores the list and re-colours the board.
-    void ChangeColor(int id) override;
-    int Coins() const override { return wallet_.coins(); }
-    const std::vector<int>& OwnedSkins() const override { return unlockedSkins; }
-    int SkinInUse() const override { return selectedId; }
-    const std::vector<int>& SkinColours() const override { return skinCustomColorIds; }
-    // The skin shop's advertisement: the coins it shows beside its button.
-    void GrantShopCoins();
-    void OnButtonSkin();
-    void OnButtonChallenge();
-    void CheckUnlockFeature(int level);
-    void UnlockNewFeature();
-    void ShowFeatureBtn(int id, bool notice);
-    void ShowButtonUI();
-    // A short pulse of feature button `id`.
-    void ShowFeatureFX(int id, bool notice);
-    // The purchase that removes ads: the banner backdrop and the remove-ads button go.
-    void PurchaseNoAds();
+    void TuneCubeMotion(const CubeMotion& motion) { motion_ = motion; }
+    // Read as they are by the cube's fade (play/Block.cpp).
+    const float& FadeSpeed = motion_.fadeSpeed;
+    const int& FadeFPS = motion_.fadeFPS;
+    const float& FadedAlpha = motion_.fadedAlpha;
 
-    // Boosters: counts, their labels and the advertisement badges shown when a count is used up.
+    // The play screen's buttons. The hint crushes the first tray group completed from the board (or
+    // a board triple with an empty tray); it does nothing, and costs nothing, when no triple can be
+    // formed. A spent booster offers the rewarded advertisement that refills it.
+    void OnButtonUndo();
+    void OnButtonHint();
+    void OnButtonRestart();
+    void OnButtonSkin() { features_.Pressed(FeatureButtons::kSkin); }
+    void OnButtonChallenge() { features_.Pressed(FeatureButtons::kChallenge); }
 
-    // View control: the stack's pivot and its rigid body, the camera, the tap ray's layers.
-    RotateStyle rotateStyle = RotateStyle::Torque;
-    SceneObject* cubeRotate = nullptr;
-    RigidBody* stackBody = nullptr;
-    Camera* camz = nullptr;
-    int blockLayer = 1 << 8;
-    float maxClickTime = 0.5f;
-    float rotateSpeed = 300;
-    float dragAcc = 3;
-    float deAcc = 0;
-    float minZoom = 40, maxZoom = 96;
-    float TouchZoomSpeed = 1.12f, MouseZoomSpeed = 56;
-
-    PopupContinue* popupContinue = nullptr;
-    PopupVictory* popupVictory = nullptr;
-    PopupComplete* popupComplete = nullptr;
-    PopupConfirm* popupConfirm = nullptr;
-    SettingController* popupSetting = nullptr;
-    HomeUI* popupHomeUI = nullptr;
-    PopupLevel* popupLevel = nullptr;
-    SceneObject* popupLoading = nullptr;
-    // The coins paid by the last ShowPopupNext, for the level-complete card.
-    int lastCoinAdd = 0;
-
-    LevelController* levelController = nullptr;
-    float TimePush = 0;        // seconds used on the level clock
-    int MaxTime = 0;           // seconds allowed
-
-    // The seven slots and the cubes waiting in them.
-    Tray tray;
-
-
-    void Awake() override;
-    void Start() override;
-    void Update() override;
-    void OnDestroy() override;
-
-    // Puts a board cube into the tray; refused (false) when the tray has no free slot.
-    bool SelectBlock(Block* block);
-    // Sends every tray cube that is not at its slot to its slot in `time` seconds.
-    void ResetPositionSelect(float time);
-    // Empties the tray list and restarts the selection counter.
-    void ResetSelect();
-    // The level is won: hands over to the victory sequence.
-    void ShowVictory();
-    // Shows the continue popup: the tray is full or the time is up.
-    void ShowContinue();
-    // Records a won level, inside the caller's transaction: 150 stars, the level's coins (more the
-    // first time, then it joins the completed list), lastCoinAdd.
+    // Records a won level, inside the caller's transaction: the win's stars, the level's coins (more
+    // the first time, then it joins the completed list), lastCoinAdd.
     void RecordWin();
+    // The level is won: the victory's bursts, then the victory popup.
+    void ShowVictory();
     // After a win's next: an interstitial opportunity; pays the coins of a challenge not yet
     // claimed (a level's were paid by RecordWin).
     void ShowPopupNext(bool challenge, int challengeId, bool challengeR = true);
-    void AddCoin(int coinAdd) override;
-    void OnButtonNextLevel() override;
-    // Opens the settings popup.
-    void ShowPopupSetting() override;
-    // The screens around play: the home screen, the level selection and the loading cover.
-    void ShowHome();
-    void ShowPopupLevel() override;
-    void HidePopupLevel() override;
-    void ShowPopupLoading();
-    void HidePopupLoading();
-    // The store-rating step; the desktop has no store to rate in.
-    void ShowRate() override;
-    void RestartLevel() override;
-    void OnButtonRestart();
-    void LoadLevel(int Id) override;
-    LevelController* Level() override { return levelController; }
-    bool BuyContinue(int price) override;
+    // The coins paid by the last win or challenge, for the level-complete card.
+    int lastCoinAdd() const { return lastCoinAdd_; }
 
-    // What the level tells the game (see LevelEvents).
-    void OnLevelStarted(int level) override;
-    // Logs the completion, unlocks the next level and records the win.
-    void OnLevelWon(int level) override;
-    void OnVictory() override { ShowVictory(); }
-    void OnBoardCleared() override { ResetSelect(); }
-    // An interstitial opportunity.
-    void OnLevelLeft() override;
-    void OnLevelClock(int seconds) override;
-    void OnLevelLabel(const std::string& text) override;
-    std::size_t TrayCubeCount() const override { return tray.ListSelect().size(); }
-    const Cube* TrayCube(std::size_t slot) const override;
-    bool PlaceInTray(Cube* cube, std::size_t slot) override;
-    LevelCounters Counters() const override;
-    void RestoreCounters(const LevelCounters& counters) override;
-    SkinChoice SelectedSkin() const override;
+    // The challenge stages' rewards by index (the challenge controller reads them from its stages),
+    // and the stages whose reward was paid.
+    void UseChallengeRewards(std::vector<int> rewards) { challengeReward_ = std::move(rewards); }
+    const std::vector<int>& claimedChallenges() const { return claimedChallenges_; }
 
-    // What the ads gateway tells the game: a refill or the continue earned, or the continue's
-    // advertisement not shown (the popup then closes as a give-up).
-    void GrantReward(VideoReward reward) override;
-    void RewardNotShown(VideoReward reward) override;
-    // A full-screen advertisement covers play: its own hold on the level (PlayHold::Advert).
-    void CoverPlay(bool covered) override;
-    int PlayedLevel() const override;
-    // A free explosion effect from the pool, made from EffectExplore when all are busy.
-    SceneObject* GetAEffectExplore();
-    // Shows the combo from its second match on: the flash, the pop and the colour of its band.
-    void SetTextCombo();
-    void FadeInFxCombo();
-    void FadeOutFxCombo();
-    void ChangeAlpha(float a);
-    void EffectScaleCombo1();
-    void EffectScaleCombo2();
-    void ChangeColorFx();
-    void ChangeColorTextFx(float i);
-
-    // The pointer: a press, the hold, and a release that is a tap selects the cube under it.
-    void CheckMouse();
-    void FixedUpdate() override;
-    void SetZoomSize(float size);
-    void SetZoomSize(float minZoomz, float maxZoomz);
-    void SetMinZoom(float value);
-    void SetMaxZoom(float value);
-    void Zoom(float deltaMagnitudeDiff, float speed);
-    // The boosters. The hint crushes the first tray group completed from the board (or a board
-    // triple with an empty tray); it does nothing, and costs nothing, when no triple can be formed.
-    void OnButtonUndo();
-    // The escape booster: a rewarded advertisement whose reward lets up to three free cubes leave.
-    void AutoEscape();
-    void OnButtonHint();
-    bool Hint();
-    void SetTextHint();
-    void SetTextUndo();
-    // Continue after a loss: play again, 60 more seconds, the tray emptied by hints.
-    void SaveLife();
-    // The continue's outcome without resuming play (the popup still closes over it): 60 more
-    // seconds and the tray emptied by hints, stored in one transaction.
-    void ContinueLevel();
-    bool holding() const { return hold; }
-    float pressTimer() const { return timeCount; }
+    // The fragment the last win collected, until the victory popup's next has shown it; -1 for none.
+    int wonFragment() const { return wonFragmentId_; }
+    // Opens the fragment popup for the fragment the last win collected; false when there is none.
+    bool ShowWonFragment();
 
     int explosionPoolSize() const { return static_cast<int>(PoolEffectExplore.size()); }
 
-    // The puzzle collection (GameControllerPuzzle.cpp).
-    // The pictures of the collection by sprite name: picture q of puzzle p is element p * 6 + q.
-    std::vector<std::string> puzzlePicture;
-    PopupPuzzle* popupPuzzle = nullptr;
-    PopupPuzzleFragment* popupPuzzleFragment = nullptr;
-    // The fragment the last win collected, until the victory popup's next has shown it; -1 for none.
-    int wonFragmentId = -1;
-    // Called within the win's store transaction, on a level's first completion: when the level
-    // carries a fragment and some puzzle is still open, one fragment is collected and kept for the
-    // fragment popup.
-    void CollectLevelFragment(int level);
-    // Opens the fragment popup for the fragment the last win collected; false when there is none.
-    bool ShowWonFragment();
-    void ShowPopupPuzzle();
-    bool HasSkin(int skinId) const;
+    // The frame (the scene looks these two up by name to know who takes part in its loops).
+    void Update() override;
+    void FixedUpdate() override { input_.FixedUpdate(); }
 
 private:
     friend struct PlayProbe;  // the tests' starting points (tests/PlayProbe.h)
 
-    void HandleTap();
-    // The star counter's label shows the wallet's stars.
-    void ShowStars();
-    void RunClockAndCombo();
-    void LoadStoredProgress();
-    void LoadSkinsAndFeatures();
-    void StopFeatureWobble(int id, const keys::IntKey* pressed);
-    void CrushHintGroup(const std::vector<Block*>& cubes);
-    void CountMatch();
-    void HandleHold();
-    void HandleKeys();
-    glm::vec3 PointerWorld() const;
+    void Awake() override;
+    void Start() override;
+    void OnDestroy() override;
 
+    // LevelEvents: what the level tells the game.
+    void OnLevelStarted(int level) override;
+    // Logs the completion, unlocks the next level and records the win.
+    void OnLevelWon(int level) override;
+    void OnVictory() override { ShowVictory(); }
+    void OnBoardCleared() override { flow_.ResetSelect(); }
+    // An interstitial opportunity.
+    void OnLevelLeft() override;
+    void OnLevelClock(int seconds) override;
+    void OnLevelLabel(const std::string& text) override;
+    std::size_t TrayCubeCount() const override { return flow_.tray().size(); }
+    const Cube* TrayCube(std::size_t slot) const override { return flow_.TrayCube(slot); }
+    bool PlaceInTray(Cube* cube, std::size_t slot) override { return flow_.PlaceInTray(cube, slot); }
+    LevelCounters Counters() const override;
+    void RestoreCounters(const LevelCounters& counters) override;
+    SkinChoice SelectedSkin() const override { return skins_.Choice(); }
+
+    // PlayRequests: what the screens over play ask of it.
+    LevelController* Level() override { return level_; }
+    void RestartLevel() override { screens_.RestartLevel(); }
+    void OnButtonNextLevel() override { screens_.NextLevel(); }
+    void ShowRate() override { screens_.ShowRate(); }
+    bool BuyContinue(int price) override;
+    void ShowPopupLevel() override { screens_.ShowPopupLevel(); }
+    void HidePopupLevel() override { screens_.HidePopupLevel(); }
+    void ShowPopupSetting() override { screens_.ShowPopupSetting(); }
+    void LoadLevel(int id) override { screens_.LoadLevel(id); }
+
+    // AdRewards: a refill or the continue earned, or the continue's advertisement not shown (the
+    // popup then closes as a give-up).
+    void GrantReward(VideoReward reward) override;
+    void RewardNotShown(VideoReward reward) override;
+    // AdCover: a full-screen advertisement covers play: its own hold on the level (PlayHold::Advert).
+    void CoverPlay(bool covered) override;
+    int PlayedLevel() const override;
+
+    // SkinWallet: the skin shop's view of the coins and skins.
+    int Coins() const override { return wallet_.coins(); }
+    const std::vector<int>& OwnedSkins() const override { return skins_.owned(); }
+    int SkinInUse() const override { return skins_.selected(); }
+    const std::vector<int>& SkinColours() const override { return skins_.colours(); }
+    void UnlockSkill(int skinId) override { skins_.Unlock(skinId); }
+    void AddCoin(int coinAdd) override { wallet_.AddCoins(coinAdd); }
+    void ChangeSkin(int skinId) override { skins_.Select(skinId); }
+    // Colours the skin in use and re-colours the board.
+    void ChangeColor(int id) override;
+
+    // The clock of the frame: runs while play does; a spent clock offers the continue.
+    void RunClock(float dt);
+    // The escape booster: a rewarded advertisement whose reward lets up to three free cubes leave.
+    void AutoEscape();
+    // Called within the win's store transaction, on a level's first completion: when the level
+    // carries a fragment and some puzzle is still open, one fragment is collected and kept for the
+    // fragment popup.
+    void CollectLevelFragment(int level);
+    void LoadChallengeClaims();
+    // The counters' labels show the wallet.
+    void ShowStars() { parts_.ShowStars(wallet_.stars()); }
+    void ShowBoosters();
     // Hands this controller to its level as the listener of its announcements.
     void ListenToLevel();
-
     // The scene's store, looked up at each write (the scene may be given one after the controller).
     PrefStore* SceneStore() const;
-    Wallet wallet_{[this] { return SceneStore(); }};
-    PlayScreenParts parts_;
 
-    // Read by name by the cube's motions (play/Block.cpp: the crush's stars fly to the counter);
-    // they are the parts' own.
+    // Read by name by the cube's motions (play/Block.cpp), whose split from the board's cube is
+    // under way; each is the owning piece's own.
     friend class Block;
+    void ResetPositionSelect(float time) { flow_.ResetPositionSelect(time); }
+    // A free explosion effect from the pool, made with the parts' factory when all are busy.
+    SceneObject* GetAEffectExplore();
+    LevelController* level_ = nullptr;
+    CubeMotion motion_;
+    bool editing = false;
+    bool endless = false;
+    const float& movingAwaySpeed = motion_.movingAwaySpeed;
+
+    PlayScreenParts parts_;
+    Wallet wallet_{[this] { return SceneStore(); }};
+    PlayClock clock_;
+    ScreenRouter screens_{level_};
+    TrayFlow flow_{*this, wallet_, clock_, parts_, screens_, level_};
+    StackInput input_{*this, level_, flow_, parts_, editing, endless};
+    PlayerSkins skins_{[this] { return SceneStore(); }};
+    FeatureButtons features_{*this, parts_, [this] { return SceneStore(); }};
+
+    // Read by name by the cube's motions, as above.
     const std::vector<SceneObject*>& ListStar = parts_.crushStars;
     Transform* const& PositionStar = parts_.starTarget;
+    const int& Combo = flow_.comboRef();
+
+    std::vector<int> challengeReward_;
+    std::vector<int> claimedChallenges_;
+    int lastCoinAdd_ = 0;
+    int wonFragmentId_ = -1;
     std::vector<SceneObject*> PoolEffectExplore;
-    float timeCount = 0;
-    glm::vec3 StartClickPos{0.0f};
-    bool hold = false;
-    glm::vec3 lastPos{0.0f};
-    glm::vec3 rotateDir{0.0f};
-    bool delete_ = false;
-    glm::vec4 ColorStart{1.0f};
-    glm::vec4 ColorEnd{1.0f};
 };
 
 }  // namespace mw

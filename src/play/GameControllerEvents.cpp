@@ -1,29 +1,20 @@
-// GameController: what it hears from its level and the ads gateway, and what the screens over play
-// ask of it.
+// GameController: what it hears from its level and the ads gateway, and the paid continue.
 #include "play/GameController.h"
 
+#include "board/CubeSkins.h"
 #include "board/LevelController.h"
-#include "play/Block.h"
-#include "play/ChallengeController.h"
 #include "board/ShapeGrid.h"
 #include "platform/core/Log.h"
-#include "platform/core/Scene.h"
-#include "platform/prefs/PrefStore.h"
 #include "platform/ui/Text.h"
+#include "play/ChallengeController.h"
 #include "progress/Data.h"
-#include "services/AnalyticsController.h"
 #include "screens/PopupContinue.h"
-#include "store/StoreKeys.h"
+#include "services/AnalyticsController.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 namespace mw {
-
-void GameController::ListenToLevel() {
-    if (levelController != nullptr) levelController->events = this;
-}
 
 void GameController::OnLevelStarted(int level) {
     if (AnalyticsController::Instance != nullptr) AnalyticsController::Instance->LogEvent("Start_level_" + std::to_string(level));
@@ -53,8 +44,7 @@ void GameController::CoverPlay(bool covered) {
 int GameController::PlayedLevel() const { return levelController != nullptr ? levelController->currentLevel : 0; }
 
 void GameController::OnLevelClock(int seconds) {
-    TimePush = 0;
-    MaxTime = seconds;
+    clock_.Start(seconds);
     if (parts_.clock != nullptr) parts_.clock->text = seconds >= 1 ? FormatClockText(seconds) : std::string();
 }
 
@@ -62,40 +52,14 @@ void GameController::OnLevelLabel(const std::string& text) {
     if (parts_.levelLabel != nullptr) parts_.levelLabel->text = text;
 }
 
-const Cube* GameController::TrayCube(std::size_t slot) const {
-    const std::vector<Block*>& cubes = tray.ListSelect();
-    return slot < cubes.size() ? cubes[slot] : nullptr;
+LevelCounters GameController::Counters() const {
+    return {clock_.allowed(), clock_.used(), flow_.combo(), flow_.comboTime(), flow_.comboWindow()};
 }
-
-bool GameController::PlaceInTray(Cube* cube, std::size_t slot) {
-    // Every cube of the pool is play's Block (the scene makes them); anything else is refused.
-    Block* block = dynamic_cast<Block*>(cube);
-    return block != nullptr && tray.PlaceRestored(block, slot);
-}
-
-LevelCounters GameController::Counters() const { return {MaxTime, TimePush, Combo, TimeCombo, TimeComboMax}; }
 
 void GameController::RestoreCounters(const LevelCounters& counters) {
-    MaxTime = counters.MaxTime;
-    TimePush = counters.TimePush;
-    Combo = counters.Combo;
-    TimeCombo = counters.TimeCombo;
-    TimeComboMax = counters.TimeComboMax;
-    SetTextCombo();
-}
-
-SkinChoice GameController::SelectedSkin() const {
-    const int colour = selectedId >= 0 && static_cast<size_t>(selectedId) < skinCustomColorIds.size()
-                           ? skinCustomColorIds[static_cast<size_t>(selectedId)]
-                           : 0;
-    SkinChoice choice{selectedId, colour};
-    if (const Data* data = Data::Instance;
-        data != nullptr && selectedId >= 0 && static_cast<size_t>(selectedId) < data->skinColorCollections.size()) {
-        const std::vector<glm::vec4>& colours = data->skinColorCollections[static_cast<size_t>(selectedId)].colors;
-        choice.paletteSize = std::min(colours.size(), choice.palette.size());
-        std::copy_n(colours.begin(), choice.paletteSize, choice.palette.begin());
-    }
-    return choice;
+    clock_.Restore(counters.MaxTime, counters.TimePush);
+    flow_.RestoreCombo(counters.Combo, counters.TimeCombo, counters.TimeComboMax);
+    flow_.ShowCombo();
 }
 
 bool GameController::BuyContinue(int price) {
@@ -105,7 +69,7 @@ bool GameController::BuyContinue(int price) {
     Wallet::Change change(wallet_);
     wallet_.PayStars(price);
     ShowStars();
-    ContinueLevel();
+    flow_.ContinueLevel();
     if (!change.Commit()) Log::Error("the paid continue could not be stored");
     return true;
 }
@@ -115,12 +79,12 @@ void GameController::GrantReward(VideoReward reward) {
     switch (reward) {
     case VideoReward::HintRefill:
         wallet_.RefillHints(PluginController::kBoosterRefill);
-        SetTextHint();
+        parts_.ShowHints(wallet_.hints());
         break;
     case VideoReward::Continue:
         // The continue's outcome now, stored, as a paid continue has it; the popup then only closes.
-        ContinueLevel();
-        if (popupContinue != nullptr) popupContinue->Hide(ContinueOutcome::Continue);
+        flow_.ContinueLevel();
+        screens_.CloseContinueOffer(ContinueOutcome::Continue);
         break;
     case VideoReward::UndoRefill:
         // Asked for by the escape booster of a challenge stage: up to three free cubes leave.
@@ -129,16 +93,16 @@ void GameController::GrantReward(VideoReward reward) {
             break;
         }
         wallet_.RefillUndos(PluginController::kBoosterRefill);
-        SetTextUndo();
+        parts_.ShowUndos(wallet_.undos());
         break;
     case VideoReward::ShopCoins:
-        GrantShopCoins();
+        wallet_.AddCoins(SkinAdReward(static_cast<int>(skins_.owned().size())));
         break;
     }
 }
 
 void GameController::RewardNotShown(VideoReward reward) {
-    if (reward == VideoReward::Continue && popupContinue != nullptr) popupContinue->Hide(ContinueOutcome::GiveUp);
+    if (reward == VideoReward::Continue) screens_.CloseContinueOffer(ContinueOutcome::GiveUp);
 }
 
 }  // namespace mw

@@ -1,9 +1,7 @@
-// GameController: how a won level awards a puzzle fragment, and the collection's screens.
+// GameController: how a won level awards a puzzle fragment, and its popup.
 #include "play/GameController.h"
 
 #include "progress/Data.h"
-#include "progress/PopupPuzzle.h"
-#include "progress/PopupPuzzleFragment.h"
 
 #include <algorithm>
 
@@ -17,23 +15,14 @@ void GameController::CollectLevelFragment(int level) {
     const int fragmentId = data->GetPuzzleFragmentId();
     if (fragmentId < 0) return;
     data->AddPuzzleFragment(fragmentId);
-    wonFragmentId = fragmentId;
+    wonFragmentId_ = fragmentId;
 }
 
 bool GameController::ShowWonFragment() {
-    if (wonFragmentId < 0 || popupPuzzleFragment == nullptr) return false;
-    const int fragmentId = wonFragmentId;
-    wonFragmentId = -1;
-    popupPuzzleFragment->Show(fragmentId);
-    return true;
-}
-
-void GameController::ShowPopupPuzzle() {
-    if (popupPuzzle != nullptr) popupPuzzle->Show();
-}
-
-bool GameController::HasSkin(int skinId) const {
-    return std::find(unlockedSkins.begin(), unlockedSkins.end(), skinId) != unlockedSkins.end();
+    if (wonFragmentId_ < 0 || screens_.popups().fragment == nullptr) return false;
+    const int fragmentId = wonFragmentId_;
+    wonFragmentId_ = -1;
+    return screens_.ShowFragment(fragmentId);
 }
 
 }  // namespace mw

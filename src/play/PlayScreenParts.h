@@ -49,6 +49,12 @@ struct PlayScreenParts {
     SceneObject* bannerBackdrop = nullptr;   // behind the banner advertisement
     SceneObject* removeAdsButton = nullptr;
     Text* editModeLabel = nullptr;           // the level editor's "Create" / "Delete"
+
+    // The star counter shows `stars`.
+    void ShowStars(int stars) const;
+    // A booster's count, or its advertisement badge when none is left.
+    void ShowHints(int count) const;
+    void ShowUndos(int count) const;
 };
 
 }  // namespace mw

@@ -34,7 +34,7 @@ BoardSceneObjects AddBoardObjects(Scene& scene, std::unique_ptr<AnalyticsService
 
     SceneObject* level = scene.CreateObject("LevelController");
     out.levelController = level->AddComponent<LevelController>();
-    out.gameController->levelController = out.levelController;
+    out.gameController->UseLevel(out.levelController);
 
     SceneObject* logger = scene.CreateObject("AnalyticsController");
     out.analytics = logger->AddComponent<AnalyticsController>();

@@ -137,7 +137,7 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
     out.controller = object->AddComponent<ChallengeController>();
     out.controller->game = &game;
     out.controller->levelController = &level;
-    out.controller->popupComplete = game.popupComplete;
+    out.controller->popupComplete = game.screens().popups().complete;
     // The stages are read now: the list is built from them.
     out.controller->LoadStages();
     WrongMoveMarks(scene, camera, level);

@@ -303,8 +303,8 @@ HomeSceneObjects AddHomeObjects(Scene& scene, Camera* camera, GameController& ga
     out.canvas = kit::ScreenCanvas(scene, "HomeCanvas", camera, canvas_order::kMenus, kHomePlaneDistance);
     out.home = HomeScreen(scene, out.canvas);
     out.levels = LevelSelection(scene, out.canvas, out.home);
-    game.popupHomeUI = out.home;
-    game.popupLevel = out.levels;
+    game.screens().popups().home = out.home;
+    game.screens().popups().levels = out.levels;
     return out;
 }
 

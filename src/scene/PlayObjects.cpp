@@ -92,10 +92,7 @@ void AddStack(Scene& scene, GameController& game, PlayObjects& out) {
     SceneObject* parent = scene.CreateObject("blockParent", out.cubeRotate->transform());
     out.blockParent = parent->transform();
     out.blockParent->SetLocalEulerAngles(kStackTilt);
-    game.cubeRotate = out.cubeRotate;
-    game.stackBody = out.stackBody;
-    game.camz = Camera::main(scene);
-    game.blockLayer = 1 << kBlockLayer;
+    game.stack().UseStack({out.cubeRotate, out.stackBody, Camera::main(scene), 1 << kBlockLayer});
 }
 
 // The switched-off cube the level copies, and how it makes more.
@@ -119,7 +116,7 @@ void AddTraySlots(Scene& scene, GameController& game, PlayObjects& out) {
         slot->transform()->SetLocalScale(glm::vec3(kTraySlotScale));
         out.slots.push_back(slot->transform());
     }
-    game.tray.PositionSelect = out.slots;
+    game.flow().UseSlots(out.slots);
 }
 
 void AddFlyingStars(Scene& scene, GameController& game, PlayObjects& out) {

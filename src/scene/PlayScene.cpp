@@ -48,8 +48,8 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     AddPlayObjects(scene, *board.gameController, *board.levelController);
     // 4. The result popups on their canvas above the play screen, hidden.
     PopupSceneObjects popups = AddPopupObjects(scene, Camera::main(scene));
-    board.gameController->popupContinue = popups.popupContinue;
-    board.gameController->popupVictory = popups.popupVictory;
+    board.gameController->screens().popups().continueOffer = popups.popupContinue;
+    board.gameController->screens().popups().victory = popups.popupVictory;
     WirePopupFlow(*board.gameController, popups);
     // 5. The ads gateway with its local network and blocker, and attribution.
     ServicesSceneObjects ads = AddServicesObjects(scene, board.gameController);
@@ -58,7 +58,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     AddPlayScreen(scene, *board.gameController, *board.levelController);
     // 7. The settings popup on its own canvas just above the result popups, hidden.
     SettingController* settings = AddSettingsObjects(scene, Camera::main(scene)).popupSetting;
-    board.gameController->popupSetting = settings;
+    board.gameController->screens().popups().settings = settings;
     // 8. The home screen and the level selection, between the play screen and the popups, hidden.
     HomeSceneObjects home = AddHomeObjects(scene, Camera::main(scene), *board.gameController);
     // 8b. The arrow challenge: its controller, marks, list and the top bar's button.
@@ -68,7 +68,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     GameController* game = board.gameController;
     // 8b. The skin shop over the home screen, hidden; the home and play screens' skin buttons open it.
     AddSkinShop(scene, home.canvas, *game, home.home);
-    settings->showHome = [game] { game->ShowHome(); };
+    settings->showHome = [game] { game->screens().ShowHome(); };
     // 9. The puzzle collection (its button on the home screen) and the new-fragment popup that a
     //    won level's next shows before the level-complete card, hidden.
     PuzzleSceneObjects puzzles = AddPuzzleObjects(scene, Camera::main(scene), *game, *data, home.home);

@@ -304,7 +304,7 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     gearImage->color = kOrange;
     auto* gearButton = gear->gameObject()->AddComponent<Button>();
     gearButton->targetGraphic = gearImage;
-    gearButton->AddListener("ShowPopupSetting", [&game] { game.ShowPopupSetting(); });
+    gearButton->AddListener("ShowPopupSetting", [&game] { game.screens().ShowPopupSetting(); });
     Transform* gearT = gear->gameObject()->transform();
     for (const float degrees : {0.0f, 45.0f, 90.0f, 135.0f})
         Panel(scene, "Tooth", gearT, kCentre, {0.0f, 0.0f}, {76.0f, 20.0f}, "ui/rounded/4", kWhite)
@@ -392,9 +392,9 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     // The bottom: a soft panel where the tray's slots show, the boosters above it.
     Image* tray = Panel(scene, "TrayPanel", root, kBottom, {0.0f, 190.0f}, {1040.0f, 190.0f}, "ui/rounded/40", kTrayPanel);
     layout->trayPanel = tray->gameObject()->GetComponent<RectTransform>();
-    layout->slots = game.tray.PositionSelect;
+    layout->slots = game.flow().tray().PositionSelect;
     // The seven places of the tray, sunk into the panel, each under its slot.
-    for (size_t i = 0; i < game.tray.PositionSelect.size(); ++i)
+    for (size_t i = 0; i < game.flow().tray().PositionSelect.size(); ++i)
         layout->wells.push_back(Panel(scene, "TrayWell" + std::to_string(i), root, kCentre, {0.0f, 0.0f},
                                       {80.0f, 80.0f}, "ui/rounded/40", kTrayWell)
                                     ->gameObject()
@@ -455,7 +455,7 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     fit->camera = out.canvas->worldCamera;
     fit->scaler = scaler;
     fit->level = &level;
-    if (!game.tray.PositionSelect.empty()) fit->tray = game.tray.PositionSelect.front()->parent();
+    if (!game.flow().tray().PositionSelect.empty()) fit->tray = game.flow().tray().PositionSelect.front()->parent();
     fit->keepClear = {bar->gameObject()->GetComponent<RectTransform>(), clock->gameObject()->GetComponent<RectTransform>(),
                       out.buttonUndo->gameObject()->GetComponent<RectTransform>(),
                       out.buttonHint->gameObject()->GetComponent<RectTransform>()};

@@ -95,7 +95,7 @@ public:
         if (game == nullptr || title == nullptr || message == nullptr) return;
         // A timed level shows its clock; an untimed one has none.
         const bool timed = game->parts().clock != nullptr && !game->parts().clock->text.empty();
-        const bool timeUp = timed && game->TimePush >= static_cast<float>(game->MaxTime);
+        const bool timeUp = timed && game->clock().used() >= static_cast<float>(game->clock().allowed());
         title->text = timeUp ? "Time's Up!" : "Tray Full!";
         message->text = timed ? "Continue: the tray is cleared and the clock gets a minute more"
                               : "Continue: the tray is cleared";
@@ -312,8 +312,8 @@ PopupSceneObjects AddPopupObjects(Scene& scene, Camera* camera) {
 }
 
 void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
-    game.popupComplete = popups.popupComplete;
-    game.popupConfirm = popups.popupConfirm;
+    game.screens().popups().complete = popups.popupComplete;
+    game.screens().popups().confirm = popups.popupConfirm;
     // Escape with no screen open opens the settings over running play, never over a screen that
     // holds play without being listed (an advertisement).
     GameController* owner = &game;
@@ -326,7 +326,7 @@ void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
     }
     game.scene().System<OpenScreens>().whenNoneOpen = [owner] {
         if (owner->levelController == nullptr || owner->levelController->PlayHeld()) return;
-        owner->ShowPopupSetting();
+        owner->screens().ShowPopupSetting();
     };
     if (popups.popupVictory == nullptr || popups.popupComplete == nullptr) return;
     // A win's next pays the level's coins (and offers an interstitial), then the card shows what was
@@ -335,7 +335,7 @@ void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
     PopupComplete* card = popups.popupComplete;
     popups.popupVictory->onNext = [g, card] {
         g->ShowPopupNext(false, -1, true);
-        card->ShowFx(g->lastCoinAdd, false);
+        card->ShowFx(g->lastCoinAdd(), false);
     };
 }
 

@@ -233,19 +233,20 @@ PuzzleSceneObjects AddPuzzleObjects(Scene& scene, Camera* camera, GameController
     PuzzleSceneObjects out;
     int puzzles = std::clamp(ReadPlaySettings(scene.contentDir()).puzzleNum, 0, kContentPuzzles);
     data.puzzleNum = puzzles;
-    for (int i = 0; i < puzzles * PuzzleData::kPictures; ++i) game.puzzlePicture.push_back(PictureSprite(i));
+    for (int i = 0; i < puzzles * PuzzleData::kPictures; ++i) game.screens().popups().puzzlePictures.push_back(PictureSprite(i));
 
     Canvas* collectionCanvas = kit::ScreenCanvas(scene, "PuzzleCanvas", camera, canvas_order::kMenus, kPlaneDistance);
     out.collection = Collection(scene, collectionCanvas, home, puzzles);
     Canvas* fragmentCanvas = kit::ScreenCanvas(scene, "PuzzleFragmentCanvas", camera, canvas_order::kResultPopups, kPlaneDistance);
     out.fragment = FragmentPopup(scene, fragmentCanvas);
     CollectionButton(scene, home, out.collection);
-    game.popupPuzzle = out.collection;
-    game.popupPuzzleFragment = out.fragment;
+    game.screens().popups().puzzles = out.collection;
+    game.screens().popups().fragment = out.fragment;
     GameController* g = &game;
-    out.collection->ownsSkin = [g](int skin) { return g->HasSkin(skin); };
-    out.fragment->puzzlePicture = &game.puzzlePicture;
-    data.onSkinUnlocked = [g](int skin) { g->UnlockSkill(skin); };
+    out.collection->ownsSkin = [g](int skin) { return g->skins().Has(skin); };
+    out.fragment->puzzlePicture = &game.screens().popups().puzzlePictures;
+    SkinWallet* skins = g;
+    data.onSkinUnlocked = [skins](int skin) { skins->UnlockSkill(skin); };
     return out;
 }
 
@@ -259,7 +260,7 @@ void WirePuzzleFlow(GameController& game, PopupVictory* victory, PopupComplete* 
     };
     fragment->onHidden = [g, card] {
         g->ShowPopupNext(false, -1, true);
-        if (card != nullptr) card->ShowFx(g->lastCoinAdd, false);
+        if (card != nullptr) card->ShowFx(g->lastCoinAdd(), false);
     };
 }
 

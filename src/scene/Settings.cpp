@@ -136,21 +136,20 @@ PlaySettings ReadPlaySettings(const std::string& contentDir) {
 void ApplyPlaySettings(const PlaySettings& s, GameController& game, LevelController& level) {
     level.moveTime = s.moveTime;
     level.maxLevel = s.maxLevel;
+    StackInput::Tuning finger;
     // Only the three styles exist; any other number would leave the stack unable to turn.
     if (s.rotateStyle >= 0 && s.rotateStyle <= 2) {
-        game.rotateStyle = static_cast<RotateStyle>(s.rotateStyle);
+        finger.style = static_cast<RotateStyle>(s.rotateStyle);
     } else {
         Log::Warning("settings: play.rotateStyle " + std::to_string(s.rotateStyle) + " is no turning style, using 0");
-        game.rotateStyle = RotateStyle::Torque;
+        finger.style = RotateStyle::Torque;
     }
-    game.rotateSpeed = s.rotateSpeed;
-    game.dragAcc = s.dragAcc;
-    game.maxClickTime = s.maxClickTime;
-    game.movingAwaySpeed = s.movingAwaySpeed;
-    game.FadeSpeed = s.fadeSpeed;
-    game.FadeFPS = s.fadeFPS;
-    game.FadedAlpha = s.fadedAlpha;
-    game.ListColorCombo = s.comboColours;
+    finger.rotateSpeed = s.rotateSpeed;
+    finger.dragAcc = s.dragAcc;
+    finger.maxClickTime = s.maxClickTime;
+    game.stack().Tune(finger);
+    game.TuneCubeMotion({s.movingAwaySpeed, s.fadeSpeed, s.fadeFPS, s.fadedAlpha});
+    game.flow().UseComboColours(s.comboColours);
 }
 
 }  // namespace mw

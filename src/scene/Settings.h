@@ -3,6 +3,8 @@
 // as JSON is logged and every value keeps its default.
 #pragma once
 
+#include "play/TrayFlow.h"
+
 #include <glm/vec4.hpp>
 
 #include <string>
@@ -26,7 +28,7 @@ struct PlaySettings {
     float fadedAlpha = 0.2f;
     int puzzleNum = 0;
     std::string privacyLink;
-    std::vector<glm::vec4> comboColours{{1, 1, 1, 1}, {1, 0.9f, 0.3f, 1}, {1, 0.6f, 0.2f, 1}, {1, 0.35f, 0.3f, 1}, {0.8f, 0.4f, 1, 1}};
+    std::vector<glm::vec4> comboColours = kComboBandColours;
 };
 
 PlaySettings ParsePlaySettings(const std::string& json);

@@ -45,11 +45,11 @@ struct HeardRewards : AdRewards {
     std::vector<VideoReward> granted, notShown;
     void GrantReward(VideoReward reward) override {
         granted.push_back(reward);
-        game->GrantReward(reward);
+        static_cast<AdRewards&>(*game).GrantReward(reward);
     }
     void RewardNotShown(VideoReward reward) override {
         notShown.push_back(reward);
-        game->RewardNotShown(reward);
+        static_cast<AdRewards&>(*game).RewardNotShown(reward);
     }
     int Count(const std::vector<VideoReward>& list, VideoReward reward) const {
         return static_cast<int>(std::count(list.begin(), list.end(), reward));
@@ -81,7 +81,7 @@ protected:
         level->SetStartGate(true);
         game = scene->CreateObject("GameController")->AddComponent<GameController>();
         game->SetEnabled(false);
-        game->levelController = level;
+        game->UseLevel(level);
         game->parts().hintCount = scene->CreateObject("TextHint")->AddComponent<Text>();
         game->parts().undoCount = scene->CreateObject("TextUndo")->AddComponent<Text>();
         ads = AddServicesObjects(*scene, settings, game);

@@ -201,12 +201,12 @@ TEST_F(PlayFrames, SteadyPlayOnAThousandCubesAllocatesNothing) {
     ASSERT_EQ(p.level().blockList.size(), 1000u);
     ASSERT_TRUE(BoardIdle(p)) << "the fly-in did not finish";
     // Two matches: the combo panel shows and its timer runs through the counted frames.
-    ASSERT_TRUE(game.Hint());
+    ASSERT_TRUE(game.flow().Hint());
     p.Seconds(0.5f);
-    ASSERT_TRUE(game.Hint());
+    ASSERT_TRUE(game.flow().Hint());
     p.Seconds(1.0f);
-    ASSERT_EQ(game.Combo, 2);
-    game.TimePush = 100.5f;  // half a second before the clock text changes
+    ASSERT_EQ(game.flow().combo(), 2);
+    mw::PlayProbe::SetClockUsed(game, 100.5f);  // half a second before the clock text changes
     p.Frames(1);
     const std::string clockBefore = game.parts().clock->text;
     const float fillBefore = game.parts().comboTimer->fillAmount;
@@ -215,10 +215,10 @@ TEST_F(PlayFrames, SteadyPlayOnAThousandCubesAllocatesNothing) {
     EXPECT_EQ(AllocationsOver(p.scene, 180), 0);
 
     EXPECT_TRUE(p.level().started);
-    EXPECT_EQ(game.Combo, 2) << "the combo timer ran out inside the counted frames";
+    EXPECT_EQ(game.flow().combo(), 2) << "the combo timer ran out inside the counted frames";
     EXPECT_LT(game.parts().comboTimer->fillAmount, fillBefore) << "the combo timer did not run";
     EXPECT_NE(game.parts().clock->text, clockBefore) << "the clock did not run";
-    EXPECT_EQ(game.parts().clock->text, mw::FormatClockText(static_cast<int>(game.MaxTime - game.TimePush)));
+    EXPECT_EQ(game.parts().clock->text, mw::FormatClockText(static_cast<int>(game.clock().allowed() - game.clock().used())));
 }
 
 // Drawn as a window draws it (the draw list every frame): at rest the kept list is submitted as it
@@ -272,9 +272,9 @@ TEST_F(PlayFrames, LevelChangesReuseTheCubesOfTheLargestBoard) {
     // The largest level of the catalogue, again, then a small one.
     for (const int level : {48, 48, 3}) {
         if (level == p.level().currentLevel) {
-            p.game().RestartLevel();
+            static_cast<mw::PlayRequests&>(p.game()).RestartLevel();
         } else {
-            p.game().LoadLevel(level);
+            static_cast<mw::PlayRequests&>(p.game()).LoadLevel(level);
         }
         for (int i = 0; i < 600 && !p.level().started; ++i) p.Frames(1);
         ASSERT_TRUE(p.level().started) << "level " << level;
@@ -288,9 +288,9 @@ TEST_F(PlayFrames, LevelChangesReuseTheCubesOfTheLargestBoard) {
 // The level selection open and at rest over a held board: its 141 buttons cost nothing per frame.
 TEST_F(PlayFrames, LevelSelectionAtRestAllocatesNothing) {
     mw::test::PlayScene& p = *play;
-    p.game().ShowPopupLevel();
+    p.game().screens().ShowPopupLevel();
     p.Seconds(1.0f);
-    ASSERT_TRUE(p.game().popupLevel->built());
+    ASSERT_TRUE(p.game().screens().popups().levels->built());
     ASSERT_FALSE(p.level().started);
     EXPECT_EQ(AllocationsOver(p.scene, 120), 0);
 }
@@ -299,15 +299,15 @@ TEST_F(PlayFrames, LevelSelectionAtRestAllocatesNothing) {
 // their pictures and covers cost nothing per frame.
 TEST_F(PlayFrames, PuzzleScreensAtRestAllocateNothing) {
     mw::test::PlayScene& p = *play;
-    p.game().ShowPopupPuzzle();
+    p.game().screens().ShowPopupPuzzle();
     p.Seconds(1.0f);
-    ASSERT_TRUE(p.game().popupPuzzle->gameObject()->activeSelf());
+    ASSERT_TRUE(p.game().screens().popups().puzzles->gameObject()->activeSelf());
     EXPECT_EQ(AllocationsOver(p.scene, 120), 0) << "the collection";
-    p.game().popupPuzzle->HideFx();
+    p.game().screens().popups().puzzles->HideFx();
     p.Seconds(0.5f);
-    p.game().popupPuzzleFragment->Show(13);
+    p.game().screens().popups().fragment->Show(13);
     p.Seconds(1.5f);
-    ASSERT_FALSE(p.game().popupPuzzleFragment->lifting());
+    ASSERT_FALSE(p.game().screens().popups().fragment->lifting());
     EXPECT_EQ(AllocationsOver(p.scene, 120), 0) << "the fragment popup";
 }
 
@@ -322,7 +322,7 @@ TEST_F(PlayFrames, SkinShopAtRestAllocatesNothing) {
     p.Seconds(0.5f);
     shop->OnButtonUnlock();
     p.Seconds(1.5f);
-    ASSERT_EQ(p.game().unlockedSkins.size(), 2u);
+    ASSERT_EQ(p.game().skins().owned().size(), 2u);
     ASSERT_FALSE(shop->unlocking);
     ASSERT_FALSE(shop->scrolling());
     ASSERT_FALSE(p.level().started);

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameController.h"
 #include "services/AnalyticsController.h"
+#include "../PlayProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -72,7 +73,7 @@ TEST_F(BoardSceneTest, FirstLevelLoadsOneFrameAfterStart) {
     EXPECT_EQ(level().ListItemCube, std::vector<int>{v});
     EXPECT_EQ(board.levelTxt->text, "Level 1");
     EXPECT_EQ(board.textTime->text, "03:00");
-    EXPECT_EQ(board.gameController->MaxTime, 180);
+    EXPECT_EQ(board.gameController->clock().allowed(), 180);
     EXPECT_EQ(level().boardsBuilt(), 1);
     EXPECT_EQ(Events(), "{\"event\":\"login\"}\n{\"event\":\"Start_level_1\"}\n");
 
@@ -99,13 +100,13 @@ TEST_F(BoardSceneTest, StoredLevelAndLoadingAnotherOnPurpose) {
     Frames(1);
     EXPECT_EQ(level().blocks.size(), 4u);
     EXPECT_EQ(board.textTime->text, "03:00");
-    board.gameController->TimePush = 42;
+    PlayProbe::SetClockUsed(*board.gameController, 42);
     level().LoadLevelNumber(2);
     Frames(1);
     EXPECT_EQ(level().blocks.size(), 6u) << "the board was cleared before the load";
     EXPECT_EQ(board.textTime->text, "");
-    EXPECT_EQ(board.gameController->TimePush, 0);
-    EXPECT_EQ(board.gameController->MaxTime, 0);
+    EXPECT_EQ(board.gameController->clock().used(), 0);
+    EXPECT_EQ(board.gameController->clock().allowed(), 0);
     EXPECT_EQ(level().boardsBuilt(), 3);
     EXPECT_EQ(prefs->GetInt("CurrentLevel", 0), 2) << "nothing written by the load";
     const std::string events = Events();
@@ -119,15 +120,15 @@ TEST_F(BoardSceneTest, LevelsAboveFiftyUseTheShapeCycleAndNoClock) {
     Build();
     Frames(2);
     ASSERT_EQ(board.textTime->text, "03:00");
-    board.gameController->TimePush = 12.5f;
+    PlayProbe::SetClockUsed(*board.gameController, 12.5f);
     level().LoadLevelNumber(51);
     Frames(1);
     EXPECT_EQ(level().blocks.size(), 6u) << "shape 21";
     for (const int v : level().blocks) EXPECT_TRUE(v == 4 || v == 5) << v;
     EXPECT_EQ(board.levelTxt->text, "Level 51");
     EXPECT_EQ(board.textTime->text, "");
-    EXPECT_EQ(board.gameController->TimePush, 0);
-    EXPECT_EQ(board.gameController->MaxTime, 0);
+    EXPECT_EQ(board.gameController->clock().used(), 0);
+    EXPECT_EQ(board.gameController->clock().allowed(), 0);
     EXPECT_NE(Events().find("{\"event\":\"Start_level_51\"}"), std::string::npos);
 }
 

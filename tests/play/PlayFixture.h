@@ -12,6 +12,7 @@
 #include "play/GameController.h"
 #include "progress/HomeUI.h"
 #include "scene/PlayScene.h"
+#include "../PlayProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -56,7 +57,7 @@ struct PlayScene {
     }
     // A returning player's launch shows the home screen over the board: leave it for play.
     void LeaveHome() {
-        if (game().popupHomeUI != nullptr && game().popupHomeUI->showing()) game().popupHomeUI->HideFx();
+        if (game().screens().popups().home != nullptr && game().screens().popups().home->showing()) game().screens().popups().home->HideFx();
     }
     bool Logged(const std::string& event) const {
         return std::find(events.begin(), events.end(), event) != events.end();
@@ -72,20 +73,20 @@ struct PlayScene {
     }
     std::vector<int> TrayValues() {
         std::vector<int> out;
-        for (Block* b : game().tray.ListSelect()) out.push_back(b->Value);
+        for (Block* b : game().flow().tray().ListSelect()) out.push_back(b->Value);
         return out;
     }
 
     // A board of the given size and cell values, settled and in play.
     void Board(int x, int y, int z, std::vector<int> cells) {
         level().ClearAllBlock();
-        game().ResetSelect();
+        game().flow().ResetSelect();
         level().xSize = x;
         level().ySize = y;
         level().height = z;
         level().blocks = std::move(cells);
-        game().MaxTime = 3600;  // a crafted board must not run out of time under the test
-        game().TimePush = 0;
+        PlayProbe::SetClockAllowed(game(), 3600);  // a crafted board must not run out of time under the test
+        PlayProbe::SetClockUsed(game(), 0);
         level().SetLevel(false);
         LeaveHome();
         for (int i = 0; i < 600 && !level().started; ++i) Frames(1);
@@ -116,12 +117,12 @@ struct PlayScene {
     }
     // Every tray cube stands on its slot.
     void ExpectTrayAtSlots() {
-        for (size_t i = 0; i < game().tray.ListSelect().size(); ++i) {
-            const glm::vec3 at = game().tray.ListSelect()[i]->transform()->position();
-            const glm::vec3 slot = game().tray.PositionSelect[i]->position();
+        for (size_t i = 0; i < game().flow().tray().ListSelect().size(); ++i) {
+            const glm::vec3 at = game().flow().tray().ListSelect()[i]->transform()->position();
+            const glm::vec3 slot = game().flow().tray().PositionSelect[i]->position();
             EXPECT_NEAR(at.x, slot.x, 1e-3f) << "tray cube " << i;
             EXPECT_NEAR(at.y, slot.y, 1e-3f) << "tray cube " << i;
-            EXPECT_GE(game().tray.ListSelect()[i]->PositionSelect, 0);
+            EXPECT_GE(game().flow().tray().ListSelect()[i]->PositionSelect, 0);
         }
     }
 
@@ -143,7 +144,7 @@ struct PlayLoopTest : ::testing::Test {
         play.level().currentLevel = 2;
     }
     GameController& game() { return play.game(); }
-    void Select(int cell) { ASSERT_TRUE(game().SelectBlock(play.Cell(cell))); }
+    void Select(int cell) { ASSERT_TRUE(game().flow().Select(play.Cell(cell))); }
 };
 
 }  // namespace mw::test

@@ -7,6 +7,7 @@
 #include "play/FadingObject.h"
 #include "progress/Data.h"
 #include "services/PluginController.h"
+#include "../PlayProbe.h"
 
 #include <glm/geometric.hpp>
 
@@ -46,8 +47,8 @@ struct BoardBuildTest : ::testing::Test {
         level.ySize = y;
         level.height = z;
         level.blocks.assign(static_cast<size_t>(x * y * z), 1);
-        play.game().MaxTime = 3600;
-        play.game().TimePush = 0;
+        PlayProbe::SetClockAllowed(play.game(), 3600);
+        PlayProbe::SetClockUsed(play.game(), 0);
         level.SetLevel(false);
     }
 };
@@ -213,11 +214,11 @@ TEST_F(BoardBuildTest, LastLevelUnlocksNothingAndTheLevelsStartAgain) {
 
 TEST_F(BoardBuildTest, NextLevelStoresTheNumberAndClearsTheTray) {
     play.Play(2);
-    ASSERT_TRUE(play.game().SelectBlock(play.level().blockList[0]->GetComponent<Block>()));
+    ASSERT_TRUE(play.game().flow().Select(play.level().blockList[0]->GetComponent<Block>()));
     play.level().GetNextLevel();
     EXPECT_EQ(play.level().currentLevel, 3);
     EXPECT_EQ(play.store->GetInt("CurrentLevel", 0), 3);
-    EXPECT_TRUE(play.game().tray.ListSelect().empty());
+    EXPECT_TRUE(play.game().flow().tray().ListSelect().empty());
     for (SceneObject* obj : play.level().pool.PoolBlockObject()) EXPECT_FALSE(obj->activeSelf());
     EXPECT_EQ(play.level().blockParent->localEulerAngles(), QuatToEuler(EulerToQuat({-10, 10, 0})));
 }

@@ -37,11 +37,11 @@ TEST_F(BoosterTest, UndoOfTheLeftTwinClosesTheGapAndEmptyTrayCostsNothing) {
     for (int cell : {0, 1, 2}) Select(cell);  // tray: cell 2, cell 0, cell 1
     play.Seconds(0.5f);
     game().OnButtonUndo();
-    EXPECT_EQ(game().tray.ListSelect(), (std::vector<Block*>{play.Cell(0), play.Cell(1)}));
+    EXPECT_EQ(game().flow().tray().ListSelect(), (std::vector<Block*>{play.Cell(0), play.Cell(1)}));
     play.Seconds(0.3f);
     play.ExpectTrayAtSlots();
 
-    game().ResetSelect();
+    game().flow().ResetSelect();
     const int before = game().wallet().undos();
     game().OnButtonUndo();
     EXPECT_EQ(game().wallet().undos(), before);
@@ -55,12 +55,12 @@ TEST_F(BoosterTest, UndoCountRunsOutIntoTheBadge) {
     EXPECT_EQ(game().wallet().undos(), 0);
     Select(1);
     game().OnButtonUndo();
-    EXPECT_EQ(game().tray.ListSelect().size(), 1u) << "no undo left";
+    EXPECT_EQ(game().flow().tray().ListSelect().size(), 1u) << "no undo left";
 }
 
 TEST_F(BoosterTest, HintCompletesTheFirstTrayGroupFromTheBoard) {
     play.Board(5, 1, 1, {1, 1, 2, 1, 3});
-    game().Combo = 0;
+    PlayProbe::SetCombo(game(), 0);
     PlayProbe::SetStars(game(), 0);
     Select(0);
     Select(1);
@@ -69,7 +69,7 @@ TEST_F(BoosterTest, HintCompletesTheFirstTrayGroupFromTheBoard) {
     game().OnButtonHint();
     EXPECT_EQ(play.TrayValues(), std::vector<int>{2});
     EXPECT_EQ(play.level().blocks[3], -1) << "the board's 1 is taken where it stands";
-    EXPECT_EQ(game().Combo, 1);
+    EXPECT_EQ(game().flow().combo(), 1);
     EXPECT_EQ(game().wallet().stars(), 1);
     EXPECT_EQ(game().wallet().hints(), 4);
     EXPECT_EQ(play.store->GetInt("CountHint", 0), 4);
@@ -86,14 +86,14 @@ TEST_F(BoosterTest, HintWithoutPartnersOnTheBoardDoesNothingAndKeepsTheBooster) 
     game().OnButtonHint();
     EXPECT_EQ(game().wallet().hints(), hints);
     EXPECT_EQ(play.TrayValues(), (std::vector<int>{1, 1}));
-    EXPECT_EQ(game().Combo, 0);
+    EXPECT_EQ(game().flow().combo(), 0);
 
     // An empty tray takes the earliest board cube and two equals; on an empty board nothing at all.
     play.Board(4, 1, 1, {2, 3, 3, 3});
     EXPECT_EQ(play.level().GetAHint({}).size(), 1u) << "the earliest cube has no equals";
-    EXPECT_FALSE(game().Hint());
+    EXPECT_FALSE(game().flow().Hint());
     play.Board(4, 1, 1, {3, 3, 2, 3});
-    EXPECT_TRUE(game().Hint());
+    EXPECT_TRUE(game().flow().Hint());
     EXPECT_EQ(play.level().blocks, (std::vector<int>{-1, -1, 2, -1}));
     play.level().blocks = {-1, -1, -1, -1};
     EXPECT_TRUE(play.level().GetAHint({}).empty());
@@ -102,14 +102,14 @@ TEST_F(BoosterTest, HintWithoutPartnersOnTheBoardDoesNothingAndKeepsTheBooster) 
 TEST_F(BoosterTest, SaveLifeEmptiesTheTrayAndGivesAMinute) {
     play.Board(10, 1, 1, {1, 2, 2, 3, 1, 1, 2, 3, 3, 4});
     for (int cell : {0, 1, 2, 3}) Select(cell);
-    game().TimePush = 30;
-    game().ShowContinue();
+    PlayProbe::SetClockUsed(game(), 30);
+    game().flow().ShowContinue();
     EXPECT_FALSE(play.level().started) << "the lost attempt is held";
-    game().SaveLife();
-    EXPECT_TRUE(game().tray.ListSelect().empty());
+    game().flow().SaveLife();
+    EXPECT_TRUE(game().flow().tray().ListSelect().empty());
     EXPECT_TRUE(play.level().started);
-    EXPECT_FLOAT_EQ(game().TimePush, -30.0f);
-    EXPECT_EQ(game().Combo, 3);
+    EXPECT_FLOAT_EQ(game().clock().used(), -30.0f);
+    EXPECT_EQ(game().flow().combo(), 3);
 }
 
 TEST_F(BoosterTest, CoinsForAFirstCompletionAndForAReplay) {
@@ -124,7 +124,7 @@ TEST_F(BoosterTest, CoinsForAFirstCompletionAndForAReplay) {
         EXPECT_EQ(game().wallet().coins(), start + c.first);
         game().RecordWin();
         EXPECT_EQ(game().wallet().coins(), start + c.first + c.replay);
-        EXPECT_EQ(game().lastCoinAdd, c.replay);
+        EXPECT_EQ(game().lastCoinAdd(), c.replay);
         EXPECT_EQ(play.store->GetInt("Coin", 0), game().wallet().coins());
     }
 }
@@ -132,8 +132,8 @@ TEST_F(BoosterTest, CoinsForAFirstCompletionAndForAReplay) {
 TEST_F(BoosterTest, ClockCountsDownAndTimeUpOpensTheContinue) {
     play.Board(2, 1, 1, {1, 2});
     play.level().currentLevel = 5;
-    game().MaxTime = 12;
-    game().TimePush = 0;
+    PlayProbe::SetClockAllowed(game(), 12);
+    PlayProbe::SetClockUsed(game(), 0);
     play.Frames(1);
     EXPECT_EQ(game().parts().clock->text, "00:11");
     EXPECT_EQ(game().parts().clock->color, glm::vec4(1));
@@ -142,7 +142,7 @@ TEST_F(BoosterTest, ClockCountsDownAndTimeUpOpensTheContinue) {
     EXPECT_NE(game().parts().clock->color, glm::vec4(1)) << "the warning colour in the last ten seconds";
     play.Seconds(10);
     EXPECT_FALSE(play.level().started);
-    EXPECT_TRUE(game().popupContinue->gameObject()->activeSelf());
+    EXPECT_TRUE(game().screens().popups().continueOffer->gameObject()->activeSelf());
 }
 
 TEST_F(BoosterTest, LevelWonByTapsUnlocksTheNextAndPaysStars) {
@@ -157,7 +157,7 @@ TEST_F(BoosterTest, LevelWonByTapsUnlocksTheNextAndPaysStars) {
     EXPECT_EQ(game().wallet().stars(), 1 + 150);
     EXPECT_EQ(play.store->GetInt("TotalStar", 0), 151);
     play.Seconds(1.5f);
-    EXPECT_TRUE(game().popupVictory->gameObject()->activeSelf());
+    EXPECT_TRUE(game().screens().popups().victory->gameObject()->activeSelf());
 }
 
 }  // namespace

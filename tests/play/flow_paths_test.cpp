@@ -7,6 +7,7 @@
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Text.h"
 #include "services/PluginController.h"
+#include "../PlayProbe.h"
 
 #include <glm/gtc/quaternion.hpp>
 
@@ -42,7 +43,7 @@ struct FlowTest : ::testing::Test {
         for (auto& [value, cubes] : play->BoardByValue()) {
             if (cells.size() == n) break;
             cells.push_back(cubes.front()->id);
-            EXPECT_TRUE(game().SelectBlock(cubes.front()));
+            EXPECT_TRUE(game().flow().Select(cubes.front()));
         }
         play->Seconds(0.5f);
         return cells;
@@ -65,10 +66,10 @@ struct FlowTest : ::testing::Test {
 
 TEST_F(FlowTest, NextLevelLoadsTheNextOneAndAfterTheLastTheFirst) {
     TakeDistinct(2);
-    game().OnButtonNextLevel();
+    static_cast<PlayRequests&>(game()).OnButtonNextLevel();
     EXPECT_EQ(level().currentLevel, 3);
     EXPECT_EQ(play->store->GetInt("CurrentLevel", 0), 3);
-    EXPECT_TRUE(game().tray.ListSelect().empty());
+    EXPECT_TRUE(game().flow().tray().ListSelect().empty());
     WaitForStart();
     EXPECT_TRUE(play->Logged("Start_level_3"));
     EXPECT_EQ(game().parts().levelLabel->text, "Level 3");
@@ -78,21 +79,21 @@ TEST_F(FlowTest, NextLevelLoadsTheNextOneAndAfterTheLastTheFirst) {
     play->Play(level().maxLevel - 1);
     TakeDistinct(1);
     const int builds = level().boardsBuilt();
-    game().OnButtonNextLevel();
+    static_cast<PlayRequests&>(game()).OnButtonNextLevel();
     play->Seconds(1);
     EXPECT_EQ(level().currentLevel, 1);
     EXPECT_EQ(play->store->GetInt("CurrentLevel", 0), 1);
     EXPECT_EQ(level().boardsBuilt(), builds + 1);
-    EXPECT_TRUE(game().tray.ListSelect().empty());
+    EXPECT_TRUE(game().flow().tray().ListSelect().empty());
 }
 
 TEST_F(FlowTest, LoadLevelLeavesTheChallengeAndPlaysThatLevel) {
     level().challenge = true;
     TakeDistinct(1);
-    game().LoadLevel(7);
+    static_cast<PlayRequests&>(game()).LoadLevel(7);
     EXPECT_FALSE(level().challenge);
     EXPECT_EQ(level().currentLevel, 7);
-    EXPECT_TRUE(game().tray.ListSelect().empty());
+    EXPECT_TRUE(game().flow().tray().ListSelect().empty());
     WaitForStart();
     EXPECT_TRUE(play->Logged("Start_level_7"));
     EXPECT_EQ(game().parts().levelLabel->text, "Level 7");
@@ -109,7 +110,7 @@ TEST_F(FlowTest, RestartButtonRestartsANormalLevelButNotAChallenge) {
     ASSERT_EQ(Cubes(), full - 2);
     const int builds = level().boardsBuilt();
     game().OnButtonRestart();
-    EXPECT_TRUE(game().tray.ListSelect().empty());
+    EXPECT_TRUE(game().flow().tray().ListSelect().empty());
     WaitForStart();
     EXPECT_EQ(level().boardsBuilt(), builds + 1);
     EXPECT_EQ(level().currentLevel, 4);
@@ -129,7 +130,7 @@ TEST_F(FlowTest, RestartButtonRestartsANormalLevelButNotAChallenge) {
     EXPECT_TRUE(log.Contains("Request interstitial"));
     EXPECT_EQ(level().boardsBuilt(), challengeBuilds);
     EXPECT_EQ(level().blocks, grid);
-    EXPECT_EQ(game().tray.ListSelect().size(), 2u);
+    EXPECT_EQ(game().flow().tray().ListSelect().size(), 2u);
 }
 
 TEST(FlowRestore, UndoAfterARestoredSnapshotSendsTheLeftmostCubeHome) {
@@ -155,7 +156,7 @@ TEST(FlowRestore, UndoAfterARestoredSnapshotSendsTheLeftmostCubeHome) {
         for (auto& [value, cubes] : play.BoardByValue()) {
             if (taken.size() == 2) break;
             taken.push_back({cubes.front()->id, value, cubes.front()->targetPos});
-            ASSERT_TRUE(play.game().SelectBlock(cubes.front()));
+            ASSERT_TRUE(play.game().flow().Select(cubes.front()));
         }
         play.Seconds(0.5f);
         ASSERT_EQ(play.TrayValues(), (std::vector<int>{taken[0].value, taken[1].value}));
@@ -167,7 +168,7 @@ TEST(FlowRestore, UndoAfterARestoredSnapshotSendsTheLeftmostCubeHome) {
     ASSERT_TRUE(again.level().started);
     ASSERT_EQ(again.TrayValues(), (std::vector<int>{taken[0].value, taken[1].value}));
     const int undos = again.game().wallet().undos();
-    Block* home = again.game().tray.ListSelect()[0];
+    Block* home = again.game().flow().tray().ListSelect()[0];
 
     // Restored cubes carry no selection stamps: the leftmost one counts as the latest.
     again.game().OnButtonUndo();
@@ -191,7 +192,7 @@ TEST(FlowRestore, UndoAfterARestoredSnapshotSendsTheLeftmostCubeHome) {
 // The direct turning style: the pivot follows the pointer's path in world space, runs on after a
 // release while moving and brakes to a stop; physics does not spin the stack.
 struct TurnStyleTest : FlowTest {
-    Transform* pivot() { return game().cubeRotate->transform(); }
+    Transform* pivot() { return game().stack().stack().pivot->transform(); }
     glm::vec3 World(glm::vec2 screen) { return Camera::main(play->scene)->ScreenToWorldPoint({screen.x, screen.y, 10.0f}); }
     // Presses at `from`, moves to `to` in `steps` frames; `holdStill` frames at `to`, then releases.
     void Drag(glm::vec2 from, glm::vec2 to, int steps, int holdStill) {
@@ -209,13 +210,15 @@ struct TurnStyleTest : FlowTest {
     glm::quat TurnSince(const glm::quat& before) { return pivot()->rotation() * glm::inverse(before); }
     void SetUp() override {
         FlowTest::SetUp();
-        game().rotateStyle = RotateStyle::Direct;
+        StackInput::Tuning tuning = game().stack().tuning();
+        tuning.style = RotateStyle::Direct;
+        game().stack().Tune(tuning);
     }
 };
 
 TEST_F(TurnStyleTest, DragTurnsTheStackAboutFixedWorldAxesByTheDistanceDragged) {
     const glm::vec2 centre{270, 700};
-    const float gain = 50.0f / game().camz->orthographicSize * game().rotateSpeed * 0.02f;  // degrees per world unit
+    const float gain = 50.0f / game().stack().stack().camera->orthographicSize * game().stack().tuning().rotateSpeed * 0.02f;  // degrees per world unit
     struct Case {
         const char* name;
         glm::vec2 move;
@@ -233,21 +236,21 @@ TEST_F(TurnStyleTest, DragTurnsTheStackAboutFixedWorldAxesByTheDistanceDragged) 
         const float expectedAngle = glm::length(d) * gain;
         EXPECT_NEAR(glm::degrees(glm::angle(turn)), expectedAngle, 0.05f * expectedAngle);
         EXPECT_GT(glm::dot(glm::axis(turn), expectedAxis), 0.999f);
-        EXPECT_EQ(game().stackBody->angularVelocity, glm::vec3(0)) << "style 2 turns without physics";
+        EXPECT_EQ(game().stack().stack().body->angularVelocity, glm::vec3(0)) << "style 2 turns without physics";
         // Held still before the release: no run-on.
         const glm::quat released = pivot()->rotation();
         play->Seconds(1);
         EXPECT_LT(glm::degrees(glm::angle(TurnSince(released))), 1e-3f);
-        EXPECT_FALSE(game().tray.ListSelect().size() > 0) << "a drag is no tap";
+        EXPECT_FALSE(game().flow().tray().ListSelect().size() > 0) << "a drag is no tap";
     }
 }
 
 TEST_F(TurnStyleTest, TheSameDragTurnsAsFarAtAnyZoom) {
     const glm::vec2 centre{270, 700};
     float angles[2];
-    const float size = game().camz->orthographicSize;
+    const float size = game().stack().stack().camera->orthographicSize;
     for (int k = 0; k < 2; ++k) {
-        game().camz->orthographicSize = size * static_cast<float>(k + 1);
+        game().stack().stack().camera->orthographicSize = size * static_cast<float>(k + 1);
         const glm::quat before = pivot()->rotation();
         Drag(centre, centre + glm::vec2(100, 0), 6, 5);
         angles[k] = glm::degrees(glm::angle(TurnSince(before)));
@@ -286,7 +289,7 @@ TEST_F(TurnStyleTest, TutorialHoldsTheStackStill) {
 TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
     Text* label = play->scene.CreateObject("debugTxt")->AddComponent<Text>();
     game().parts().editModeLabel = label;
-    game().editing = true;
+    game().SetEditMode(true);
     level().started = false;
 
     Block* cube = Reachable();
@@ -298,7 +301,7 @@ TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
 
     // Create mode first: the tap selects nothing and puts a new cube against the face it hit.
     play->Tap(cube);
-    EXPECT_TRUE(game().tray.ListSelect().empty());
+    EXPECT_TRUE(game().flow().tray().ListSelect().empty());
     ASSERT_EQ(level().blockList.size(), onBoard + 1);
     Block* spawned = level().blockList.back()->GetComponent<Block>();
     ASSERT_NE(spawned, nullptr);
@@ -314,7 +317,7 @@ TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
     EXPECT_EQ(level().pool.PoolBlockObject().size(), pool);
     play->Tap(cube);
     play->Frames(1);
-    EXPECT_TRUE(game().tray.ListSelect().empty()) << "an editing tap never selects";
+    EXPECT_TRUE(game().flow().tray().ListSelect().empty()) << "an editing tap never selects";
     EXPECT_EQ(level().blockList.size(), onBoard - 1);
     EXPECT_EQ(std::count(level().blockList.begin(), level().blockList.end(), object), 0);
     EXPECT_EQ(level().pool.PoolBlockObject().size(), pool - 1) << "the pool must not keep a destroyed cube";
@@ -326,8 +329,8 @@ TEST_F(FlowTest, EditingModeDeletesTappedCubesEvenWhilePlayIsStopped) {
     EXPECT_EQ(label->text, "Create");
 
     // The pool is whole: the next board is built from it.
-    game().editing = false;
-    game().RestartLevel();
+    game().SetEditMode(false);
+    static_cast<PlayRequests&>(game()).RestartLevel();
     WaitForStart();
     EXPECT_EQ(static_cast<int>(level().blockList.size()), Cubes());
 }
@@ -337,7 +340,7 @@ TEST_F(FlowTest, RestingCubesLeaveTheFrameLoopAndWakeForEveryMotion) {
     for (SceneObject* obj : level().blockList) EXPECT_TRUE(obj->GetComponent<Block>()->idle()) << obj->name();
 
     Block* cube = play->BoardByValue().begin()->second.front();
-    ASSERT_TRUE(game().SelectBlock(cube));
+    ASSERT_TRUE(game().flow().Select(cube));
     EXPECT_FALSE(cube->idle());
     play->Seconds(0.5f);
     play->ExpectTrayAtSlots();
@@ -350,7 +353,7 @@ TEST_F(FlowTest, RestingCubesLeaveTheFrameLoopAndWakeForEveryMotion) {
     EXPECT_TRUE(cube->idle());
 
     // A new board: every cube flies in again and lands where the grid says.
-    game().RestartLevel();
+    static_cast<PlayRequests&>(game()).RestartLevel();
     WaitForStart();
     play->Seconds(3);
     for (SceneObject* obj : level().blockList) {

@@ -44,63 +44,63 @@ struct SkinState : PlayLoopTest {
 };
 
 TEST_F(SkinState, UnlockKeepsRepeatsAsTheyCome) {
-    game().UnlockSkill(5);
-    game().UnlockSkill(5);
-    EXPECT_EQ(game().unlockedSkins, (std::vector<int>{0, 5, 5}));
+    static_cast<SkinWallet&>(game()).UnlockSkill(5);
+    static_cast<SkinWallet&>(game()).UnlockSkill(5);
+    EXPECT_EQ(game().skins().owned(), (std::vector<int>{0, 5, 5}));
     EXPECT_EQ(Stored(*play.store, "UnlockedSkins"), (std::vector<int>{0, 5, 5}));
 }
 
 TEST_F(SkinState, ChangeColorRecoloursTheBoardAndStoresTheList) {
-    game().ChangeSkin(3);
-    game().ChangeColor(2);
-    EXPECT_EQ(game().skinCustomColorIds.at(3), 2);
-    ASSERT_EQ(game().skinCustomColorIds.size(), 14u) << "an entry for every skin";
-    EXPECT_EQ(Stored(*play.store, "CustomColorIds"), game().skinCustomColorIds);
+    static_cast<SkinWallet&>(game()).ChangeSkin(3);
+    static_cast<SkinWallet&>(game()).ChangeColor(2);
+    EXPECT_EQ(game().skins().colours().at(3), 2);
+    ASSERT_EQ(game().skins().colours().size(), 14u) << "an entry for every skin";
+    EXPECT_EQ(Stored(*play.store, "CustomColorIds"), game().skins().colours());
     const std::vector<glm::vec4> colours = BoardColours(play);
     ASSERT_EQ(colours.size(), 6u);
     for (const glm::vec4& c : colours) EXPECT_EQ(c, kBlue);
 }
 
 TEST_F(SkinState, ChangeSkinAloneLeavesTheBoardsColours) {
-    game().ChangeSkin(3);
-    game().ChangeColor(0);
-    game().ChangeSkin(5);
-    EXPECT_EQ(game().selectedId, 5);
+    static_cast<SkinWallet&>(game()).ChangeSkin(3);
+    static_cast<SkinWallet&>(game()).ChangeColor(0);
+    static_cast<SkinWallet&>(game()).ChangeSkin(5);
+    EXPECT_EQ(game().skins().selected(), 5);
     EXPECT_EQ(play.store->GetInt("SelectedSkin", -1), 5);
     for (const glm::vec4& c : BoardColours(play)) EXPECT_EQ(c, kRed);
 }
 
 TEST_F(SkinState, ColourFourAndUpPicksAmongTheFirstFourPerCube) {
-    game().ChangeSkin(3);
-    game().ChangeColor(4);
+    static_cast<SkinWallet&>(game()).ChangeSkin(3);
+    static_cast<SkinWallet&>(game()).ChangeColor(4);
     for (const glm::vec4& c : BoardColours(play))
         EXPECT_TRUE(c == kRed || c == kGreen || c == kBlue || c == kPlum);
 }
 
 TEST_F(PlayLoopTest, FeatureUnlockHooks) {
-    game().featureUnlockLevels = {5, 9, 12, 9};
-    game().CheckUnlockFeature(7);
-    EXPECT_FALSE(game().unlockNewFeature) << "a level that unlocks nothing changes nothing";
-    EXPECT_EQ(game().newFeatureId, 0);
-    game().CheckUnlockFeature(9);
-    EXPECT_TRUE(game().unlockNewFeature);
-    EXPECT_EQ(game().newFeatureId, 1) << "the first index of the level";
-    game().UnlockNewFeature();
-    EXPECT_FALSE(game().unlockNewFeature);
-    EXPECT_EQ(game().newFeatureId, 1);
+    game().features().UseUnlockLevels({5, 9, 12, 9});
+    game().features().CheckUnlock(7);
+    EXPECT_FALSE(game().features().unlockPending()) << "a level that unlocks nothing changes nothing";
+    EXPECT_EQ(game().features().newFeature(), 0);
+    game().features().CheckUnlock(9);
+    EXPECT_TRUE(game().features().unlockPending());
+    EXPECT_EQ(game().features().newFeature(), 1) << "the first index of the level";
+    game().features().UnlockNew();
+    EXPECT_FALSE(game().features().unlockPending());
+    EXPECT_EQ(game().features().newFeature(), 1);
 }
 
 TEST_F(PlayLoopTest, FeatureButtonPulsesAndSettles) {
     SceneObject* button = game().parts().featureButtons.at(0);
     ASSERT_NE(button, nullptr);
-    game().ShowFeatureFX(0, true);
+    game().features().ShowFx(0, true);
     play.Seconds(0.25f);  // ease-out: nearly there
     EXPECT_NEAR(button->transform()->localScale().x, 1.1f, 0.01f);
     EXPECT_FLOAT_EQ(button->transform()->localScale().z, 1.0f);
     play.Seconds(0.25f);
     EXPECT_FLOAT_EQ(button->transform()->localScale().x, 1.0f);
-    game().ShowFeatureFX(2, true);  // no challenge button in this scene: nothing happens
-    game().ShowFeatureFX(7, true);
+    game().features().ShowFx(2, true);  // no challenge button in this scene: nothing happens
+    game().features().ShowFx(7, true);
 }
 
 TEST(NoAds, PurchaseAndStoredFlagHideTheBannerBackdropAndTheButton) {
@@ -115,7 +115,7 @@ TEST(NoAds, PurchaseAndStoredFlagHideTheBannerBackdropAndTheButton) {
         play.Frames(1);
         EXPECT_EQ(backdrop->activeSelf(), !stored);
         EXPECT_EQ(removeAds->activeSelf(), !stored);
-        play.game().PurchaseNoAds();
+        play.game().features().RemoveAds();
         EXPECT_FALSE(backdrop->activeSelf());
         EXPECT_FALSE(removeAds->activeSelf());
     }
@@ -207,26 +207,26 @@ TEST(SkinAfterRelaunch, RestoredTrayCubesWearTheSelectedSkin) {
         test::PlayScene play(data.path());
         play.Frames(2);
         for (int i = 0; i < 600 && !play.level().started; ++i) play.Frames(1);
-        play.game().ChangeSkin(7);
-        play.game().ChangeColor(2);
+        static_cast<SkinWallet&>(play.game()).ChangeSkin(7);
+        static_cast<SkinWallet&>(play.game()).ChangeColor(2);
         colour = Data::Instance->skinColorCollections[7].colors[2];
         auto byValue = play.BoardByValue();
-        ASSERT_TRUE(play.game().SelectBlock(byValue.begin()->second[0]));
-        ASSERT_TRUE(play.game().SelectBlock(std::next(byValue.begin())->second[0]));
+        ASSERT_TRUE(play.game().flow().Select(byValue.begin()->second[0]));
+        ASSERT_TRUE(play.game().flow().Select(std::next(byValue.begin())->second[0]));
         play.Seconds(1);
         play.level().SaveCurrentLevel();
     }
     test::PlayScene again(data.path());
     again.Frames(2);
-    ASSERT_EQ(again.game().tray.ListSelect().size(), 2u);
-    for (const Block* b : again.game().tray.ListSelect()) EXPECT_EQ(Dress(b), std::make_pair(colour, std::string("Skins/Skin7")));
+    ASSERT_EQ(again.game().flow().tray().ListSelect().size(), 2u);
+    for (const Block* b : again.game().flow().tray().ListSelect()) EXPECT_EQ(Dress(b), std::make_pair(colour, std::string("Skins/Skin7")));
     for (const auto& [value, cubes] : again.BoardByValue())
         for (const Block* b : cubes) EXPECT_EQ(Dress(b), std::make_pair(colour, std::string("Skins/Skin7")));
-    const std::vector<Block*> restored = again.game().tray.ListSelect();
+    const std::vector<Block*> restored = again.game().flow().tray().ListSelect();
     for (int i = 0; i < 600 && !again.level().started; ++i) again.Frames(1);
     again.game().OnButtonUndo();
     again.Seconds(1);
-    ASSERT_EQ(again.game().tray.ListSelect().size(), 1u);
+    ASSERT_EQ(again.game().flow().tray().ListSelect().size(), 1u);
     for (const Block* b : restored) {
         if (b->PositionSelect >= 0) continue;
         EXPECT_EQ(Dress(b), std::make_pair(colour, std::string("Skins/Skin7"))) << "back on the board";

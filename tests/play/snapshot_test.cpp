@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
+#include "../PlayProbe.h"
 
 namespace mw {
 namespace {
@@ -29,31 +30,31 @@ TEST(Snapshot, LevelInProgressComesBackInTheNextScene) {
         ASSERT_GE(byValue.size(), 2u);
         auto first = byValue.begin();
         auto second = std::next(first);
-        ASSERT_TRUE(play.game().SelectBlock(first->second[0]));
-        ASSERT_TRUE(play.game().SelectBlock(second->second[0]));
-        ASSERT_TRUE(play.game().SelectBlock(first->second[1]));
-        play.game().Combo = 2;
-        play.game().TimeCombo = 1.5f;
+        ASSERT_TRUE(play.game().flow().Select(first->second[0]));
+        ASSERT_TRUE(play.game().flow().Select(second->second[0]));
+        ASSERT_TRUE(play.game().flow().Select(first->second[1]));
+        PlayProbe::SetCombo(play.game(), 2);
+        PlayProbe::SetComboTime(play.game(), 1.5f);
         play.Seconds(1);
         play.level().SaveCurrentLevel();
         grid = play.level().blocks;
-        for (Block* b : play.game().tray.ListSelect()) tray.emplace_back(b->id, b->Value);
-        clock = play.game().TimePush;
-        combo = play.game().Combo;
+        for (Block* b : play.game().flow().tray().ListSelect()) tray.emplace_back(b->id, b->Value);
+        clock = play.game().clock().used();
+        combo = play.game().flow().combo();
     }
     test::PlayScene again(data.path());
     again.Frames(2);
     EXPECT_EQ(again.level().currentLevel, 2);
     EXPECT_EQ(again.level().blocks, grid);
-    ASSERT_EQ(again.game().tray.ListSelect().size(), tray.size());
+    ASSERT_EQ(again.game().flow().tray().ListSelect().size(), tray.size());
     for (size_t i = 0; i < tray.size(); ++i) {
-        const Block* b = again.game().tray.ListSelect()[i];
+        const Block* b = again.game().flow().tray().ListSelect()[i];
         EXPECT_EQ(std::make_pair(b->id, b->Value), tray[i]) << "slot " << i;
-        EXPECT_EQ(b->transform()->parent(), again.game().tray.PositionSelect[i]);
+        EXPECT_EQ(b->transform()->parent(), again.game().flow().tray().PositionSelect[i]);
         EXPECT_EQ(b->targetPos, again.level().GridPosition(b->id)) << "an undo sends it home";
     }
-    EXPECT_FLOAT_EQ(again.game().TimePush, clock);
-    EXPECT_EQ(again.game().Combo, combo);
+    EXPECT_FLOAT_EQ(again.game().clock().used(), clock);
+    EXPECT_EQ(again.game().flow().combo(), combo);
     EXPECT_EQ(again.game().parts().comboLabel->text, "X" + std::to_string(combo));
     EXPECT_EQ(again.game().parts().levelLabel->text, "Level 2");
 }
@@ -107,21 +108,21 @@ TEST(Snapshot, TrayRestoresClosedUpOrNotAtAll) {
         GameController& game = play.game();
         if (!c.restored) {
             EXPECT_TRUE(log.Contains("cannot be read"));
-            EXPECT_TRUE(game.tray.ListSelect().empty());
+            EXPECT_TRUE(game.flow().tray().ListSelect().empty());
             continue;
         }
         ASSERT_EQ(play.level().blocks, (std::vector<int>{1, -1, -1, -1}));
-        for (size_t i = 0; i < game.tray.ListSelect().size(); ++i) {
-            const Block* b = game.tray.ListSelect()[i];
+        for (size_t i = 0; i < game.flow().tray().ListSelect().size(); ++i) {
+            const Block* b = game.flow().tray().ListSelect()[i];
             ASSERT_NE(b, nullptr);
             EXPECT_EQ(b->PositionSelect, static_cast<int>(i));
-            EXPECT_EQ(b->transform()->parent(), game.tray.PositionSelect[i]) << "slot " << i;
+            EXPECT_EQ(b->transform()->parent(), game.flow().tray().PositionSelect[i]) << "slot " << i;
         }
         // Every cube standing in a slot is one the tray knows.
         size_t inSlots = 0;
-        for (Transform* slot : game.tray.PositionSelect)
+        for (Transform* slot : game.flow().tray().PositionSelect)
             for (Transform* child : slot->children()) inSlots += child->gameObject()->activeSelf() ? 1 : 0;
-        EXPECT_EQ(inSlots, game.tray.ListSelect().size());
+        EXPECT_EQ(inSlots, game.flow().tray().ListSelect().size());
     }
 }
 
@@ -133,7 +134,7 @@ TEST(Snapshot, LevelOneIsNeverSavedAndTheGridTextHasOneFieldPerCell) {
     play.level().playTut = false;
     play.level().currentLevel = 1;
     play.Board(3, 3, 3, std::vector<int>(27, 1));
-    ASSERT_TRUE(play.game().SelectBlock(play.Cell(0)));
+    ASSERT_TRUE(play.game().flow().Select(play.Cell(0)));
     EXPECT_EQ(play.store->GetInt("CachedLevel", -7), -7);
 
     play.level().currentLevel = 4;
@@ -153,7 +154,7 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
     ASSERT_TRUE(play.level().started);
     LevelController& level = play.level();
     ASSERT_TRUE(level.playTut);
-    play.game().MaxTime = 3600;
+    PlayProbe::SetClockAllowed(play.game(), 3600);
     EXPECT_EQ(level.StepTut, 0);
     EXPECT_TRUE(level.HandTutorial->activeSelf());
     EXPECT_EQ(level.TextTutorial->text, "TAP TO SELECT");
@@ -161,7 +162,7 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
     for (int cell : {0, 1}) {
         if (Block* other = play.Cell(cell); other != nullptr) play.Tap(other);
     }
-    EXPECT_TRUE(play.game().tray.ListSelect().empty()) << "step 0 takes only cell 2";
+    EXPECT_TRUE(play.game().flow().tray().ListSelect().empty()) << "step 0 takes only cell 2";
     EXPECT_EQ(level.StepTut, 0);
     for (int cell : {2, 0, 1}) {
         Block* b = play.Cell(cell);

@@ -22,7 +22,7 @@ TEST_F(TrayTest, EqualCubeLandsLeftOfItsTwin) {
     play.Seconds(0.5f);
     Select(2);
     EXPECT_EQ(play.TrayValues(), (std::vector<int>{1, 1, 2}));
-    EXPECT_EQ(game().tray.ListSelect()[0], play.Cell(2));
+    EXPECT_EQ(game().flow().tray().ListSelect()[0], play.Cell(2));
     EXPECT_EQ(play.level().blocks, (std::vector<int>{-1, -1, -1}));
     play.Seconds(0.5f);
     play.ExpectTrayAtSlots();
@@ -39,12 +39,12 @@ TEST_F(TrayTest, TripleIsCrushedAndTheRestClosesUp) {
     play.Seconds(0.5f);
     Select(3);
     EXPECT_EQ(play.TrayValues(), std::vector<int>{2}) << "the partners leave the list at once";
-    EXPECT_EQ(game().Combo, 1);
+    EXPECT_EQ(game().flow().combo(), 1);
     EXPECT_EQ(game().wallet().stars(), 11);
     EXPECT_EQ(play.store->GetInt("TotalStar", 0), 11);
     EXPECT_EQ(game().parts().starCount->text, "11");
     play.Seconds(0.2f);
-    EXPECT_GT(game().tray.ListSelect()[0]->transform()->position().x, game().tray.PositionSelect[0]->position().x)
+    EXPECT_GT(game().flow().tray().ListSelect()[0]->transform()->position().x, game().flow().tray().PositionSelect[0]->position().x)
         << "B stands one slot right while the triple is crushed";
     play.Seconds(1.0f);
     for (int cell : {0, 1, 3}) EXPECT_FALSE(play.Cell(cell)->gameObject()->activeSelf()) << cell;
@@ -62,19 +62,19 @@ TEST_F(TrayTest, SeventhCubeWithoutTripleOpensTheContinueAndWritesNoSnapshot) {
     for (int cell = 0; cell < 6; ++cell) Select(cell);
     const std::string six = play.store->GetString("CachedLevelSelect");
     Select(6);
-    EXPECT_EQ(game().tray.ListSelect().size(), 7u);
+    EXPECT_EQ(game().flow().tray().ListSelect().size(), 7u);
     EXPECT_EQ(play.store->GetString("CachedLevelSelect"), six);
     play.Frames(2);
-    ASSERT_NE(game().popupContinue, nullptr);
-    EXPECT_TRUE(game().popupContinue->gameObject()->activeSelf());
-    EXPECT_FALSE(game().SelectBlock(play.Cell(7))) << "no eighth cube, even where taps stay open";
-    EXPECT_EQ(game().tray.ListSelect().size(), 7u);
+    ASSERT_NE(game().screens().popups().continueOffer, nullptr);
+    EXPECT_TRUE(game().screens().popups().continueOffer->gameObject()->activeSelf());
+    EXPECT_FALSE(game().flow().Select(play.Cell(7))) << "no eighth cube, even where taps stay open";
+    EXPECT_EQ(game().flow().tray().ListSelect().size(), 7u);
 }
 
 TEST_F(TrayTest, SeventhCubeThatCompletesATripleLeavesFour) {
     play.Board(7, 1, 1, {1, 1, 2, 2, 3, 3, 1});
     for (int cell = 0; cell < 7; ++cell) Select(cell);
-    EXPECT_EQ(game().tray.ListSelect().size(), 4u);
+    EXPECT_EQ(game().flow().tray().ListSelect().size(), 4u);
     EXPECT_EQ(play.store->GetInt("CachedLevel", 0), 2);
     const std::string tray = play.store->GetString("CachedLevelSelect");
     EXPECT_EQ(std::count(tray.begin(), tray.end(), ';'), 3);
@@ -84,37 +84,37 @@ TEST_F(TrayTest, ComboWindowShrinksAndStarsGrowWithTheCombo) {
     std::vector<int> cells;
     for (int v = 1; v <= 8; ++v) cells.insert(cells.end(), {v, v, v});
     play.Board(24, 1, 1, cells);
-    game().TimeComboMax = 15;
+    PlayProbe::SetComboWindow(game(), 15);
     PlayProbe::SetStars(game(), 0);
     for (int cell = 0; cell < 24; ++cell) Select(cell);
-    EXPECT_EQ(game().Combo, 8);
-    EXPECT_NEAR(game().TimeComboMax, 12.6f, 1e-4f);
+    EXPECT_EQ(game().flow().combo(), 8);
+    EXPECT_NEAR(game().flow().comboWindow(), 12.6f, 1e-4f);
     EXPECT_EQ(game().wallet().stars(), 36) << "1 + 2 + ... + 8";
     EXPECT_EQ(game().parts().comboLabel->text, "X8");
-    game().TimeComboMax = 8.1f;
+    PlayProbe::SetComboWindow(game(), 8.1f);
     play.Board(3, 1, 1, {1, 1, 1});
     for (int cell = 0; cell < 3; ++cell) Select(cell);
-    EXPECT_FLOAT_EQ(game().TimeComboMax, 8.0f) << "never below 8";
+    EXPECT_FLOAT_EQ(game().flow().comboWindow(), 8.0f) << "never below 8";
 }
 
 TEST_F(TrayTest, TapSelectsTheCubeUnderThePointerAndDragsDoNot) {
     play.Board(3, 1, 1, {1, 2, 3});
     const glm::vec2 p = play.TapPoint(play.Cell(1));
     play.Press(p, p + glm::vec2(50, 0));
-    EXPECT_TRUE(game().tray.ListSelect().empty()) << "50 pixels is a drag";
+    EXPECT_TRUE(game().flow().tray().ListSelect().empty()) << "50 pixels is a drag";
     RaycastHit under;
     ASSERT_TRUE(Physics::Raycast(play.scene, Camera::main(play.scene)->ScreenPointToRay(p + glm::vec2(49, 0)), under,
-                                 2000.0f, game().blockLayer));
+                                 2000.0f, game().stack().stack().layers));
     play.Press(p, p + glm::vec2(49, 0));
-    ASSERT_EQ(game().tray.ListSelect().size(), 1u);
-    EXPECT_EQ(game().tray.ListSelect()[0]->gameObject(), under.gameObject) << "the cube under the release point";
+    ASSERT_EQ(game().flow().tray().ListSelect().size(), 1u);
+    EXPECT_EQ(game().flow().tray().ListSelect()[0]->gameObject(), under.gameObject) << "the cube under the release point";
 
     // The tray cube itself and empty space take nothing.
     play.Seconds(0.5f);
-    const glm::vec3 s = Camera::main(play.scene)->WorldToScreenPoint(game().tray.ListSelect()[0]->transform()->position());
+    const glm::vec3 s = Camera::main(play.scene)->WorldToScreenPoint(game().flow().tray().ListSelect()[0]->transform()->position());
     play.Press({s.x, s.y}, {s.x, s.y});
     play.Press({2, 2}, {2, 2});
-    EXPECT_EQ(game().tray.ListSelect().size(), 1u);
+    EXPECT_EQ(game().flow().tray().ListSelect().size(), 1u);
 }
 
 // A still or nearly still press is a tap while it lasts no longer than maxClickTime (0.5 s) of
@@ -129,7 +129,9 @@ TEST_F(TrayTest, APressIsATapUpToHalfASecondHeld) {
         for (const Case c : {Case{0.1f, 0, true}, Case{0.3f, 0, true}, Case{0.3f, 20, true}, Case{0.45f, 0, true},
                              Case{0.45f, 20, true}, Case{0.55f, 0, false}, Case{0.55f, 20, false}}) {
             SCOPED_TRACE(testing::Message() << "style " << style << ", held " << c.held << " s, moved " << c.moved);
-            game().rotateStyle = static_cast<RotateStyle>(style);
+            StackInput::Tuning tuning = game().stack().tuning();
+            tuning.style = static_cast<RotateStyle>(style);
+            game().stack().Tune(tuning);
             play.Board(3, 1, 1, {1, 2, 3});
             const glm::vec2 p = play.TapPoint(play.Cell(1));
             play.scene.input().PointerDown(p);
@@ -138,7 +140,7 @@ TEST_F(TrayTest, APressIsATapUpToHalfASecondHeld) {
             play.Seconds(c.held - 2.0f / 60);
             play.scene.input().PointerUp(p + glm::vec2(c.moved, 0));
             play.Frames(1);
-            EXPECT_EQ(game().tray.ListSelect().size(), c.tap ? 1u : 0u);
+            EXPECT_EQ(game().flow().tray().ListSelect().size(), c.tap ? 1u : 0u);
         }
     }
 }
@@ -159,7 +161,7 @@ TEST_F(TrayTest, APressIsTimedFromItsOwnFrameWhenFramesAreLong) {
         for (int i = 0; i < c.framesHeld; ++i) play.Frames(1, 0.3f);
         play.scene.input().PointerUp(p);
         play.Frames(1, 0.3f);
-        EXPECT_EQ(game().tray.ListSelect().size(), c.tap ? 1u : 0u);
+        EXPECT_EQ(game().flow().tray().ListSelect().size(), c.tap ? 1u : 0u);
     }
 }
 
@@ -174,14 +176,14 @@ TEST_F(TrayTest, DragTurnsTheStackAndTapsWaitForPlay) {
     }
     play.scene.input().PointerUp(p + glm::vec2(100, 0));
     play.Frames(1);
-    EXPECT_GT(glm::length(game().stackBody->angularVelocity), 0.0f);
-    EXPECT_FLOAT_EQ(game().stackBody->angularDrag, 4.0f);
+    EXPECT_GT(glm::length(game().stack().stack().body->angularVelocity), 0.0f);
+    EXPECT_FLOAT_EQ(game().stack().stack().body->angularDrag, 4.0f);
 
     play.level().HoldPlay(PlayHold::Settings);
     play.Seconds(2);
     const glm::vec2 r = play.TapPoint(play.Cell(2));
     play.Press(r, r);
-    EXPECT_TRUE(game().tray.ListSelect().empty()) << "no selection while play is stopped";
+    EXPECT_TRUE(game().flow().tray().ListSelect().empty()) << "no selection while play is stopped";
 }
 
 }  // namespace
@@ -193,21 +195,21 @@ namespace {
 TEST_F(TrayTest, ComboShowsFromTheSecondMatchAndEndsWhenTheWindowRunsOut) {
     play.Board(7, 1, 1, {1, 1, 1, 2, 2, 2, 3});  // one cube stays, so play runs on
     play.Frames(1);
-    EXPECT_FLOAT_EQ(game().TimeComboMax, 15.0f) << "between combos the window rests at 15";
+    EXPECT_FLOAT_EQ(game().flow().comboWindow(), 15.0f) << "between combos the window rests at 15";
     SceneObject* panel = game().parts().comboLabel->transform()->parent()->gameObject();
     for (int cell : {0, 1, 2}) Select(cell);
     EXPECT_FALSE(panel->activeSelf()) << "one match is no combo yet";
     for (int cell : {3, 4, 5}) Select(cell);
     EXPECT_TRUE(panel->activeSelf());
     EXPECT_EQ(game().parts().comboLabel->text, "X2");
-    EXPECT_NEAR(game().TimeComboMax, 14.4f, 1e-4f);
+    EXPECT_NEAR(game().flow().comboWindow(), 14.4f, 1e-4f);
     play.Seconds(0.1f);
     EXPECT_GT(game().parts().comboLabel->transform()->localScale().x, 1.0f) << "the label pops";
     play.Seconds(14.4f);
-    EXPECT_EQ(game().Combo, 0);
+    EXPECT_EQ(game().flow().combo(), 0);
     play.Frames(1);
     EXPECT_FALSE(panel->activeSelf());
-    EXPECT_FLOAT_EQ(game().TimeComboMax, 15.0f);
+    EXPECT_FLOAT_EQ(game().flow().comboWindow(), 15.0f);
     EXPECT_FLOAT_EQ(game().parts().comboTimer->fillAmount, 0.0f);
 }
 
@@ -225,10 +227,10 @@ TEST(StoredProgress, CoinsSkinsColoursAndClaimsAreReadBackAtStart) {
     test::PlayScene play(data.path());
     play.Frames(1);
     EXPECT_EQ(play.game().wallet().coins(), 321);
-    EXPECT_EQ(play.game().selectedId, 4);
-    EXPECT_EQ(play.game().unlockedSkins, (std::vector<int>{0, 4}));
-    EXPECT_EQ(play.game().skinCustomColorIds, (std::vector<int>{0, 0, 0, 0, 2}));
-    EXPECT_EQ(play.game().claimedChallenges, std::vector<int>{1});
+    EXPECT_EQ(play.game().skins().selected(), 4);
+    EXPECT_EQ(play.game().skins().owned(), (std::vector<int>{0, 4}));
+    EXPECT_EQ(play.game().skins().colours(), (std::vector<int>{0, 0, 0, 0, 2}));
+    EXPECT_EQ(play.game().claimedChallenges(), std::vector<int>{1});
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include "../play/PlayFixture.h"
 #include "platform/core/Log.h"
 #include "store/StoredLimits.h"
+#include "../PlayProbe.h"
 
 #include <gtest/gtest.h>
 
@@ -38,12 +39,12 @@ TEST(StoredLimits, CountsAtTheIntLimitStayInRangeThroughAHint) {
     EXPECT_EQ(s.game().wallet().undos(), 0);
     s.play->level().currentLevel = 2;
     s.play->Board(5, 1, 1, {1, 1, 2, 1, 3});
-    s.game().Combo = INT_MAX;  // as a snapshot may hold it
-    ASSERT_TRUE(s.game().SelectBlock(s.play->Cell(0)));
-    ASSERT_TRUE(s.game().SelectBlock(s.play->Cell(1)));
+    PlayProbe::SetCombo(s.game(), INT_MAX);  // as a snapshot may hold it
+    ASSERT_TRUE(s.game().flow().Select(s.play->Cell(0)));
+    ASSERT_TRUE(s.game().flow().Select(s.play->Cell(1)));
     s.play->Seconds(0.5f);
     s.game().OnButtonHint();
-    EXPECT_EQ(s.game().Combo, kMaxCount);
+    EXPECT_EQ(s.game().flow().combo(), kMaxCount);
     EXPECT_EQ(s.game().wallet().stars(), kMaxCount);
     EXPECT_EQ(s.play->store->GetInt("TotalStar"), kMaxCount);
     EXPECT_EQ(s.game().wallet().hints(), kMaxCount - 1);

@@ -45,7 +45,7 @@ TEST(Flow, EndlessRestartButtonShowsTheConfirmationAndKeepsTheLevel) {
     ASSERT_TRUE(s.HasPlayLoop());
     ASSERT_TRUE(s.WaitForPlay());
     ASSERT_NE(GameController::Instance, nullptr);
-    GameController::Instance->endless = true;
+    GameController::Instance->SetEndlessMode(true);
     // One cube in the tray: a restart would bring it back to the board.
     bool took = false;
     for (int v : s.Grid())

@@ -44,7 +44,7 @@ TEST(HomeScreen, AReturningPlayerStartsOnTheHomeScreenOverAHeldBoard) {
     test::SceneDataFolder data;
     PlaySession s(data.path(), StartOn(6));  // a timed level
     ASSERT_EQ(s.Do("frames 1"), "");
-    HomeUI* home = GameController::Instance->popupHomeUI;
+    HomeUI* home = GameController::Instance->screens().popups().home;
     ASSERT_NE(home, nullptr);
     ASSERT_TRUE(home->gameObject()->activeSelf());
     const size_t n = home->objs.size();
@@ -101,7 +101,7 @@ struct LevelSelection : ::testing::Test {
         ASSERT_TRUE(s->PopupShown("PopupLevel"));
         ASSERT_FALSE(s->PopupShown("HomeUI"));
     }
-    PopupLevel& Popup() { return *GameController::Instance->popupLevel; }
+    PopupLevel& Popup() { return *GameController::Instance->screens().popups().levels; }
 };
 
 TEST_F(LevelSelection, ThreePagesOfLevelButtonsAllPlayableAfterTheFirstSetUp) {

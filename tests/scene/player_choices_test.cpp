@@ -326,7 +326,7 @@ TEST_F(PlayerChoices, LessMotionStopsTheStackWithinAFrameOfTheRelease) {
         SCOPED_TRACE(calm ? "less motion" : "full motion");
         test::SceneDataFolder folder;
         ASSERT_NO_FATAL_FAILURE(Open(2, [calm](PrefStore& p) { p.SetInt("LessMotion", calm ? 1 : 0); }, folder.path()));
-        Transform* stack = Game().stackBody != nullptr ? Game().stackBody->transform() : Game().cubeRotate->transform();
+        Transform* stack = Game().stack().stack().body != nullptr ? Game().stack().stack().body->transform() : Game().stack().stack().pivot->transform();
         ASSERT_EQ(s->Do("drag 150 500 400 520 0.15"), "");
         ASSERT_EQ(s->Do("frames 1"), "");
         const glm::quat released = stack->rotation();

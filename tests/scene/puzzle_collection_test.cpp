@@ -68,7 +68,7 @@ TEST(PuzzleCollection, OpenedFromHomeItCoversWhatIsNotCollected) {
     EXPECT_FALSE(d["screens"]["home"]["showing"].get<bool>());
     EXPECT_EQ(d["level"]["holds"], nlohmann::json::array({"puzzles"}));
     const nlohmann::json c = d["puzzles"]["collection"];
-    PopupPuzzle* popup = GameController::Instance->popupPuzzle;
+    PopupPuzzle* popup = GameController::Instance->screens().popups().puzzles;
     ASSERT_NE(popup, nullptr);
     EXPECT_FLOAT_EQ(c["viewHeight"].get<float>(), popup->canvas->rect().height * 0.75f);
     EXPECT_EQ(c["progress"], nlohmann::json::array({"2 / 54", "54 / 54"}));
@@ -106,8 +106,8 @@ TEST(PuzzleCollection, FragmentPopupShowsThePictureItsIdNames) {
     PlaySession s(data.path(), StartOn(6));
     ASSERT_EQ(s.Do("frames 2"), "");
     GameController* game = GameController::Instance;
-    for (int i = 12; i < 18; ++i) game->puzzlePicture.push_back("Puzzle/Extra" + std::to_string(i));
-    game->popupPuzzleFragment->Show(253);
+    for (int i = 12; i < 18; ++i) game->screens().popups().puzzlePictures.push_back("Puzzle/Extra" + std::to_string(i));
+    game->screens().popups().fragment->Show(253);
     ASSERT_EQ(s.Do("frames 1"), "");
     nlohmann::json f = Puzzles(s)["fragment"];
     EXPECT_EQ(f["id"], 253);
@@ -243,10 +243,10 @@ TEST(PuzzleCollection, TheLastFragmentOfAPuzzleUnlocksItsSkin) {
     ASSERT_EQ(s.Do("wait 0.6"), "");
     ASSERT_TRUE(s.PopupShown("PopupPuzzleFragment"));
     EXPECT_TRUE(Puzzles(s)["fragment"]["skinUnlocked"].get<bool>());
-    EXPECT_EQ(GameController::Instance->popupPuzzleFragment->title->text, "Puzzle complete!");
+    EXPECT_EQ(GameController::Instance->screens().popups().fragment->title->text, "Puzzle complete!");
     // The skin is the player's from now on.
-    EXPECT_TRUE(GameController::Instance->HasSkin(13));
-    GameController::Instance->popupPuzzle->Show();
+    EXPECT_TRUE(GameController::Instance->skins().Has(13));
+    GameController::Instance->screens().popups().puzzles->Show();
     ASSERT_EQ(s.Do("frames 2"), "");
     EXPECT_EQ(Puzzles(s)["collection"]["skinOwned"], nlohmann::json::array({false, true}));
 }

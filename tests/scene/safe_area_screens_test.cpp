@@ -71,7 +71,7 @@ void ExpectWholeScreen(const Box& box, const Screen& screen, const std::string& 
 
 float TrayScreenY(Scene& scene) {
     const auto* game = scene.Find("GameController")->GetComponent<GameController>();
-    return Camera::main(scene)->WorldToScreenPoint(game->tray.PositionSelect.front()->position()).y;
+    return Camera::main(scene)->WorldToScreenPoint(game->flow().tray().PositionSelect.front()->position()).y;
 }
 
 // The widest board of the catalogue's early levels, which makes the view zoom out to keep clear.

@@ -72,7 +72,7 @@ TEST_F(SettingsScene, GearInTheTopBarOpensTheHiddenPopupOverTheBoard) {
     auto* popup = s->scene.Find("PopupSetting")->GetComponent<SettingController>();
     ASSERT_NE(popup, nullptr);
     auto* game = s->scene.Find("GameController")->GetComponent<GameController>();
-    EXPECT_EQ(game->popupSetting, popup);
+    EXPECT_EQ(game->screens().popups().settings, popup);
     EXPECT_FALSE(popup->gameObject()->activeSelf());
     ASSERT_TRUE(popup->CanvasGroup && popup->Che && popup->ObjectSoundOn && popup->ObjectMusicOn && popup->ObjectVibrationOn);
     EXPECT_EQ(popup->gameObject()->transform()->children().back()->gameObject(), popup->Che)

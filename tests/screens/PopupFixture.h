@@ -39,7 +39,7 @@ struct PopupScene {
         level = scene.CreateObject("LevelController")->AddComponent<LevelController>();
         // The board itself is not needed here: the level controller only carries its fields.
         level->SetEnabled(false);
-        game->levelController = level;
+        game->UseLevel(level);
         auto* logger = scene.CreateObject("AnalyticsController")->AddComponent<AnalyticsController>();
         logger->service = std::make_unique<RecordingAnalytics>(&events);
         popupContinue = MakePopup<PopupContinue>("PopupContinue");

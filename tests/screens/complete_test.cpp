@@ -249,8 +249,8 @@ TEST(PopupConfirm, EndlessRestartShowsTheConfirmationAndYesHidesIt) {
         auto* confirm = object->AddComponent<PopupConfirm>();
         object->SetActive(false);
         s.scene.FlushNewBehaviours();
-        s.game->popupConfirm = confirm;
-        s.game->endless = endless;
+        s.game->screens().popups().confirm = confirm;
+        s.game->SetEndlessMode(endless);
         s.level->currentLevel = 6;
         s.level->blocks = {2, 2, 2};
 

@@ -16,7 +16,7 @@ TEST(FadeOrder, TheCompleteCardKeepsItsLinesUntilItHasFaded) {
     // Level 2, past the tutorial.
     test::PlaySession s(data.path(), [](PrefStore& p) { p.SetInt("CurrentLevel", 2), p.SetInt("Tutorial", 1); });
     ASSERT_TRUE(s.WaitForPlay());
-    PopupComplete* card = GameController::Instance->popupComplete;
+    PopupComplete* card = GameController::Instance->screens().popups().complete;
     ASSERT_NE(card->Group, nullptr);
     card->ShowFx(102, false);
     ASSERT_EQ(s.Do("frames 90"), "");

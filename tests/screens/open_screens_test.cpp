@@ -100,7 +100,7 @@ TEST_F(EscapeInPlay, OpensTheSettingsOverPlayClosesThemAndLeavesTheContinueOffer
     EXPECT_FALSE(s->PopupShown("PopupSetting"));
     EXPECT_TRUE(s->Started()) << "closed by Escape, the settings give play back";
 
-    GameController::Instance->ShowContinue();
+    GameController::Instance->flow().ShowContinue();
     ASSERT_EQ(s->Do("frames 20"), "");
     ASSERT_TRUE(s->PopupShown("PopupContinue"));
     ASSERT_EQ(s->Do("key escape"), "");

@@ -55,9 +55,9 @@ TEST_F(PressMessages, TheContinueOfferSaysWhyAndTooFewStarsSaySo) {
                               "Continue: the tray is cleared and the clock gets a minute more"}}) {
         SCOPED_TRACE(c.name);
         game.parts().clock->text = c.timed ? "00:10" : "";
-        game.MaxTime = c.timed ? 60 : 0;
-        game.TimePush = c.timeUp ? 60.0f : 10.0f;
-        game.ShowContinue();
+        PlayProbe::SetClockAllowed(game, c.timed ? 60 : 0);
+        PlayProbe::SetClockUsed(game, c.timeUp ? 60.0f : 10.0f);
+        game.flow().ShowContinue();
         EXPECT_EQ(TextOf("PopupContinue", "Title"), c.title);
         EXPECT_EQ(TextOf("PopupContinue", "Message"), c.gives);
         ASSERT_EQ(s->Do("frames 20"), "");
@@ -68,7 +68,7 @@ TEST_F(PressMessages, TheContinueOfferSaysWhyAndTooFewStarsSaySo) {
         EXPECT_EQ(game.wallet().stars(), 120);
         ASSERT_EQ(s->Do("wait 4"), "");
         EXPECT_EQ(TextOf("PopupContinue", "Notice"), "") << "the message goes after a few seconds";
-        game.popupContinue->gameObject()->SetActive(false);
+        game.screens().popups().continueOffer->gameObject()->SetActive(false);
     }
 }
 

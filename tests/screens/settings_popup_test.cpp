@@ -64,10 +64,10 @@ protected:
         game_ = scene_->CreateObject("GameController")->AddComponent<GameController>();
         level_ = scene_->CreateObject("LevelController")->AddComponent<LevelController>();
         level_->SetEnabled(false);
-        game_->levelController = level_;
+        game_->UseLevel(level_);
         player_ = CreateSoundPlayer(*scene_);
         popup_ = AddSettingsObjects(*scene_, nullptr).popupSetting;
-        game_->popupSetting = popup_;
+        game_->screens().popups().settings = popup_;
         scene_->FlushNewBehaviours();
         Frames(1);
     }
@@ -227,7 +227,7 @@ TEST_F(SettingsPopupTest, VibrationOffStopsBothPulses) {
 TEST_F(SettingsPopupTest, ShowAndHideFadeLinearlyAndPauseThePlay) {
     Launch();
     level_->SetStartGate(true);
-    game_->ShowPopupSetting();
+    game_->screens().ShowPopupSetting();
     EXPECT_TRUE(Shown());
     EXPECT_FALSE(level_->started);
     EXPECT_FLOAT_EQ(Alpha(), 0.0f);

@@ -90,7 +90,7 @@ TEST(ViewFit, ThePlaySceneFitsItsViewToTheScreenAndToANewBoard) {
     Camera* camera = Camera::main(s.scene);
     auto screenX = [&](const glm::vec3& world) { return camera->WorldToScreenPoint(world).x; };
     auto trayOnScreen = [&] {
-        const auto& slots = GameController::Instance->tray.PositionSelect;
+        const auto& slots = GameController::Instance->flow().tray().PositionSelect;
         const float half = 0.5f * slots.front()->localScale().x;
         return screenX(slots.front()->position() - glm::vec3(half, 0, 0)) > 0.0f &&
                screenX(slots.back()->position() + glm::vec3(half, 0, 0)) < static_cast<float>(s.scene.screen().width);

@@ -13,6 +13,7 @@
 #include "play/ChallengeController.h"
 #include "play/GameController.h"
 #include "progress/PopupChallenge.h"
+#include "../../PlayProbe.h"
 
 #include <string>
 #include <vector>
@@ -56,7 +57,7 @@ TEST_F(ChallengeRenderTest, TheListShowsEveryStageWithItsRewardAndTheClaimedTick
     SceneDataFolder data;
     PlaySession s(data.path(), mw::test::StartOn(12));
     ASSERT_EQ(s.Do("frames 60"), "");
-    GameController::Instance->claimedChallenges = {0};
+    PlayProbe::SetClaimedChallenges(*GameController::Instance, {0});
     ASSERT_EQ(s.Do("button OnButtonChallenge"), "");
     ASSERT_EQ(s.Do("frames 30"), "");
     ASSERT_TRUE(s.PopupShown("PopupChallenge"));

@@ -16,6 +16,7 @@
 #include "play/Block.h"
 #include "play/GameController.h"
 #include "screens/SettingController.h"
+#include "../../PlayProbe.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -231,9 +232,9 @@ TEST_F(PlayScreenRenderTest, BoardTrayAndTopBarAreWhereTheGameSays) {
         EXPECT_GE(seeThrough, c.seeThroughCells);
 
         // Seven tray slots, each on the screen and on the tray panel.
-        ASSERT_EQ(Game().tray.PositionSelect.size(), 7u);
+        ASSERT_EQ(Game().flow().tray().PositionSelect.size(), 7u);
         for (size_t i = 0; i < 7; ++i) {
-            const glm::vec2 p = Screen(*s, Game().tray.PositionSelect[i]->position());
+            const glm::vec2 p = Screen(*s, Game().flow().tray().PositionSelect[i]->position());
             EXPECT_TRUE(p.x > 10 && p.x < 530 && p.y > 10 && p.y < 950) << "slot " << i << " at " << p.x << "," << p.y;
             EXPECT_GT(Distance(At(img, p.x, p.y), At(sky, p.x, p.y)), 0.05f) << "no panel under slot " << i;
         }
@@ -403,7 +404,7 @@ TEST_F(PlayScreenRenderTest, ATrayCubeStaysUprightInItsWell) {
     s->Do("frames 40");
     const ImageRgba bare = Draw(*s);
     std::vector<glm::vec2> slots;
-    for (Transform* t : Game().tray.PositionSelect) slots.push_back(Screen(*s, t->position()));
+    for (Transform* t : Game().flow().tray().PositionSelect) slots.push_back(Screen(*s, t->position()));
     const float spacing = slots[1].x - slots[0].x;
 
     ASSERT_EQ(s->Do("tap 270 470"), "");
@@ -419,7 +420,7 @@ TEST_F(PlayScreenRenderTest, ATrayCubeStaysUprightInItsWell) {
         // Upright, the cube ends about half a spacing from its slot; turned 45 degrees, at 0.67.
         const glm::vec2 nextWell = slots[1] - glm::vec2(0.38f * spacing, 0.0f);
         EXPECT_LT(MostDifferent(img, bare, nextWell, 3), 0.03f) << "nothing of it reaches into the next well";
-        const Block* cube = Game().tray.ListSelect().at(0);
+        const Block* cube = Game().flow().tray().ListSelect().at(0);
         const float turned = glm::degrees(glm::angle(cube->transform()->rotation()));
         EXPECT_LT(std::min(turned, 360.0f - turned), 0.5f) << "it faces the camera";
     }
@@ -432,7 +433,7 @@ TEST_F(PlayScreenRenderTest, ACrushLeavesTheTrayEmpty) {
     s->Do("frames 40");
     const ImageRgba bare = Draw(*s);
     std::vector<glm::vec2> slots;
-    for (Transform* t : Game().tray.PositionSelect) slots.push_back(Screen(*s, t->position()));
+    for (Transform* t : Game().flow().tray().PositionSelect) slots.push_back(Screen(*s, t->position()));
 
     for (int cell : {2, 0, 1}) {
         ASSERT_EQ(s->Do("tap-cube " + std::to_string(cell)), "");
@@ -465,7 +466,7 @@ TEST_F(PlayScreenRenderTest, AFadingCubeIsBlendedOverWhatIsBehind) {
     ASSERT_NE(cube->fading, nullptr);
     // Slower than the game's setting, so that the cube is still in front of the board while it fades
     // (the fade runs by time, not by distance).
-    Game().movingAwaySpeed = 20;
+    PlayProbe::SetFlyAwaySpeed(Game(), 20);
     cube->MoveAway();
     MeshRenderer* renderer = cube->gameObject()->GetComponent<MeshRenderer>();
     ASSERT_NE(renderer, nullptr);

@@ -87,7 +87,7 @@ TEST_F(PuzzleRenderTest, CollectionUncoversTheCollectedHalfOfAPicture) {
     ASSERT_EQ(s->Do("wait 1"), "");
     ASSERT_EQ(s->Do("button OnButtonPuzzle"), "");
     ASSERT_EQ(s->Do("wait 0.5"), "");
-    const PuzzlePicture& picture = *GameController::Instance->popupPuzzle->pictures[0];
+    const PuzzlePicture& picture = *GameController::Instance->screens().popups().puzzles->pictures[0];
     const ImageRgba frame = Draw(*s, "puzzle-collection.png");
     const ImageRgba uncovered = DrawUncovered(*s, picture);
     for (int i = 0; i < 9; ++i) {
@@ -107,7 +107,7 @@ TEST_F(PuzzleRenderTest, FragmentPopupLiftsTheNewCoverOffThePicture) {
     ASSERT_GE(s->LeaveHome(), 0);
     ASSERT_EQ(s->Do("wait 1"), "");
     Data::Instance->AddPuzzleFragment(13);
-    PopupPuzzleFragment* popup = GameController::Instance->popupPuzzleFragment;
+    PopupPuzzleFragment* popup = GameController::Instance->screens().popups().fragment;
     popup->Show(13);
     for (int i = 0; i < 200 && !(popup->lifting() && popup->liftProgress() >= 0.5f); ++i) ASSERT_EQ(s->Do("frames 1"), "");
     ASSERT_TRUE(popup->lifting());
@@ -134,7 +134,7 @@ TEST_F(PuzzleRenderTest, ThePuzzlesLastFragmentShowsTheWholePictureAndTheSkin) {
     ASSERT_GE(s->LeaveHome(), 0);
     ASSERT_EQ(s->Do("wait 1"), "");
     Data::Instance->AddPuzzleFragment(58);
-    PopupPuzzleFragment* popup = GameController::Instance->popupPuzzleFragment;
+    PopupPuzzleFragment* popup = GameController::Instance->screens().popups().fragment;
     popup->Show(58);
     ASSERT_EQ(s->Do("wait 1.2"), "");
     ASSERT_FALSE(popup->lifting());

@@ -76,7 +76,7 @@ TEST_F(ScreensRenderTest, TheHomeScreenShowsItsTitleAndButtonsOverTheBoard) {
     for (int i = 0; i < 120 && !PlaySession::HomePlayShown(s.Dump()); ++i) ASSERT_EQ(s.Do("frames 1"), "");
     ASSERT_TRUE(PlaySession::HomePlayShown(s.Dump()));
     ASSERT_EQ(s.Do("frames 20"), "");  // the play button has grown
-    HomeUI& home = *GameController::Instance->popupHomeUI;
+    HomeUI& home = *GameController::Instance->screens().popups().home;
     const ImageRgba img = Draw(s, "home_screen.png");
     const ImageRgba without = DrawWithout(s, {home.gameObject()});
     EXPECT_EQ(home.levelLabel->text, "Level 12");
@@ -109,7 +109,7 @@ struct LevelPages : ScreensRenderTest, ::testing::WithParamInterface<std::pair<i
         ASSERT_EQ(s->Do("frames 40"), "");
         ASSERT_TRUE(s->PopupShown("PopupLevel"));
     }
-    PopupLevel& Popup() { return *GameController::Instance->popupLevel; }
+    PopupLevel& Popup() { return *GameController::Instance->screens().popups().levels; }
 
     // The page's buttons are drawn inside its view and nowhere else; `cut`: some of them are cut
     // by the view's top and bottom edges.

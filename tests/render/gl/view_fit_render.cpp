@@ -89,7 +89,7 @@ TEST_F(ViewFitRenderTest, TheWidestStacksTurnedAnyWayStayOnTheScreenWithTheTrayA
                 EXPECT_LE(box->max.y, static_cast<float>(height));
             }
             // Each slot's cube whole on the panel.
-            for (Transform* slot : GameController::Instance->tray.PositionSelect) {
+            for (Transform* slot : GameController::Instance->flow().tray().PositionSelect) {
                 const glm::vec3 half{0.5f * slot->localScale().x, 0.5f * slot->localScale().y, 0.0f};
                 for (const glm::vec3& corner : {slot->position() - half, slot->position() + half}) {
                     const glm::vec2 p(MainCamera(s).WorldToScreenPoint(corner));
@@ -97,12 +97,12 @@ TEST_F(ViewFitRenderTest, TheWidestStacksTurnedAnyWayStayOnTheScreenWithTheTrayA
                 }
             }
 
-            Transform* pivot = GameController::Instance->cubeRotate->transform();
+            Transform* pivot = GameController::Instance->stack().stack().pivot->transform();
             const glm::quat standing = Level().blockParent->localRotation();
             const glm::vec3 far = standing * FarthestCell();
             ASSERT_GT(glm::length(far), 20.0f);
             std::vector<SceneObject*> ui = Canvases(s);
-            ui.push_back(GameController::Instance->tray.PositionSelect.front()->parent()->gameObject());
+            ui.push_back(GameController::Instance->flow().tray().PositionSelect.front()->parent()->gameObject());
             std::vector<SceneObject*> nothing = ui;
             nothing.push_back(Level().blockParent->gameObject());
             const ImageRgba sky = DrawWithout(s, nothing);
