@@ -155,7 +155,8 @@ PopupContinue* ContinuePopup(Scene& scene, Canvas* canvas) {
     auto* notice = Label(scene, "Notice", f.panel, {0.0f, -455.0f}, {820.0f, 60.0f}, "", 38, kInk)
                        ->gameObject()->AddComponent<Notice>();
     notice->label = notice->gameObject()->GetComponent<Text>();
-    MakeButton(scene, "ButtonContinue", f.panel, {0.0f, 40.0f}, "500 stars", kGreen, "OnButtonContinue", [popup, notice] {
+    const std::string price = std::to_string(PopupContinue::kContinuePrice) + " stars";
+    MakeButton(scene, "ButtonContinue", f.panel, {0.0f, 40.0f}, price, kGreen, "OnButtonContinue", [popup, notice] {
         const GameController* game = GameController::Instance;
         if (game != nullptr && game->wallet().stars() < PopupContinue::kContinuePrice) {
             notice->Show("Not enough stars: " + std::to_string(game->wallet().stars()) + " of " +

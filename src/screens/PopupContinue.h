@@ -1,5 +1,5 @@
 // The continue popup: the attempt is lost (a full tray or the clock ran out). The player continues
-// for 500 stars or a rewarded video, or gives up and replays the level. It fades in and out as every
+// for kContinuePrice stars or a rewarded video, or gives up and replays the level. It fades in and out as every
 // fade popup does (FadePopup).
 #pragma once
 
@@ -26,7 +26,7 @@ public:
     // Shown (Show) on a full tray and when the clock runs out, through ShowContinue.
     // A rewarded video that continues the level.
     void OnButtonWatch();
-    // Continue for 500 stars, stored at once; with fewer, nothing happens.
+    // Continue for kContinuePrice stars, stored at once; with fewer, nothing happens.
     void OnButtonContinue();
     void OnButtonCancel() { Hide(ContinueOutcome::GiveUp); }
 

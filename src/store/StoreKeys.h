@@ -69,12 +69,12 @@ inline constexpr std::string_view PuzzleDataPrefix{"PuzzleData"};
 inline std::string PuzzleData(int puzzle) { return std::string(PuzzleDataPrefix) + std::to_string(puzzle); }
 
 // Skins and challenges.
-inline constexpr IntKey SelectedSkin{"SelectedSkin", 0, "GameController: the skin chosen"};
-inline constexpr IntListKey UnlockedSkins{"UnlockedSkins", "GameController: a skin unlocked (duplicates kept)"};
-inline constexpr IntListKey CustomColorIds{"CustomColorIds", "GameController: a skin's colour chosen"};
+inline constexpr IntKey SelectedSkin{"SelectedSkin", 0, "PlayerSkins (play): the skin chosen"};
+inline constexpr IntListKey UnlockedSkins{"UnlockedSkins", "PlayerSkins (play): a skin unlocked (duplicates kept)"};
+inline constexpr IntListKey CustomColorIds{"CustomColorIds", "PlayerSkins (play): a skin's colour chosen"};
 inline constexpr IntListKey ChallengeClaimed{"ChallengeClaimed", "GameController: a challenge's reward paid"};
-inline constexpr IntKey FeatureBtn0{"FeatureBtn0", 0, "GameController: 1 once the skin button was pressed (it stops wobbling)"};
-inline constexpr IntKey FeatureBtn2{"FeatureBtn2", 0, "GameController: 1 once the challenge button was pressed"};
+inline constexpr IntKey FeatureBtn0{"FeatureBtn0", 0, "FeatureButtons (play): 1 once the skin button was pressed (it stops wobbling)"};
+inline constexpr IntKey FeatureBtn2{"FeatureBtn2", 0, "FeatureButtons (play): 1 once the challenge button was pressed"};
 inline constexpr IntKey FirstUnlockSkin{"FirstUnlockSkin", 0, "PopupCubeSkin: 1 once the shop has unlocked a skin"};
 
 // The level in progress: one snapshot, written in one transaction by LevelController.
