@@ -58,10 +58,62 @@ const glm::vec2 kTop{0.5f, 1.0f};
 const glm::vec2 kBottom{0.5f, 0.0f};
 const glm::vec2 kCentre{0.5f, 0.5f};
 
-// Where the hand stands for the first three tutorial taps, in its parent's units, and the cells
-// those taps are meant for.
+// The layout, in canvas units on the 1080 x 1920 reference, each part from its anchor. The top bar
+// along the safe area's top:
+constexpr glm::vec2 kBarAt{0.0f, -100.0f};
+constexpr glm::vec2 kBarSize{1020.0f, 150.0f};
+constexpr glm::vec2 kRestartAt{-390.0f, 0.0f};
+constexpr glm::vec2 kRestartSize{200.0f, 110.0f};
+constexpr glm::vec2 kGearAt{-225.0f, 0.0f};
+constexpr float kGearSide = 110.0f;
+constexpr glm::vec2 kGearToothSize{76.0f, 20.0f};
+constexpr float kGearHubSide = 58.0f;
+constexpr float kGearHoleSide = 24.0f;
+constexpr glm::vec2 kSkinButtonAt{210.0f, 0.0f};
+constexpr float kSkinButtonSide = 96.0f;
+// Narrower than the bar's middle so that the gear stays clear of it ("Level 719" still fits).
+constexpr glm::vec2 kLevelLabelSize{320.0f, 120.0f};
+constexpr glm::vec2 kStarIconAt{315.0f, 0.0f};
+constexpr float kStarIconSide = 84.0f;
+constexpr glm::vec2 kStarCountAt{437.0f, 0.0f};
+constexpr glm::vec2 kStarCountSize{130.0f, 110.0f};
+// Under the bar: the clock, then the combo panel.
+constexpr glm::vec2 kClockAt{0.0f, -250.0f};
+constexpr glm::vec2 kClockSize{300.0f, 100.0f};
+constexpr glm::vec2 kClockTextSize{280.0f, 90.0f};
+constexpr glm::vec2 kComboAt{0.0f, -405.0f};
+constexpr glm::vec2 kComboSize{340.0f, 140.0f};
+constexpr glm::vec2 kComboLabelAt{0.0f, 10.0f};
+constexpr glm::vec2 kComboLabelSize{320.0f, 100.0f};
+constexpr glm::vec2 kComboTimerAt{0.0f, -50.0f};
+constexpr glm::vec2 kComboTimerSize{280.0f, 16.0f};
+// The bottom: the tray's panel (the layout moves it under the slots), the boosters above it, the
+// tutorial's caption above them.
+constexpr glm::vec2 kTrayPanelAt{0.0f, 190.0f};
+constexpr glm::vec2 kTrayPanelSize{1040.0f, 190.0f};
+constexpr float kTrayWellSide = 80.0f;
+constexpr float kBoosterX = 360.0f;
+constexpr float kBoosterY = 420.0f;
+constexpr glm::vec2 kBoosterSize{220.0f, 160.0f};
+constexpr glm::vec2 kTutorialCaptionAt{0.0f, 580.0f};
+constexpr glm::vec2 kTutorialCaptionSize{1000.0f, 110.0f};
+// The tutorial's hand, and the drag hint's finger swiping kDragReach to each side along its track.
+constexpr float kHandSide = 100.0f;
+constexpr glm::vec2 kFingertip{0.41f, 0.945f};
+constexpr glm::vec2 kDragHintAt{0.0f, -40.0f};
+constexpr glm::vec2 kDragTrackSize{520.0f, 18.0f};
+constexpr float kDragReach = 230.0f;
+constexpr float kDragSpeed = 320.0f;
+// The tray's panel spans the slots and a slot and a third more, 1.35 slots tall (never wider than
+// the screen less a margin); each well is a little smaller than its slot.
+constexpr float kTrayPanelExtraSlots = 1.3f;
+constexpr float kTrayPanelSlotsTall = 1.35f;
+constexpr float kTrayPanelMargin = 16.0f;
+constexpr float kWellOfSlot = 0.94f;
+
+// Where the hand stands for the first three tutorial taps, in its parent's units; the cells those
+// taps are meant for are the tutorial's (kTutorialCells).
 constexpr std::array<glm::vec2, 3> kHandPoints{{{-75.0f, 70.0f}, {-75.0f, -23.0f}, {28.0f, -23.0f}}};
-constexpr std::array<int, 3> kHandCells{2, 0, 1};
 
 RectTransform* Place(SceneObject* object, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     object->transform()->SetParent(parent, false);
@@ -222,14 +274,14 @@ private:
         const glm::vec3 edge = camera.WorldToScreenPoint(slots.front()->position() +
                                                          glm::vec3(0.0f, kTraySlotScale * 0.5f, 0.0f));
         const float slotPixels = std::abs(edge.y - first.y) * 2.0f;
-        const float width = (std::abs(last.x - first.x) + slotPixels * 1.3f) / scale;
-        const float height = slotPixels * 1.35f / scale;
+        const float width = (std::abs(last.x - first.x) + slotPixels * kTrayPanelExtraSlots) / scale;
+        const float height = slotPixels * kTrayPanelSlotsTall / scale;
         const glm::vec2 centre{(first.x + last.x) * 0.5f, (first.y + last.y) * 0.5f};
-        SetSize(trayPanel, {std::min(width, screen.x / scale - 16.0f), height});
+        SetSize(trayPanel, {std::min(width, screen.x / scale - kTrayPanelMargin), height});
         SetPosition(trayPanel, {(centre.x - screen.x * 0.5f) / scale, centre.y / scale});
         for (size_t i = 0; i < wells.size() && i < slots.size(); ++i) {
             const glm::vec3 p = camera.WorldToScreenPoint(slots[i]->position());
-            SetSize(wells[i], glm::vec2(slotPixels * 0.94f / scale));
+            SetSize(wells[i], glm::vec2(slotPixels * kWellOfSlot / scale));
             SetPosition(wells[i], (glm::vec2(p.x, p.y) - screen * 0.5f) / scale);
         }
     }
@@ -240,8 +292,8 @@ private:
         if (level == nullptr || handFrame == nullptr || level->HandTutorial == nullptr) return;
         if (!level->HandTutorial->activeInHierarchy()) return;
         std::array<glm::vec2, 3> target{};
-        for (size_t i = 0; i < kHandCells.size(); ++i) {
-            Block* cube = BoardCube(scene(), kHandCells[i]);
+        for (size_t i = 0; i < kTutorialCells.size(); ++i) {
+            Block* cube = BoardCube(scene(), kTutorialCells[i]);
             if (cube == nullptr) return;
             const glm::vec3 p = camera.WorldToScreenPoint(cube->transform()->position());
             target[i] = {p.x, p.y};
@@ -271,6 +323,231 @@ private:
     }
 };
 
+// The parts of the screen, each building one thing in the order the screen has always been made
+// (the order is the drawing order of siblings). What they share: the canvas, its two roots and the
+// layout behaviour.
+struct Build {
+    Scene& scene;
+    GameController& game;
+    LevelController& level;
+    PlayScreenObjects& out;
+    Transform* root = nullptr;        // the whole canvas: what follows the world
+    RectTransform* safeArea = nullptr;  // what must be seen and pressed
+    PlayScreenLayout* layout = nullptr;
+    Image* bar = nullptr;
+    Image* clock = nullptr;
+};
+
+// The settings button beside restart: a white gear (a hub over four crossed bars, a hole in the
+// middle) on the buttons' orange.
+void AddGearButton(Build& b, Transform* bar) {
+    RectTransform* gear = Element(b.scene, "ButtonSetting", bar, kCentre, kGearAt, glm::vec2(kGearSide));
+    auto* gearImage = gear->gameObject()->AddComponent<Image>();
+    gearImage->sprite = "ui/rounded/40";
+    gearImage->color = kOrange;
+    auto* gearButton = gear->gameObject()->AddComponent<Button>();
+    gearButton->targetGraphic = gearImage;
+    GameController& game = b.game;
+    gearButton->AddListener("ShowPopupSetting", [&game] { game.screens().ShowPopupSetting(); });
+    Transform* gearT = gear->gameObject()->transform();
+    for (const float degrees : {0.0f, 45.0f, 90.0f, 135.0f})
+        Panel(b.scene, "Tooth", gearT, kCentre, {0.0f, 0.0f}, kGearToothSize, "ui/rounded/4", kWhite)
+            ->transform()->SetLocalEulerAngles({0.0f, 0.0f, degrees});
+    Panel(b.scene, "Hub", gearT, kCentre, {0.0f, 0.0f}, glm::vec2(kGearHubSide), "ui/circle", kWhite);
+    Panel(b.scene, "Hole", gearT, kCentre, {0.0f, 0.0f}, glm::vec2(kGearHoleSide), "ui/circle", kOrange);
+}
+
+// The skin button between the level and the stars: a little cube (a face and its top and side)
+// that rocks for attention until it is first pressed.
+void AddSkinButton(Build& b, Transform* bar) {
+    RectTransform* skin = Element(b.scene, "ButtonSkin", bar, kCentre, kSkinButtonAt, glm::vec2(kSkinButtonSide));
+    auto* skinImage = skin->gameObject()->AddComponent<Image>();
+    skinImage->sprite = "ui/rounded/40";
+    skinImage->color = kOrange;
+    auto* skinButton = skin->gameObject()->AddComponent<Button>();
+    skinButton->targetGraphic = skinImage;
+    GameController& game = b.game;
+    skinButton->AddListener("OnButtonSkin", [&game] { game.OnButtonSkin(); });
+    Transform* skinT = skin->gameObject()->transform();
+    Panel(b.scene, "Top", skinT, kCentre, {6.0f, 22.0f}, {46.0f, 14.0f}, "ui/rounded/4", {1.0f, 1.0f, 1.0f, 0.7f});
+    Panel(b.scene, "Side", skinT, kCentre, {22.0f, 2.0f}, {14.0f, 46.0f}, "ui/rounded/4", {1.0f, 1.0f, 1.0f, 0.55f});
+    Panel(b.scene, "Face", skinT, kCentre, {-6.0f, -6.0f}, {44.0f, 44.0f}, "ui/rounded/4", kWhite);
+    skin->gameObject()->AddComponent<AttentionWobble>();
+    std::vector<SceneObject*>& features = game.parts().featureButtons;
+    if (features.size() < 3) features.resize(3, nullptr);
+    features[FeatureButtons::kSkin] = skin->gameObject();
+    b.out.buttonSkin = skinButton;
+}
+
+// The top bar: restart and settings at the left, the level in the middle, the star counter at the right.
+void AddTopBar(Build& b) {
+    const PlayScreenParts& parts = b.game.parts();
+    b.bar = Panel(b.scene, "TopBar", b.safeArea->transform(), kTop, kBarAt, kBarSize, "ui/rounded/40", kSoftWhite);
+    Transform* bar = b.bar->gameObject()->transform();
+    GameController& game = b.game;
+    b.out.buttonRestart = MakeButton(b.scene, "ButtonRestart", bar, kCentre, kRestartAt, kRestartSize, "Restart", false,
+                                     "OnButtonRestart", [&game] { game.OnButtonRestart(); });
+    AddGearButton(b, bar);
+    AddSkinButton(b, bar);
+    if (parts.levelLabel != nullptr) {
+        Place(parts.levelLabel->gameObject(), bar, kCentre, {0.0f, 0.0f}, kLevelLabelSize);
+        Style(parts.levelLabel, 64, kInk);
+    }
+    Image* star = Panel(b.scene, "StarIcon", bar, kCentre, kStarIconAt, glm::vec2(kStarIconSide), "ui/star", kGold);
+    if (parts.starCount != nullptr) {
+        Place(parts.starCount->gameObject(), bar, kCentre, kStarCountAt, kStarCountSize);
+        Style(parts.starCount, 52, kInk, TextAnchor::MiddleLeft);
+    }
+    b.layout->starIcon = star->gameObject()->GetComponent<RectTransform>();
+    b.layout->positionStar = parts.starTarget;
+}
+
+// The clock in a dark pill under the bar (its text is white, red when time runs short); untimed
+// levels show their own pill over it.
+void AddClock(Build& b) {
+    const PlayScreenParts& parts = b.game.parts();
+    b.clock = Panel(b.scene, "ClockPill", b.safeArea->transform(), kTop, kClockAt, kClockSize, "ui/pill", kInk);
+    Transform* clockT = b.clock->gameObject()->transform();
+    b.layout->clockPill = b.clock;
+    b.layout->clock = parts.clock;
+    if (parts.clock != nullptr) {
+        Place(parts.clock->gameObject(), clockT, kCentre, {0.0f, 0.0f}, kClockTextSize);
+        Style(parts.clock, 60, kWhite);
+    }
+    if (parts.noLimitPill != nullptr) {
+        Place(parts.noLimitPill, clockT, kCentre, {0.0f, 0.0f}, kClockSize);
+        auto* pill = parts.noLimitPill->AddComponent<Image>();
+        pill->sprite = "ui/pill";
+        pill->color = kInk;
+        pill->raycastTarget = false;
+        Label(b.scene, "Text", parts.noLimitPill->transform(), {0.0f, 0.0f}, kClockTextSize, "No limit", 44, kWhite);
+    }
+}
+
+// The combo panel: its label, the flash over it and the timer bar under it.
+void AddComboPanel(Build& b) {
+    const PlayScreenParts& parts = b.game.parts();
+    if (parts.comboLabel == nullptr) return;
+    SceneObject* panel = parts.comboLabel->gameObject()->transform()->parent()->gameObject();
+    Place(panel, b.safeArea->transform(), kTop, kComboAt, kComboSize);
+    // A dark pill behind the label: the band colours (white to violet) all read on it.
+    auto* back = panel->GetComponent<Image>();
+    if (back == nullptr) back = panel->AddComponent<Image>();
+    back->sprite = "ui/rounded/40";
+    back->color = {kInk.r, kInk.g, kInk.b, 0.9f};
+    back->raycastTarget = false;
+    Place(parts.comboLabel->gameObject(), panel->transform(), kCentre, kComboLabelAt, kComboLabelSize);
+    Style(parts.comboLabel, 72, kOrange);
+    if (Image* flash = parts.comboFlash; flash != nullptr) {
+        Place(flash->gameObject(), panel->transform(), kCentre, {0.0f, 0.0f}, kComboSize);
+        flash->sprite = "ui/rounded/40";
+        flash->color = {1.0f, 0.95f, 0.7f, 0.6f};
+        flash->raycastTarget = false;
+    }
+    if (Image* timer = parts.comboTimer; timer != nullptr) {
+        Place(timer->gameObject(), panel->transform(), kCentre, kComboTimerAt, kComboTimerSize);
+        timer->sprite = "ui/pill";
+        timer->color = kOrange;
+        timer->type = Image::Type::Filled;
+        timer->fillMethod = Image::FillMethod::Horizontal;
+        timer->fillOrigin = Image::Left;
+        timer->raycastTarget = false;
+    }
+}
+
+// The bottom: a soft panel where the tray's slots show, with the seven places of the tray sunk into
+// it, each under its slot. The layout follows the slots.
+void AddTrayPanel(Build& b) {
+    const std::vector<Transform*>& slots = b.game.flow().tray().PositionSelect;
+    Image* tray = Panel(b.scene, "TrayPanel", b.root, kBottom, kTrayPanelAt, kTrayPanelSize, "ui/rounded/40", kTrayPanel);
+    b.layout->trayPanel = tray->gameObject()->GetComponent<RectTransform>();
+    b.layout->slots = slots;
+    for (size_t i = 0; i < slots.size(); ++i)
+        b.layout->wells.push_back(Panel(b.scene, "TrayWell" + std::to_string(i), b.root, kCentre, {0.0f, 0.0f},
+                                        glm::vec2(kTrayWellSide), "ui/rounded/40", kTrayWell)
+                                      ->gameObject()
+                                      ->GetComponent<RectTransform>());
+}
+
+// The undo and hint buttons above the tray, each with its count and its advertisement badge.
+void AddBoosters(Build& b) {
+    const PlayScreenParts& parts = b.game.parts();
+    Transform* safe = b.safeArea->transform();
+    GameController& game = b.game;
+    b.out.buttonUndo = MakeButton(b.scene, "ButtonUndo", safe, kBottom, {-kBoosterX, kBoosterY}, kBoosterSize, "Undo",
+                                  true, "OnButtonUndo", [&game] { game.OnButtonUndo(); });
+    BoosterLabels(b.scene, b.out.buttonUndo, parts.undoCount, parts.undoAdBadge, kBoosterSize, 1.0f);
+    b.out.buttonHint = MakeButton(b.scene, "ButtonHint", safe, kBottom, {kBoosterX, kBoosterY}, kBoosterSize, "Hint",
+                                  true, "OnButtonHint", [&game] { game.OnButtonHint(); });
+    BoosterLabels(b.scene, b.out.buttonHint, parts.hintCount, parts.hintAdBadge, kBoosterSize, -1.0f);
+}
+
+// The tutorial's hand on its picture: the hand's position is where it points, so the picture hangs
+// from its fingertip (the pivot tools/hand/make-hand reports for content/UI/TutorialHand.png), and
+// the tap it shows must reach the cube beneath.
+void DressHand(RectTransform* rect, SceneObject* hand) {
+    rect->SetPivot(kFingertip);
+    auto* image = hand->AddComponent<Image>();
+    image->sprite = "UI/TutorialHand";
+    image->color = kWhite;
+    image->raycastTarget = false;
+}
+
+// The drag hint: a finger swiping to and fro across the stack along a faint track.
+void AddDragHint(Build& b, Transform* tutorial) {
+    SceneObject* hintObject = b.level.tutRotate;
+    Place(hintObject, tutorial, kCentre, kDragHintAt, {0.0f, 0.0f});
+    Transform* hint = hintObject->transform();
+    Panel(b.scene, "Track", hint, kCentre, {0.0f, 0.0f}, kDragTrackSize, "ui/pill", {1.0f, 1.0f, 1.0f, 0.6f});
+    auto* swipe = hintObject->AddComponent<RotateTut>();
+    for (const float x : {-kDragReach, kDragReach})
+        swipe->points.push_back(Element(b.scene, "Point", hint, kCentre, {x, 0.0f}, {0.0f, 0.0f})->transform());
+    RectTransform* finger = Element(b.scene, "Finger", hint, kCentre, {-kDragReach, 0.0f}, glm::vec2(kHandSide));
+    DressHand(finger, finger->gameObject());
+    swipe->pointerObj = finger->transform();
+    swipe->speed = kDragSpeed;
+}
+
+// The tutorial: the caption above the boosters, the hand in a frame fitted over the cubes.
+void AddTutorial(Build& b) {
+    LevelController& level = b.level;
+    if (level.TextTutorial == nullptr) return;
+    SceneObject* tutorial = level.TextTutorial->gameObject()->transform()->parent()->gameObject();
+    tutorial->transform()->SetParent(b.safeArea->transform(), false);
+    tutorial->AddComponent<RectTransform>()->Stretch();
+    Place(level.TextTutorial->gameObject(), tutorial->transform(), kBottom, kTutorialCaptionAt, kTutorialCaptionSize);
+    Style(level.TextTutorial, 64, kInk);
+    if (level.HandTutorial != nullptr) {
+        RectTransform* frame = Element(b.scene, "HandFrame", tutorial->transform(), kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+        RectTransform* hand =
+            Place(level.HandTutorial, frame->gameObject()->transform(), kCentre, {0.0f, 0.0f}, glm::vec2(kHandSide));
+        DressHand(hand, level.HandTutorial);
+        b.layout->handFrame = frame;
+        b.layout->level = &level;
+    }
+    if (level.tutRotate != nullptr) AddDragHint(b, tutorial->transform());
+}
+
+// The view: zoomed so that the stack, turned any way, the tray and the bars all fit the screen.
+void FitView(Build& b, CanvasScaler* scaler) {
+    auto* fit = b.out.canvas->gameObject()->AddComponent<ViewFitter>();
+    fit->camera = b.out.canvas->worldCamera;
+    fit->scaler = scaler;
+    fit->level = &b.level;
+    const std::vector<Transform*>& slots = b.game.flow().tray().PositionSelect;
+    if (!slots.empty()) fit->tray = slots.front()->parent();
+    fit->keepClear = {b.bar->gameObject()->GetComponent<RectTransform>(), b.clock->gameObject()->GetComponent<RectTransform>(),
+                      b.out.buttonUndo->gameObject()->GetComponent<RectTransform>(),
+                      b.out.buttonHint->gameObject()->GetComponent<RectTransform>()};
+    float reach = 0.0f;
+    for (const Vertex& v : Mesh::SharedCube()->vertices) reach = std::max(reach, glm::length(v.position));
+    fit->cubeReach = reach * kCubeScale;
+    // The tray's panel as the layout draws it; its centre where the tray stands on a 9:16 screen.
+    fit->trayWidth = 6.0f * kTraySlotSpacing + kTrayPanelExtraSlots * kTraySlotScale;
+    fit->trayHeight = kTrayPanelSlotsTall * kTraySlotScale;
+    fit->trayAboveBottom = (kTrayY + kViewHalfHeight) * (kReferenceHeight / (2.0f * kViewHalfHeight));
+}
+
 }  // namespace
 
 PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelController& level) {
@@ -280,193 +557,26 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     auto* scaler = canvasObject->GetComponent<CanvasScaler>();
     // The whole 1080 x 1920 layout shows on any screen: a taller one adds height, a wider one width.
     scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;
-    Transform* root = canvasObject->transform();
+    Build b{scene, game, level, out};
+    b.root = canvasObject->transform();
     // The bars, the boosters and the tutorial's caption stand inside the safe area, clear of a notch
     // and a home bar; what follows the world (the tray's panel and wells) stays on the whole canvas.
     // The fitter comes before the layout and the view fit, so that they see a moved safe area in the
     // frame it moves.
-    RectTransform* safeArea = kit::SafeArea(scene, out.canvas, root);
-    Transform* safe = safeArea->transform();
-    auto* layout = canvasObject->AddComponent<PlayScreenLayout>();
-    layout->canvas = out.canvas;
+    b.safeArea = kit::SafeArea(scene, out.canvas, b.root);
+    b.layout = canvasObject->AddComponent<PlayScreenLayout>();
+    b.layout->canvas = out.canvas;
 
-    // The top bar: restart and settings at the left, the level in the middle, the star counter at the right.
-    Image* bar = Panel(scene, "TopBar", safe, kTop, {0.0f, -100.0f}, {1020.0f, 150.0f}, "ui/rounded/40", kSoftWhite);
-    Transform* barT = bar->gameObject()->transform();
-    const glm::vec2 restartSize{200.0f, 110.0f};
-    out.buttonRestart = MakeButton(scene, "ButtonRestart", barT, kCentre, {-390.0f, 0.0f}, restartSize, "Restart", false,
-                                   "OnButtonRestart", [&game] { game.OnButtonRestart(); });
-    // The settings button beside restart: a white gear (a hub over four crossed bars, a hole in the
-    // middle) on the buttons' orange.
-    RectTransform* gear = Element(scene, "ButtonSetting", barT, kCentre, {-225.0f, 0.0f}, {110.0f, 110.0f});
-    auto* gearImage = gear->gameObject()->AddComponent<Image>();
-    gearImage->sprite = "ui/rounded/40";
-    gearImage->color = kOrange;
-    auto* gearButton = gear->gameObject()->AddComponent<Button>();
-    gearButton->targetGraphic = gearImage;
-    gearButton->AddListener("ShowPopupSetting", [&game] { game.screens().ShowPopupSetting(); });
-    Transform* gearT = gear->gameObject()->transform();
-    for (const float degrees : {0.0f, 45.0f, 90.0f, 135.0f})
-        Panel(scene, "Tooth", gearT, kCentre, {0.0f, 0.0f}, {76.0f, 20.0f}, "ui/rounded/4", kWhite)
-            ->transform()->SetLocalEulerAngles({0.0f, 0.0f, degrees});
-    Panel(scene, "Hub", gearT, kCentre, {0.0f, 0.0f}, {58.0f, 58.0f}, "ui/circle", kWhite);
-    Panel(scene, "Hole", gearT, kCentre, {0.0f, 0.0f}, {24.0f, 24.0f}, "ui/circle", kOrange);
-    // The skin button between the level and the stars: a little cube (a face and its top and side)
-    // that rocks for attention until it is first pressed.
-    RectTransform* skin = Element(scene, "ButtonSkin", barT, kCentre, {210.0f, 0.0f}, {96.0f, 96.0f});
-    auto* skinImage = skin->gameObject()->AddComponent<Image>();
-    skinImage->sprite = "ui/rounded/40";
-    skinImage->color = kOrange;
-    auto* skinButton = skin->gameObject()->AddComponent<Button>();
-    skinButton->targetGraphic = skinImage;
-    skinButton->AddListener("OnButtonSkin", [&game] { game.OnButtonSkin(); });
-    Transform* skinT = skin->gameObject()->transform();
-    Panel(scene, "Top", skinT, kCentre, {6.0f, 22.0f}, {46.0f, 14.0f}, "ui/rounded/4", {1.0f, 1.0f, 1.0f, 0.7f});
-    Panel(scene, "Side", skinT, kCentre, {22.0f, 2.0f}, {14.0f, 46.0f}, "ui/rounded/4", {1.0f, 1.0f, 1.0f, 0.55f});
-    Panel(scene, "Face", skinT, kCentre, {-6.0f, -6.0f}, {44.0f, 44.0f}, "ui/rounded/4", kWhite);
-    skin->gameObject()->AddComponent<AttentionWobble>();
-    if (game.parts().featureButtons.size() < 3) game.parts().featureButtons.resize(3, nullptr);
-    game.parts().featureButtons[0] = skin->gameObject();
-    out.buttonSkin = skinButton;
-    // Narrower than the bar's middle so that the gear stays clear of it ("Level 719" still fits).
-    if (game.parts().levelLabel != nullptr) {
-        Place(game.parts().levelLabel->gameObject(), barT, kCentre, {0.0f, 0.0f}, {320.0f, 120.0f});
-        Style(game.parts().levelLabel, 64, kInk);
-    }
-    Image* star = Panel(scene, "StarIcon", barT, kCentre, {315.0f, 0.0f}, {84.0f, 84.0f}, "ui/star", kGold);
-    if (game.parts().starCount != nullptr) {
-        Place(game.parts().starCount->gameObject(), barT, kCentre, {437.0f, 0.0f}, {130.0f, 110.0f});
-        Style(game.parts().starCount, 52, kInk, TextAnchor::MiddleLeft);
-    }
-    layout->starIcon = star->gameObject()->GetComponent<RectTransform>();
-    layout->positionStar = game.parts().starTarget;
-
-    // The clock in a dark pill under the bar (its text is white, red when time runs short); untimed
-    // levels show their own pill over it.
-    Image* clock = Panel(scene, "ClockPill", safe, kTop, {0.0f, -250.0f}, {300.0f, 100.0f}, "ui/pill", kInk);
-    Transform* clockT = clock->gameObject()->transform();
-    layout->clockPill = clock;
-    layout->clock = game.parts().clock;
-    if (game.parts().clock != nullptr) {
-        Place(game.parts().clock->gameObject(), clockT, kCentre, {0.0f, 0.0f}, {280.0f, 90.0f});
-        Style(game.parts().clock, 60, kWhite);
-    }
-    if (game.parts().noLimitPill != nullptr) {
-        Place(game.parts().noLimitPill, clockT, kCentre, {0.0f, 0.0f}, {300.0f, 100.0f});
-        auto* pill = game.parts().noLimitPill->AddComponent<Image>();
-        pill->sprite = "ui/pill";
-        pill->color = kInk;
-        pill->raycastTarget = false;
-        Label(scene, "Text", game.parts().noLimitPill->transform(), {0.0f, 0.0f}, {280.0f, 90.0f}, "No limit", 44, kWhite);
-    }
-
-    // The combo panel: its label, the flash over it and the timer bar under it.
-    if (game.parts().comboLabel != nullptr) {
-        SceneObject* panel = game.parts().comboLabel->gameObject()->transform()->parent()->gameObject();
-        Place(panel, safe, kTop, {0.0f, -405.0f}, {340.0f, 140.0f});
-        // A dark pill behind the label: the band colours (white to violet) all read on it.
-        auto* back = panel->GetComponent<Image>();
-        if (back == nullptr) back = panel->AddComponent<Image>();
-        back->sprite = "ui/rounded/40";
-        back->color = {kInk.r, kInk.g, kInk.b, 0.9f};
-        back->raycastTarget = false;
-        Place(game.parts().comboLabel->gameObject(), panel->transform(), kCentre, {0.0f, 10.0f}, {320.0f, 100.0f});
-        Style(game.parts().comboLabel, 72, kOrange);
-        if (game.parts().comboFlash != nullptr) {
-            Place(game.parts().comboFlash->gameObject(), panel->transform(), kCentre, {0.0f, 0.0f}, {340.0f, 140.0f});
-            game.parts().comboFlash->sprite = "ui/rounded/40";
-            game.parts().comboFlash->color = {1.0f, 0.95f, 0.7f, 0.6f};
-            game.parts().comboFlash->raycastTarget = false;
-        }
-        if (game.parts().comboTimer != nullptr) {
-            Place(game.parts().comboTimer->gameObject(), panel->transform(), kCentre, {0.0f, -50.0f}, {280.0f, 16.0f});
-            game.parts().comboTimer->sprite = "ui/pill";
-            game.parts().comboTimer->color = kOrange;
-            game.parts().comboTimer->type = Image::Type::Filled;
-            game.parts().comboTimer->fillMethod = Image::FillMethod::Horizontal;
-            game.parts().comboTimer->fillOrigin = Image::Left;
-            game.parts().comboTimer->raycastTarget = false;
-        }
-    }
-
-    // The bottom: a soft panel where the tray's slots show, the boosters above it.
-    Image* tray = Panel(scene, "TrayPanel", root, kBottom, {0.0f, 190.0f}, {1040.0f, 190.0f}, "ui/rounded/40", kTrayPanel);
-    layout->trayPanel = tray->gameObject()->GetComponent<RectTransform>();
-    layout->slots = game.flow().tray().PositionSelect;
-    // The seven places of the tray, sunk into the panel, each under its slot.
-    for (size_t i = 0; i < game.flow().tray().PositionSelect.size(); ++i)
-        layout->wells.push_back(Panel(scene, "TrayWell" + std::to_string(i), root, kCentre, {0.0f, 0.0f},
-                                      {80.0f, 80.0f}, "ui/rounded/40", kTrayWell)
-                                    ->gameObject()
-                                    ->GetComponent<RectTransform>());
+    AddTopBar(b);
+    AddClock(b);
+    AddComboPanel(b);
+    AddTrayPanel(b);
     // The safe area's panel is drawn after the tray's, as the boosters always were.
-    safe->SetSiblingIndex(root->childCount() - 1);
-    layout->safeArea = safeArea;
-    const glm::vec2 boosterSize{220.0f, 160.0f};
-    out.buttonUndo = MakeButton(scene, "ButtonUndo", safe, kBottom, {-360.0f, 420.0f}, boosterSize, "Undo", true,
-                                "OnButtonUndo", [&game] { game.OnButtonUndo(); });
-    BoosterLabels(scene, out.buttonUndo, game.parts().undoCount, game.parts().undoAdBadge, boosterSize, 1.0f);
-    out.buttonHint = MakeButton(scene, "ButtonHint", safe, kBottom, {360.0f, 420.0f}, boosterSize, "Hint", true,
-                                "OnButtonHint", [&game] { game.OnButtonHint(); });
-    BoosterLabels(scene, out.buttonHint, game.parts().hintCount, game.parts().hintAdBadge, boosterSize, -1.0f);
-
-    // The tutorial: the caption above the boosters, the hand in a frame fitted over the cubes.
-    if (level.TextTutorial != nullptr) {
-        SceneObject* tutorial = level.TextTutorial->gameObject()->transform()->parent()->gameObject();
-        tutorial->transform()->SetParent(safe, false);
-        tutorial->AddComponent<RectTransform>()->Stretch();
-        Place(level.TextTutorial->gameObject(), tutorial->transform(), kBottom, {0.0f, 580.0f}, {1000.0f, 110.0f});
-        Style(level.TextTutorial, 64, kInk);
-        if (level.HandTutorial != nullptr) {
-            RectTransform* frame = Element(scene, "HandFrame", tutorial->transform(), kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
-            // The hand's position is where it points, so the picture hangs from its fingertip (the
-            // pivot tools/hand/make-hand reports for content/UI/TutorialHand.png).
-            RectTransform* handRect =
-                Place(level.HandTutorial, frame->gameObject()->transform(), kCentre, {0.0f, 0.0f}, {100.0f, 100.0f});
-            handRect->SetPivot({0.41f, 0.945f});
-            auto* hand = level.HandTutorial->AddComponent<Image>();
-            hand->sprite = "UI/TutorialHand";
-            hand->color = kWhite;
-            hand->raycastTarget = false;  // the tap it shows must reach the cube beneath
-            layout->handFrame = frame;
-            layout->level = &level;
-        }
-        if (level.tutRotate != nullptr) {
-            // The drag hint: a finger swiping to and fro across the stack along a faint track.
-            Place(level.tutRotate, tutorial->transform(), kCentre, {0.0f, -40.0f}, {0.0f, 0.0f});
-            Transform* hint = level.tutRotate->transform();
-            Panel(scene, "Track", hint, kCentre, {0.0f, 0.0f}, {520.0f, 18.0f}, "ui/pill", {1.0f, 1.0f, 1.0f, 0.6f});
-            auto* swipe = level.tutRotate->AddComponent<RotateTut>();
-            for (const float x : {-230.0f, 230.0f})
-                swipe->points.push_back(Element(scene, "Point", hint, kCentre, {x, 0.0f}, {0.0f, 0.0f})->transform());
-            RectTransform* finger = Element(scene, "Finger", hint, kCentre, {-230.0f, 0.0f}, {100.0f, 100.0f});
-            finger->SetPivot({0.41f, 0.945f});
-            auto* fingerImage = finger->gameObject()->AddComponent<Image>();
-            fingerImage->sprite = "UI/TutorialHand";
-            fingerImage->color = kWhite;
-            fingerImage->raycastTarget = false;
-            swipe->pointerObj = finger->transform();
-            swipe->speed = 320.0f;
-        }
-    }
-
-    // The view: zoomed so that the stack, turned any way, the tray and the bars all fit the screen.
-    auto* fit = canvasObject->AddComponent<ViewFitter>();
-    fit->camera = out.canvas->worldCamera;
-    fit->scaler = scaler;
-    fit->level = &level;
-    if (!game.flow().tray().PositionSelect.empty()) fit->tray = game.flow().tray().PositionSelect.front()->parent();
-    fit->keepClear = {bar->gameObject()->GetComponent<RectTransform>(), clock->gameObject()->GetComponent<RectTransform>(),
-                      out.buttonUndo->gameObject()->GetComponent<RectTransform>(),
-                      out.buttonHint->gameObject()->GetComponent<RectTransform>()};
-    float reach = 0.0f;
-    for (const Vertex& v : Mesh::SharedCube()->vertices) reach = std::max(reach, glm::length(v.position));
-    fit->cubeReach = reach * kCubeScale;
-    // The tray's panel as the layout draws it: the slots' span and a slot and a third more, 1.35
-    // slots tall; its centre where the tray stands on a 9:16 screen.
-    fit->trayWidth = 6.0f * kTraySlotSpacing + 1.3f * kTraySlotScale;
-    fit->trayHeight = 1.35f * kTraySlotScale;
-    fit->trayAboveBottom = (kTrayY + kViewHalfHeight) * (kReferenceHeight / (2.0f * kViewHalfHeight));
+    b.safeArea->transform()->SetSiblingIndex(b.root->childCount() - 1);
+    b.layout->safeArea = b.safeArea;
+    AddBoosters(b);
+    AddTutorial(b);
+    FitView(b, scaler);
     return out;
 }
 
