@@ -71,10 +71,6 @@ public:
     int combo() const { return combo_; }
     float comboTime() const { return comboTime_; }
     float comboWindow() const { return comboWindow_; }
-    // The combo as a snapshot kept it (shown by ShowCombo).
-    void RestoreCombo(int combo, float time, float window);
-    // A challenge stage has no combo.
-    void EndCombo() { combo_ = 0; }
 
     // The tray's share of the snapshot and of a new board.
     const Cube* TrayCube(std::size_t slot) const;
@@ -86,6 +82,15 @@ public:
     const int& comboRef() const { return combo_; }
 
 private:
+    // Who may set the combo outside a match: the snapshot's restore (the gameplay controller), a
+    // challenge stage, which has none, and the tests' starting points.
+    friend class GameController;
+    friend class ChallengeController;
+    friend struct PlayProbe;
+    // The combo as a snapshot kept it (shown by ShowCombo).
+    void RestoreCombo(int combo, float time, float window);
+    void EndCombo() { combo_ = 0; }
+
     void CountMatch();
     void CrushGroup(const std::vector<Block*>& cubes);
     void FadeInFlash();
