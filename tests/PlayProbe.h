@@ -17,7 +17,9 @@ struct PlayProbe {
 
     // The level's clock: seconds allowed, seconds used.
     static void SetClockAllowed(GameController& game, int seconds) { game.clock_.Restore(seconds, game.clock_.used()); }
-    static void SetClockUsed(GameController& game, float seconds) { game.clock_.Restore(game.clock_.allowed(), seconds); }
+    static void SetClockUsed(GameController& game, float seconds) {
+        game.clock_.Restore(game.clock_.allowed(), seconds);
+    }
     // The combo, the seconds since its last match and its window, as a snapshot may hold them.
     static void SetCombo(GameController& game, int combo) {
         game.flow_.RestoreCombo(combo, game.flow_.comboTime(), game.flow_.comboWindow());
@@ -28,7 +30,9 @@ struct PlayProbe {
     static void SetComboWindow(GameController& game, float seconds) {
         game.flow_.RestoreCombo(game.flow_.combo(), game.flow_.comboTime(), seconds);
     }
-    static void SetClaimedChallenges(GameController& game, std::vector<int> ids) { game.claimedChallenges_ = std::move(ids); }
+    static void SetClaimedChallenges(GameController& game, std::vector<int> ids) {
+        game.claimedChallenges_ = std::move(ids);
+    }
     static void SetFlyAwaySpeed(GameController& game, float speed) { game.motion_.movingAwaySpeed = speed; }
 
 private:

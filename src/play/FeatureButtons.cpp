@@ -59,7 +59,8 @@ void FeatureButtons::StopWobble(int id, const keys::IntKey* pressed) {
 }
 
 void FeatureButtons::ShowFx(int id, bool) {
-    if (SceneObject* button = Button(parts_, id); button != nullptr) host_.StartCoroutine(FeaturePulse(host_.scene(), button));
+    SceneObject* button = Button(parts_, id);
+    if (button != nullptr) host_.StartCoroutine(FeaturePulse(host_.scene(), button));
 }
 
 void FeatureButtons::RemoveAds() {

@@ -31,7 +31,8 @@ void GameController::Start() {
     features_.Load();
     // A new player goes straight into the tutorial level; everyone else starts on the home screen,
     // over the board of the level they are on, which waits under it.
-    if (const PrefStore* prefs = scene().prefs(); prefs != nullptr && keys::Tutorial.Get(*prefs) != 0) screens_.ShowHome();
+    if (const PrefStore* prefs = scene().prefs(); prefs != nullptr && keys::Tutorial.Get(*prefs) != 0)
+        screens_.ShowHome();
     ShowBoosters();
     ShowStars();
 }

@@ -77,7 +77,8 @@ void GameController::RunClock(float dt) {
                 parts_.clock->text = FormatClockText(std::max(0, static_cast<int>(left)));
                 parts_.clock->color = left <= kClockWarningSeconds ? kClockWarning : glm::vec4(1);
             }
-            if (left <= kClockWarningSeconds && alert != nullptr) alert->volume = static_cast<float>(SettingController::Sound);
+            if (left <= kClockWarningSeconds && alert != nullptr)
+                alert->volume = static_cast<float>(SettingController::Sound);
         } else {
             flow_.ShowContinue();
         }
@@ -93,7 +94,8 @@ void GameController::ShowVictory() {
     if (PopupVictory* victory = screens_.popups().victory; victory != nullptr) {
         if (victory->Win1 != nullptr) victory->Win1->SetActive(timed);
         if (victory->Win2 != nullptr) victory->Win2->SetActive(!timed);
-        if (timed && victory->TextTime != nullptr && parts_.clock != nullptr) victory->TextTime->text = parts_.clock->text;
+        if (timed && victory->TextTime != nullptr && parts_.clock != nullptr)
+            victory->TextTime->text = parts_.clock->text;
     }
 }
 
@@ -109,7 +111,8 @@ void GameController::RecordWin() {
         const bool replay = data != nullptr &&
                             std::find(data->completeLevel.begin(), data->completeLevel.end(), level) != data->completeLevel.end();
         if (replay) {
-            amount = ClampStored(kReplayCoinsPerLevel * static_cast<std::int64_t>(level) + kReplayCoinBase, 0, kMaxCount);
+            const std::int64_t coins = kReplayCoinsPerLevel * static_cast<std::int64_t>(level) + kReplayCoinBase;
+            amount = ClampStored(coins, 0, kMaxCount);
         } else {
             if (!levelController->challenge) CollectLevelFragment(level);
             if (data != nullptr) data->AddCompleteLevel(level);

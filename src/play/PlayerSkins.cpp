@@ -26,8 +26,10 @@ void PlayerSkins::Load() {
     const PrefStore* prefs = store_();
     if (prefs == nullptr) return;
     selected_ = prefs->GetInt(keys::SelectedSkin.name, selected_);
-    if (prefs->HasKey(keys::UnlockedSkins.name)) owned_ = ToInts(PrefIntArray::GetIntArray(*prefs, keys::UnlockedSkins.name));
-    if (prefs->HasKey(keys::CustomColorIds.name)) colours_ = ToInts(PrefIntArray::GetIntArray(*prefs, keys::CustomColorIds.name));
+    if (prefs->HasKey(keys::UnlockedSkins.name))
+        owned_ = ToInts(PrefIntArray::GetIntArray(*prefs, keys::UnlockedSkins.name));
+    if (prefs->HasKey(keys::CustomColorIds.name))
+        colours_ = ToInts(PrefIntArray::GetIntArray(*prefs, keys::CustomColorIds.name));
 }
 
 void PlayerSkins::Select(int skinId) {
@@ -53,8 +55,8 @@ bool PlayerSkins::Colour(int id) {
 bool PlayerSkins::Has(int skinId) const { return std::find(owned_.begin(), owned_.end(), skinId) != owned_.end(); }
 
 SkinChoice PlayerSkins::Choice() const {
-    const int colour =
-        selected_ >= 0 && static_cast<size_t>(selected_) < colours_.size() ? colours_[static_cast<size_t>(selected_)] : 0;
+    const bool coloured = selected_ >= 0 && static_cast<size_t>(selected_) < colours_.size();
+    const int colour = coloured ? colours_[static_cast<size_t>(selected_)] : 0;
     SkinChoice choice{selected_, colour};
     if (const Data* data = Data::Instance;
         data != nullptr && selected_ >= 0 && static_cast<size_t>(selected_) < data->skinColorCollections.size()) {

@@ -10,6 +10,7 @@
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/physics/Physics.h"
+#include "platform/physics/Ray.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/EventSystem.h"
@@ -90,8 +91,8 @@ void StackInput::HandleTap() {
     const Camera* camera = Camera::main(scene);
     if (camera == nullptr) return;
     RaycastHit hit;
-    if (!Physics::Raycast(scene, camera->ScreenPointToRay(host_.input().mousePosition()), hit, kTapReach, stack_.layers))
-        return;
+    const Ray ray = camera->ScreenPointToRay(host_.input().mousePosition());
+    if (!Physics::Raycast(scene, ray, hit, kTapReach, stack_.layers)) return;
     Block* block = hit.gameObject != nullptr ? hit.gameObject->GetComponent<Block>() : nullptr;
     if (block == nullptr || block->PositionSelect >= 0) return;
     LevelController* level = level_;
@@ -107,7 +108,8 @@ void StackInput::HandleTap() {
     }
     if (level != nullptr && level->playTut) {
         const int step = level->StepTut;
-        if (step < static_cast<int>(kTutorialCells.size()) && block->id != kTutorialCells[static_cast<size_t>(step)]) return;
+        const bool gated = step < static_cast<int>(kTutorialCells.size());
+        if (gated && block->id != kTutorialCells[static_cast<size_t>(step)]) return;
         ++level->StepTut;
         level->SetTutorial();
     }
@@ -121,7 +123,8 @@ void StackInput::HandleKeys() {
         if (parts_.editModeLabel != nullptr) parts_.editModeLabel->text = deleting_ ? "Delete" : "Create";
     }
     // The edited shape is saved as a shape line in the tools' shape file.
-    if (LevelController* level = level_; editing_ && in.GetKeyDown("g") && level != nullptr) level->editor.GenerateShapeData();
+    if (LevelController* level = level_; editing_ && in.GetKeyDown("g") && level != nullptr)
+        level->editor.GenerateShapeData();
 }
 
 void StackInput::HandleHold() {
@@ -187,7 +190,8 @@ void StackInput::SetMaxZoom(float value) { SetZoomSize(minZoom_, value); }
 
 void StackInput::Zoom(float deltaMagnitudeDiff, float speed) {
     if (stack_.camera == nullptr) return;
-    stack_.camera->orthographicSize = std::clamp(stack_.camera->orthographicSize + deltaMagnitudeDiff * speed, minZoom_, maxZoom_);
+    float& size = stack_.camera->orthographicSize;
+    size = std::clamp(size + deltaMagnitudeDiff * speed, minZoom_, maxZoom_);
 }
 
 }  // namespace mw

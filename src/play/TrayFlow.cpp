@@ -27,7 +27,8 @@ namespace {
 // The combo panel: the label's parent, shown and hidden whole.
 SceneObject* ComboPanel(const PlayScreenParts& parts) {
     Text* label = parts.comboLabel;
-    return label != nullptr && label->transform()->parent() != nullptr ? label->transform()->parent()->gameObject() : nullptr;
+    Transform* parent = label != nullptr ? label->transform()->parent() : nullptr;
+    return parent != nullptr ? parent->gameObject() : nullptr;
 }
 }  // namespace
 

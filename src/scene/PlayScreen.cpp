@@ -459,7 +459,8 @@ void AddComboPanel(Build& b) {
 // it, each under its slot. The layout follows the slots.
 void AddTrayPanel(Build& b) {
     const std::vector<Transform*>& slots = b.game.flow().tray().PositionSelect;
-    Image* tray = Panel(b.scene, "TrayPanel", b.root, kBottom, kTrayPanelAt, kTrayPanelSize, "ui/rounded/40", kTrayPanel);
+    Image* tray =
+        Panel(b.scene, "TrayPanel", b.root, kBottom, kTrayPanelAt, kTrayPanelSize, "ui/rounded/40", kTrayPanel);
     b.layout->trayPanel = tray->gameObject()->GetComponent<RectTransform>();
     b.layout->slots = slots;
     for (size_t i = 0; i < slots.size(); ++i)
@@ -518,7 +519,8 @@ void AddTutorial(Build& b) {
     Place(level.TextTutorial->gameObject(), tutorial->transform(), kBottom, kTutorialCaptionAt, kTutorialCaptionSize);
     Style(level.TextTutorial, 64, kInk);
     if (level.HandTutorial != nullptr) {
-        RectTransform* frame = Element(b.scene, "HandFrame", tutorial->transform(), kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
+        RectTransform* frame =
+            Element(b.scene, "HandFrame", tutorial->transform(), kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
         RectTransform* hand =
             Place(level.HandTutorial, frame->gameObject()->transform(), kCentre, {0.0f, 0.0f}, glm::vec2(kHandSide));
         DressHand(hand, level.HandTutorial);
@@ -536,7 +538,8 @@ void FitView(Build& b, CanvasScaler* scaler) {
     fit->level = &b.level;
     const std::vector<Transform*>& slots = b.game.flow().tray().PositionSelect;
     if (!slots.empty()) fit->tray = slots.front()->parent();
-    fit->keepClear = {b.bar->gameObject()->GetComponent<RectTransform>(), b.clock->gameObject()->GetComponent<RectTransform>(),
+    fit->keepClear = {b.bar->gameObject()->GetComponent<RectTransform>(),
+                      b.clock->gameObject()->GetComponent<RectTransform>(),
                       b.out.buttonUndo->gameObject()->GetComponent<RectTransform>(),
                       b.out.buttonHint->gameObject()->GetComponent<RectTransform>()};
     float reach = 0.0f;

@@ -233,7 +233,8 @@ PuzzleSceneObjects AddPuzzleObjects(Scene& scene, Camera* camera, GameController
     PuzzleSceneObjects out;
     int puzzles = std::clamp(ReadPlaySettings(scene.contentDir()).puzzleNum, 0, kContentPuzzles);
     data.puzzleNum = puzzles;
-    for (int i = 0; i < puzzles * PuzzleData::kPictures; ++i) game.screens().popups().puzzlePictures.push_back(PictureSprite(i));
+    std::vector<std::string>& pictures = game.screens().popups().puzzlePictures;
+    for (int i = 0; i < puzzles * PuzzleData::kPictures; ++i) pictures.push_back(PictureSprite(i));
 
     Canvas* collectionCanvas = kit::ScreenCanvas(scene, "PuzzleCanvas", camera, canvas_order::kMenus, kPlaneDistance);
     out.collection = Collection(scene, collectionCanvas, home, puzzles);
@@ -244,7 +245,7 @@ PuzzleSceneObjects AddPuzzleObjects(Scene& scene, Camera* camera, GameController
     game.screens().popups().fragment = out.fragment;
     GameController* g = &game;
     out.collection->ownsSkin = [g](int skin) { return g->skins().Has(skin); };
-    out.fragment->puzzlePicture = &game.screens().popups().puzzlePictures;
+    out.fragment->puzzlePicture = &pictures;
     SkinWallet* skins = g;
     data.onSkinUnlocked = [skins](int skin) { skins->UnlockSkill(skin); };
     return out;
