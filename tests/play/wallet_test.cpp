@@ -1,5 +1,6 @@
 // The wallet on its own: a store and no scene. What it reads back, what each change writes, and how
 // an action's writes are grouped into one store transaction.
+#include "play/GameController.h"
 #include "play/Wallet.h"
 #include "store/StoredLimits.h"
 
@@ -7,6 +8,8 @@
 
 #include <climits>
 #include <memory>
+#include <type_traits>
+#include <utility>
 
 namespace mw {
 namespace {
@@ -128,6 +131,15 @@ TEST(WalletWithoutStore, CountsLiveInMemoryAndChangesCommit) {
     EXPECT_TRUE(change.Commit());
     EXPECT_EQ(wallet.stars(), 3);
 }
+
+// What the gameplay controller gives everyone else of its counts is read-only, even from a
+// controller held as non-const: a screen or a driver cannot rewrite stars, coins, boosters or the clock.
+template <typename T>
+constexpr bool kReadOnly = std::is_const_v<std::remove_reference_t<T>>;
+static_assert(kReadOnly<decltype(std::declval<GameController&>().wallet())>);
+static_assert(kReadOnly<decltype(std::declval<GameController&>().clock())>);
+static_assert(kReadOnly<decltype(std::declval<GameController&>().skins())>);
+static_assert(kReadOnly<decltype(std::declval<GameController&>().flow().tray())>);
 
 }  // namespace
 }  // namespace mw
