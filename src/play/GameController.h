@@ -37,9 +37,10 @@ class LevelController;
 class PrefStore;
 class SceneObject;
 
-// What the win pays: 150 stars, and the level's coins, more the first time it is won.
+// What a win pays: kWinStars stars, and the level's coins, more the first time: a first win of level
+// n pays n * n + kFirstWinCoinBase coins (level 0 counts as 1), a replay
+// kReplayCoinsPerLevel * n + kReplayCoinBase.
 inline constexpr int kWinStars = 150;
-// A first win of level n pays n * n + 98 coins (level 0 counts as 1), a replay 2 * n + 9.
 inline constexpr int kFirstWinCoinBase = 98;
 inline constexpr int kReplayCoinsPerLevel = 2;
 inline constexpr int kReplayCoinBase = 9;

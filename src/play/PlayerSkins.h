@@ -15,7 +15,7 @@ class PlayerSkins {
 public:
     explicit PlayerSkins(std::function<PrefStore*()> store) : store_(std::move(store)) {}
 
-    // Reads the skins back; what was never stored keeps the wallet's start (skin 0 owned and in use).
+    // Reads the skins back; what was never stored keeps a new player's start (skin 0 owned and in use).
     void Load();
     // The skin in use, stored; the cubes already on the board keep their colours.
     void Select(int skinId);
