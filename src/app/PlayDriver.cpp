@@ -349,7 +349,7 @@ void AddPlayDumpKeys(Driver& driver) {
     driver.AddDumpKey("tutorial", [](Scene& scene) -> nlohmann::json {
         const LevelController* level = FindComponent<LevelController>(scene);
         if (level == nullptr) return nullptr;
-        return {{"playTut", level->playTut}, {"StepTut", level->StepTut}};
+        return {{"playTut", level->tutorial.playTut}, {"StepTut", level->tutorial.StepTut}};
     });
 }
 

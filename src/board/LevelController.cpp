@@ -27,7 +27,6 @@ int StoredInt(const Scene& scene, const keys::IntKey& key) {
 }  // namespace
 
 void LevelController::Awake() {
-    ListPosTut = {{-75, 70, 0}, {-75, -23, 0}, {28, -23, 0}};
     blocks.clear();
     blockList.clear();
     pool.Clear();
@@ -37,7 +36,7 @@ void LevelController::Start() {
     if (Camera* camera = Camera::main(scene())) camera->orthographicSize = 80;
     try {
         catalogue.Load(scene().contentDir());
-        playTut = StoredInt(scene(), keys::Tutorial) == 0;
+        tutorial.playTut = StoredInt(scene(), keys::Tutorial) == 0;
         StartCoroutine(DelayShowTut());
     } catch (const std::exception& e) {
         Log::Error(std::string("catalogue: ") + e.what());
@@ -59,7 +58,7 @@ void LevelController::Start() {
 
 Sequence LevelController::DelayShowTut() {
     co_await Wait(0.5f);
-    SetTutorial();
+    tutorial.SetTutorial();
 }
 
 void LevelController::SetGameLabel(const std::string& text) const {

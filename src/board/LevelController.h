@@ -11,6 +11,7 @@
 #include "board/PictureMarks.h"
 #include "board/PlayHold.h"
 #include "board/ShapeEditor.h"
+#include "board/Tutorial.h"
 #include "levelgen/LevelGenerator.h"  // BlockType, the arrow directions
 #include "platform/core/Behaviour.h"
 
@@ -39,10 +40,6 @@ public:
     int xSize = 0;
     int ySize = 0;
     int height = 0;
-    Text* TextTutorial = nullptr;
-    SceneObject* HandTutorial = nullptr;
-    SceneObject* tutRotate = nullptr;
-    int StepTut = 0;
     std::vector<int> blocks;
     std::vector<SceneObject*> blockList;
     Transform* blockParent = nullptr;
@@ -51,10 +48,11 @@ public:
     int maxLevel = 142;
     // Play runs: the start gate is open and nothing holds play. Written only by RefreshStarted.
     bool started = false;
-    bool playTut = false;
     bool challenge = false;
     std::vector<int> ListItemCube;
 
+    // The first level's lesson.
+    Tutorial tutorial{*this};
     // The cube objects, reused from board to board (its cube factory is set by the scene).
     CubePool pool;
     // The game above the board, told of wins and new boards (set by the gameplay controller).
@@ -95,8 +93,6 @@ public:
     void ChangeColor();
     // The picture assist's marks on the cubes.
     PictureMarks marks{*this};
-    // Shows the current tutorial step's objects, or ends the tutorial.
-    void SetTutorial();
     // Writes the level in progress (the snapshot).
     void SaveCurrentLevel();
     void RemoveCachedLevel();
@@ -164,7 +160,6 @@ private:
     std::uint32_t holds_ = 0;
 
 
-    std::vector<glm::vec3> ListPosTut;
     [[maybe_unused]] int currentChallenge = 0;
     bool checkingInteract = false;
     SequenceId loadSequence_ = 0;

@@ -273,28 +273,4 @@ std::vector<Cube*> LevelController::GetAHint(const std::vector<Cube*>& ListSelec
     return result;
 }
 
-void LevelController::SetTutorial() {
-    SceneObject* caption = TextTutorial != nullptr ? TextTutorial->gameObject() : nullptr;
-    if (playTut && StepTut <= 3) {
-        if (caption != nullptr) caption->SetActive(true);
-        if (StepTut == 3) {
-            if (HandTutorial != nullptr) HandTutorial->SetActive(false);
-            if (tutRotate != nullptr) tutRotate->SetActive(true);
-            if (TextTutorial != nullptr) TextTutorial->text = "DRAG TO ROTATE";
-        } else {
-            if (HandTutorial != nullptr) {
-                HandTutorial->SetActive(true);
-                HandTutorial->transform()->SetLocalPosition(ListPosTut[static_cast<size_t>(StepTut)]);
-            }
-            if (TextTutorial != nullptr) TextTutorial->text = "TAP TO SELECT";
-        }
-        return;
-    }
-    if (HandTutorial != nullptr) HandTutorial->SetActive(false);
-    if (tutRotate != nullptr) tutRotate->SetActive(false);
-    if (caption != nullptr) caption->SetActive(false);
-    playTut = false;
-    if (PrefStore* prefs = scene().prefs(); prefs != nullptr) keys::Tutorial.Set(*prefs, 1);
-}
-
 }  // namespace mw

@@ -106,12 +106,12 @@ void StackInput::HandleTap() {
         challenge->Tap(*block);
         return;
     }
-    if (level != nullptr && level->playTut) {
-        const int step = level->StepTut;
-        const bool gated = step < static_cast<int>(kTutorialCells.size());
-        if (gated && block->id != kTutorialCells[static_cast<size_t>(step)]) return;
-        ++level->StepTut;
-        level->SetTutorial();
+    if (level != nullptr && level->tutorial.playTut) {
+        const int step = level->tutorial.StepTut;
+        const bool gated = step < static_cast<int>(Tutorial::kTutorialCells.size());
+        if (gated && block->id != Tutorial::kTutorialCells[static_cast<size_t>(step)]) return;
+        ++level->tutorial.StepTut;
+        level->tutorial.SetTutorial();
     }
     flow_.Select(block);
 }
@@ -129,22 +129,22 @@ void StackInput::HandleKeys() {
 
 void StackInput::HandleHold() {
     LevelController* level = level_;
-    const bool tutorial = level != nullptr && level->playTut;
-    const int tapSteps = static_cast<int>(kTutorialCells.size());
-    if (tutorial && level->StepTut < tapSteps) return;
+    const bool tutorial = level != nullptr && level->tutorial.playTut;
+    const int tapSteps = static_cast<int>(Tutorial::kTutorialCells.size());
+    if (tutorial && level->tutorial.StepTut < tapSteps) return;
     if (tuning_.style == RotateStyle::Direct || !hold_) return;
     const float dt = host_.time().deltaTime;
     if (pressTime_ > kTutorialHoldSeconds && tutorial) {
-        ++level->StepTut;
-        level->SetTutorial();
+        ++level->tutorial.StepTut;
+        level->tutorial.SetTutorial();
     }
     RigidBody* body = stack_.body;
     if (tuning_.style == RotateStyle::TorqueDamped && body != nullptr && body->angularDrag < 3)
         body->angularDrag += tuning_.dragAcc * dt;
     if (tutorial) return;
-    if (level != nullptr && level->currentLevel == kDragHintLevel && level->tutRotate != nullptr &&
-        level->tutRotate->activeSelf())
-        level->tutRotate->SetActive(false);
+    if (level != nullptr && level->currentLevel == kDragHintLevel && level->tutorial.tutRotate != nullptr &&
+        level->tutorial.tutRotate->activeSelf())
+        level->tutorial.tutRotate->SetActive(false);
     if (body != nullptr) {
         const Input& in = host_.input();
         body->AddTorque(glm::vec3(0, -1, 0) * (in.GetAxis("Mouse X") * tuning_.rotateSpeed * dt));
@@ -154,7 +154,7 @@ void StackInput::HandleHold() {
 
 void StackInput::FixedUpdate() {
     if (tuning_.style != RotateStyle::Direct || stack_.pivot == nullptr) return;
-    if (LevelController* level = level_; level != nullptr && level->playTut) return;
+    if (LevelController* level = level_; level != nullptr && level->tutorial.playTut) return;
     const float dt = host_.time().deltaTime;
     const float size = stack_.camera != nullptr ? stack_.camera->orthographicSize : 80.0f;
     if (hold_) {

@@ -23,8 +23,6 @@ struct PlayScreenParts;
 // path and slowed down by the controller itself (Direct). Stored in the settings as 0, 1 and 2.
 enum class RotateStyle { Torque = 0, TorqueDamped = 1, Direct = 2 };
 
-// The tutorial's first three taps must take these cells, in this order; the hand points at them.
-inline constexpr std::array<int, 3> kTutorialCells{2, 0, 1};
 // A press held this long in the tutorial is its drag step.
 inline constexpr float kTutorialHoldSeconds = 0.5f;
 // The level whose drag hint (LevelController::tutRotate) shows until the stack is first turned.

@@ -158,12 +158,12 @@ void AddCountersAndTutorial(Scene& scene, GameController& game, LevelController&
     game.parts().noLimitPill = scene.CreateObject("ImageTime", game.transform());
     game.parts().noLimitPill->SetActive(false);
     SceneObject* tutorial = scene.CreateObject("Tutorial", game.transform());
-    level.TextTutorial = scene.CreateObject("TextTutorial", tutorial->transform())->AddComponent<Text>();
-    level.TextTutorial->gameObject()->SetActive(false);
-    level.HandTutorial = scene.CreateObject("HandTutorial", tutorial->transform());
-    level.HandTutorial->SetActive(false);
-    level.tutRotate = scene.CreateObject("tutRotate", tutorial->transform());
-    level.tutRotate->SetActive(false);
+    level.tutorial.TextTutorial = scene.CreateObject("TextTutorial", tutorial->transform())->AddComponent<Text>();
+    level.tutorial.TextTutorial->gameObject()->SetActive(false);
+    level.tutorial.HandTutorial = scene.CreateObject("HandTutorial", tutorial->transform());
+    level.tutorial.HandTutorial->SetActive(false);
+    level.tutorial.tutRotate = scene.CreateObject("tutRotate", tutorial->transform());
+    level.tutorial.tutRotate->SetActive(false);
 }
 
 // The combo panel is shown and hidden as a whole: the label, its flash and its timer bar.

@@ -111,9 +111,6 @@ constexpr float kTrayPanelSlotsTall = 1.35f;
 constexpr float kTrayPanelMargin = 16.0f;
 constexpr float kWellOfSlot = 0.94f;
 
-// Where the hand stands for the first three tutorial taps, in its parent's units; the cells those
-// taps are meant for are the tutorial's (kTutorialCells).
-constexpr std::array<glm::vec2, 3> kHandPoints{{{-75.0f, 70.0f}, {-75.0f, -23.0f}, {28.0f, -23.0f}}};
 
 RectTransform* Place(SceneObject* object, Transform* parent, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     object->transform()->SetParent(parent, false);
@@ -289,11 +286,11 @@ private:
     // A per-axis least-squares fit of the hand's points onto the cubes' screen points. It tracks the
     // cubes while they settle and stops once the first of them has been taken.
     void FitHand(const Camera& camera, float scale, glm::vec2 screen) {
-        if (level == nullptr || handFrame == nullptr || level->HandTutorial == nullptr) return;
-        if (!level->HandTutorial->activeInHierarchy()) return;
+        if (level == nullptr || handFrame == nullptr || level->tutorial.HandTutorial == nullptr) return;
+        if (!level->tutorial.HandTutorial->activeInHierarchy()) return;
         std::array<glm::vec2, 3> target{};
-        for (size_t i = 0; i < kTutorialCells.size(); ++i) {
-            Block* cube = BoardCube(scene(), kTutorialCells[i]);
+        for (size_t i = 0; i < Tutorial::kTutorialCells.size(); ++i) {
+            Block* cube = BoardCube(scene(), Tutorial::kTutorialCells[i]);
             if (cube == nullptr) return;
             const glm::vec3 p = camera.WorldToScreenPoint(cube->transform()->position());
             target[i] = {p.x, p.y};
@@ -303,13 +300,13 @@ private:
         for (int axis = 0; axis < 2; ++axis) {
             float mh = 0.0f, mt = 0.0f;
             for (size_t i = 0; i < 3; ++i) {
-                mh += kHandPoints[i][axis] / 3.0f;
+                mh += Tutorial::kHandAt[i][axis] / 3.0f;
                 mt += target[i][axis] / 3.0f;
             }
             float cov = 0.0f, var = 0.0f;
             for (size_t i = 0; i < 3; ++i) {
-                cov += (kHandPoints[i][axis] - mh) * (target[i][axis] - mt);
-                var += (kHandPoints[i][axis] - mh) * (kHandPoints[i][axis] - mh);
+                cov += (Tutorial::kHandAt[i][axis] - mh) * (target[i][axis] - mt);
+                var += (Tutorial::kHandAt[i][axis] - mh) * (Tutorial::kHandAt[i][axis] - mh);
             }
             gain[axis] = var > 0.0f && cov != 0.0f ? cov / var : 1.0f;
             offset[axis] = mt - gain[axis] * mh;
@@ -496,7 +493,7 @@ void DressHand(RectTransform* rect, SceneObject* hand) {
 
 // The drag hint: a finger swiping to and fro across the stack along a faint track.
 void AddDragHint(Build& b, Transform* tutorial) {
-    SceneObject* hintObject = b.level.tutRotate;
+    SceneObject* hintObject = b.level.tutorial.tutRotate;
     Place(hintObject, tutorial, kCentre, kDragHintAt, {0.0f, 0.0f});
     Transform* hint = hintObject->transform();
     Panel(b.scene, "Track", hint, kCentre, {0.0f, 0.0f}, kDragTrackSize, "ui/pill", {1.0f, 1.0f, 1.0f, 0.6f});
@@ -512,22 +509,22 @@ void AddDragHint(Build& b, Transform* tutorial) {
 // The tutorial: the caption above the boosters, the hand in a frame fitted over the cubes.
 void AddTutorial(Build& b) {
     LevelController& level = b.level;
-    if (level.TextTutorial == nullptr) return;
-    SceneObject* tutorial = level.TextTutorial->gameObject()->transform()->parent()->gameObject();
+    if (level.tutorial.TextTutorial == nullptr) return;
+    SceneObject* tutorial = level.tutorial.TextTutorial->gameObject()->transform()->parent()->gameObject();
     tutorial->transform()->SetParent(b.safeArea->transform(), false);
     tutorial->AddComponent<RectTransform>()->Stretch();
-    Place(level.TextTutorial->gameObject(), tutorial->transform(), kBottom, kTutorialCaptionAt, kTutorialCaptionSize);
-    Style(level.TextTutorial, 64, kInk);
-    if (level.HandTutorial != nullptr) {
+    Place(level.tutorial.TextTutorial->gameObject(), tutorial->transform(), kBottom, kTutorialCaptionAt, kTutorialCaptionSize);
+    Style(level.tutorial.TextTutorial, 64, kInk);
+    if (level.tutorial.HandTutorial != nullptr) {
         RectTransform* frame =
             Element(b.scene, "HandFrame", tutorial->transform(), kCentre, {0.0f, 0.0f}, {0.0f, 0.0f});
         RectTransform* hand =
-            Place(level.HandTutorial, frame->gameObject()->transform(), kCentre, {0.0f, 0.0f}, glm::vec2(kHandSide));
-        DressHand(hand, level.HandTutorial);
+            Place(level.tutorial.HandTutorial, frame->gameObject()->transform(), kCentre, {0.0f, 0.0f}, glm::vec2(kHandSide));
+        DressHand(hand, level.tutorial.HandTutorial);
         b.layout->handFrame = frame;
         b.layout->level = &level;
     }
-    if (level.tutRotate != nullptr) AddDragHint(b, tutorial->transform());
+    if (level.tutorial.tutRotate != nullptr) AddDragHint(b, tutorial->transform());
 }
 
 // The view: zoomed so that the stack, turned any way, the tray and the bars all fit the screen.

@@ -57,7 +57,7 @@ TEST_F(BoardSceneTest, FirstLevelLoadsOneFrameAfterStart) {
     EXPECT_EQ(level().catalogue.listLevels.size(), 3u);
     EXPECT_EQ(level().catalogue.listCubeItems.size(), 5u);
     EXPECT_EQ(level().currentLevel, 1);
-    EXPECT_TRUE(level().playTut) << "no Tutorial key stored";
+    EXPECT_TRUE(level().tutorial.playTut) << "no Tutorial key stored";
     EXPECT_TRUE(level().blocks.empty()) << "the wait is first checked on the next frame";
 
     Frames(1);
@@ -86,7 +86,7 @@ TEST_F(BoardSceneTest, StoredLevelAndLoadingAnotherOnPurpose) {
     prefs->SetInt("Tutorial", 1);
     Build();
     Frames(2);
-    EXPECT_FALSE(level().playTut);
+    EXPECT_FALSE(level().tutorial.playTut);
     EXPECT_EQ(level().currentLevel, 2);
     ASSERT_EQ(level().blocks.size(), 6u);
     std::map<int, int> counts;
@@ -184,7 +184,7 @@ TEST_F(BoardSceneTest, FailingLoaderShowsItsTextAndNoBoardIsBuilt) {
         for (int i = 0; i < 5; ++i) scene.Frame(1.0f / 60);
         EXPECT_NE(objects.levelTxt->text.find(c.label), std::string::npos) << objects.levelTxt->text;
         EXPECT_FALSE(objects.levelController->catalogue.CatalogueLoaded());
-        EXPECT_FALSE(objects.levelController->playTut) << "the tutorial flag is skipped too";
+        EXPECT_FALSE(objects.levelController->tutorial.playTut) << "the tutorial flag is skipped too";
         EXPECT_TRUE(objects.levelController->blocks.empty());
         EXPECT_EQ(objects.levelController->boardsBuilt(), 0);
     }

@@ -140,7 +140,7 @@ struct PlayLoopTest : ::testing::Test {
     void SetUp() override {
         play.store->SetInt("Tutorial", 1);
         play.Frames(3);
-        play.level().playTut = false;
+        play.level().tutorial.playTut = false;
         play.level().currentLevel = 2;
     }
     GameController& game() { return play.game(); }

@@ -275,8 +275,8 @@ TEST_F(TurnStyleTest, ReleaseWhileMovingRunsOnAndBrakesToAStop) {
 }
 
 TEST_F(TurnStyleTest, TutorialHoldsTheStackStill) {
-    level().playTut = true;
-    level().StepTut = 3;
+    level().tutorial.playTut = true;
+    level().tutorial.StepTut = 3;
     const glm::quat before = pivot()->rotation();
     Drag({270, 700}, {420, 700}, 6, 0);
     play->Seconds(1);

@@ -131,7 +131,7 @@ TEST(Snapshot, LevelOneIsNeverSavedAndTheGridTextHasOneFieldPerCell) {
     test::PlayScene play(data.path());
     play.store->SetInt("Tutorial", 1);
     play.Frames(3);
-    play.level().playTut = false;
+    play.level().tutorial.playTut = false;
     play.level().currentLevel = 1;
     play.Board(3, 3, 3, std::vector<int>(27, 1));
     ASSERT_TRUE(play.game().flow().Select(play.Cell(0)));
@@ -153,28 +153,28 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
     for (int i = 0; i < 600 && !play.level().started; ++i) play.Frames(1);
     ASSERT_TRUE(play.level().started);
     LevelController& level = play.level();
-    ASSERT_TRUE(level.playTut);
+    ASSERT_TRUE(level.tutorial.playTut);
     PlayProbe::SetClockAllowed(play.game(), 3600);
-    EXPECT_EQ(level.StepTut, 0);
-    EXPECT_TRUE(level.HandTutorial->activeSelf());
-    EXPECT_EQ(level.TextTutorial->text, "TAP TO SELECT");
+    EXPECT_EQ(level.tutorial.StepTut, 0);
+    EXPECT_TRUE(level.tutorial.HandTutorial->activeSelf());
+    EXPECT_EQ(level.tutorial.TextTutorial->text, "TAP TO SELECT");
 
     for (int cell : {0, 1}) {
         if (Block* other = play.Cell(cell); other != nullptr) play.Tap(other);
     }
     EXPECT_TRUE(play.game().flow().tray().ListSelect().empty()) << "step 0 takes only cell 2";
-    EXPECT_EQ(level.StepTut, 0);
+    EXPECT_EQ(level.tutorial.StepTut, 0);
     for (int cell : {2, 0, 1}) {
         Block* b = play.Cell(cell);
         ASSERT_NE(b, nullptr) << cell;
         play.Tap(b);
         play.Seconds(0.6f);
     }
-    EXPECT_EQ(level.StepTut, 3);
+    EXPECT_EQ(level.tutorial.StepTut, 3);
     EXPECT_EQ(play.store->GetInt("Tutorial", 0), 0) << "not done before the drag";
-    EXPECT_FALSE(level.HandTutorial->activeSelf());
-    EXPECT_TRUE(level.tutRotate->activeSelf());
-    EXPECT_EQ(level.TextTutorial->text, "DRAG TO ROTATE");
+    EXPECT_FALSE(level.tutorial.HandTutorial->activeSelf());
+    EXPECT_TRUE(level.tutorial.tutRotate->activeSelf());
+    EXPECT_EQ(level.tutorial.TextTutorial->text, "DRAG TO ROTATE");
 
     // A press on open board space, clear of every interface element.
     const glm::vec2 p{play.scene.screen().width * 0.5f, play.scene.screen().height * 0.7f};
@@ -182,14 +182,14 @@ TEST(Tutorial, OnlyTheShownCubesThenTheDragThenDone) {
     play.scene.input().PointerDown(p);
     play.Frames(1);
     play.Seconds(0.45f);
-    EXPECT_TRUE(level.playTut);
+    EXPECT_TRUE(level.tutorial.playTut);
     play.Seconds(0.1f);
     play.scene.input().PointerUp(p);
     play.Frames(1);
-    EXPECT_FALSE(level.playTut);
+    EXPECT_FALSE(level.tutorial.playTut);
     EXPECT_EQ(play.store->GetInt("Tutorial", 0), 1);
-    EXPECT_FALSE(level.tutRotate->activeSelf());
-    EXPECT_FALSE(level.TextTutorial->gameObject()->activeSelf());
+    EXPECT_FALSE(level.tutorial.tutRotate->activeSelf());
+    EXPECT_FALSE(level.tutorial.TextTutorial->gameObject()->activeSelf());
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct Launched {
         }
         play = std::make_unique<test::PlayScene>(data.path());
         play->Frames(3);
-        play->level().playTut = false;
+        play->level().tutorial.playTut = false;
     }
     GameController& game() { return play->game(); }
 };

@@ -57,8 +57,8 @@ TEST(TutorialHandPicture, ToolRemakesItAndThePlayScreenPinsItsFingertip) {
     test::SceneDataFolder data;
     test::PlaySession s(data.path());
     const LevelController* level = GameController::Instance->levelController;
-    ASSERT_NE(level->HandTutorial, nullptr);
-    const auto* hand = level->HandTutorial->GetComponent<RectTransform>();
+    ASSERT_NE(level->tutorial.HandTutorial, nullptr);
+    const auto* hand = level->tutorial.HandTutorial->GetComponent<RectTransform>();
     ASSERT_NE(hand, nullptr);
     EXPECT_NEAR(hand->pivot().x, u, 0.002f);
     EXPECT_NEAR(hand->pivot().y, v, 0.002f);

@@ -56,7 +56,7 @@ TEST(PlayScreen, LabelsAndButtonsStandInsideTheScreen) {
     const std::array<SceneObject*, 9> parts{game->parts().levelLabel->gameObject(), game->parts().clock->gameObject(),
                                             game->parts().starCount->gameObject(),  game->parts().hintCount->gameObject(),
                                             game->parts().undoCount->gameObject(),  game->parts().comboLabel->gameObject(),
-                                            level->TextTutorial->gameObject(),
+                                            level->tutorial.TextTutorial->gameObject(),
                                             s.scene.System<EventSystem>().FindButton("OnButtonRestart")->gameObject(),
                                             s.scene.Find("TrayPanel")};
     for (SceneObject* part : parts) {
@@ -76,7 +76,7 @@ TEST(PlayScreen, TutorialHandPointsAtTheCubesItAsksFor) {
     ASSERT_TRUE(s.WaitForPlay());
     ASSERT_EQ(s.Do("frames 2"), "");
     LevelController* level = Level(s.scene);
-    ASSERT_TRUE(level->HandTutorial->activeInHierarchy()) << "a fresh player starts with the tutorial";
+    ASSERT_TRUE(level->tutorial.HandTutorial->activeInHierarchy()) << "a fresh player starts with the tutorial";
     const Camera* camera = Camera::main(s.scene);
     const std::array<int, 3> cells{2, 0, 1};
     const std::array<glm::vec3, 3> handAt{{{-75, 70, 0}, {-75, -23, 0}, {28, -23, 0}}};
@@ -88,11 +88,11 @@ TEST(PlayScreen, TutorialHandPointsAtTheCubesItAsksFor) {
         }
         ASSERT_NE(cube, nullptr) << "cell " << cells[step];
         // Where the hand stands for this step, then where it is drawn.
-        level->HandTutorial->transform()->SetLocalPosition(handAt[step]);
-        auto* hand = level->HandTutorial->GetComponent<RectTransform>();
+        level->tutorial.HandTutorial->transform()->SetLocalPosition(handAt[step]);
+        auto* hand = level->tutorial.HandTutorial->GetComponent<RectTransform>();
         ASSERT_NE(hand, nullptr);
         // The hand hangs from its fingertip: its pivot is the point it touches.
-        const glm::vec3 at = camera->WorldToScreenPoint(level->HandTutorial->transform()->position());
+        const glm::vec3 at = camera->WorldToScreenPoint(level->tutorial.HandTutorial->transform()->position());
         const glm::vec3 want = camera->WorldToScreenPoint(cube->transform()->position());
         EXPECT_LT(glm::distance(glm::vec2(at), glm::vec2(want)), 12.0f) << "step " << step << " cell " << cells[step];
     }

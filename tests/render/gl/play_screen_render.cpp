@@ -356,7 +356,7 @@ TEST_F(PlayScreenRenderTest, TutorialHandPointsWithItsFingertip) {
     auto s = Start(data, kTutorialLevel);
     ASSERT_TRUE(s->WaitForPlay());
     s->Do("frames 40");
-    SceneObject* hand = Level().HandTutorial;
+    SceneObject* hand = Level().tutorial.HandTutorial;
     ASSERT_NE(hand, nullptr);
     const int cells[] = {2, 0, 1};
     for (int step = 0; step < 3; ++step) {
