@@ -158,7 +158,7 @@ void StackInput::FixedUpdate() {
     const float dt = host_.time().deltaTime;
     const float size = stack_.camera != nullptr ? stack_.camera->orthographicSize : 80.0f;
     if (hold_) {
-        deAcc_ = size / 50 * 50 + 400;
+        spinDeceleration_ = size / 50 * 50 + 400;
         const glm::vec3 p = PointerWorld();
         rotateDir_ = (p - lastPos_) * (50 / size) * tuning_.rotateSpeed * dt;
         lastPos_ = PointerWorld();
@@ -168,8 +168,8 @@ void StackInput::FixedUpdate() {
         pivot->SetLocalRotation(AngleAxis(rotateDir_.x, {0, -1, 0}) * pivot->rotation());
         pivot->SetLocalRotation(AngleAxis(-rotateDir_.y, {-1, 0, 0}) * pivot->rotation());
         if (!hold_) {
-            deAcc_ += dt * (size / 50 * 100 + 1000);
-            const float step = deAcc_ * dt;
+            spinDeceleration_ += dt * (size / 50 * 100 + 1000);
+            const float step = spinDeceleration_ * dt;
             const float len = glm::length(rotateDir_);
             rotateDir_ = len <= step ? glm::vec3(0) : rotateDir_ - rotateDir_ / len * step;
         }

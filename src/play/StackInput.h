@@ -96,7 +96,7 @@ private:
     bool hold_ = false;
     glm::vec3 lastPos_{0.0f};
     glm::vec3 rotateDir_{0.0f};
-    float deAcc_ = 0;
+    float spinDeceleration_ = 0;
     bool deleting_ = false;  // the editor's tap deletes (else creates)
 };
 
