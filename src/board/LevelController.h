@@ -55,8 +55,9 @@ public:
     Tutorial tutorial{*this};
     // The cube objects, reused from board to board (its cube factory is set by the scene).
     CubePool pool;
-    // The game above the board, told of wins and new boards (set by the gameplay controller).
-    LevelEvents* events = nullptr;
+    // The game above the board, told of wins and new boards (set by the gameplay controller); null
+    // again once it is destroyed.
+    Handle<LevelEvents> events;
     // A cube that is about to be destroyed: the board and the pool forget it, so that it is never
     // handed out again.
     void ForgetCube(SceneObject* cube);

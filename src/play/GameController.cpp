@@ -5,6 +5,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SoleInstance.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PrefStore.h"
@@ -16,8 +17,7 @@ namespace mw {
 GameController* GameController::Instance = nullptr;
 
 void GameController::Awake() {
-    if (Instance != nullptr) return;
-    Instance = this;
+    if (!ClaimSoleInstance(Instance, *this, "gameplay controller")) return;
     PlayRequests::current = this;
     SkinWallet::current = this;
     ListenToLevel();
@@ -52,10 +52,9 @@ void GameController::Update() {
 }
 
 void GameController::OnDestroy() {
-    if (Instance != this) return;
-    Instance = nullptr;
-    if (PlayRequests::current == this) PlayRequests::current = nullptr;
-    if (SkinWallet::current == this) SkinWallet::current = nullptr;
+    // The handles to it (the level's events, the gateway's, the screens' current game) read null by
+    // themselves.
+    ReleaseSoleInstance(Instance, *this);
 }
 
 void GameController::ListenToLevel() {

@@ -8,7 +8,7 @@
 namespace mw {
 
 void ColorPick::Update() {
-    const SkinWallet* wallet = SkinWallet::current;
+    const SkinWallet* wallet = SkinWallet::current.get();
     if (wallet == nullptr || selected == nullptr) return;
     const int skin = wallet->SkinInUse();
     const std::vector<int>& chosen = wallet->SkinColours();
@@ -17,7 +17,7 @@ void ColorPick::Update() {
 }
 
 void ColorPick::OnButtonSelect() {
-    SkinWallet* wallet = SkinWallet::current;
+    SkinWallet* wallet = SkinWallet::current.get();
     if (wallet == nullptr) return;
     if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
     wallet->ChangeColor(id);

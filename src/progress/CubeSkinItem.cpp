@@ -35,7 +35,7 @@ glm::vec4 SkinTint(int skin, const SkinWallet& wallet) {
 }  // namespace
 
 void CubeSkinItem::Update() {
-    const SkinWallet* wallet = SkinWallet::current;
+    const SkinWallet* wallet = SkinWallet::current.get();
     if (wallet == nullptr) return;
     Show(selected, id == wallet->SkinInUse());
     if (!unlocked_) {
@@ -57,7 +57,7 @@ void CubeSkinItem::SetUnlock() {
 }
 
 void CubeSkinItem::OnButtonSelected() {
-    SkinWallet* wallet = SkinWallet::current;
+    SkinWallet* wallet = SkinWallet::current.get();
     if (!unlocked_ || wallet == nullptr || id == wallet->SkinInUse()) return;
     if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
     wallet->ChangeSkin(id);

@@ -5,6 +5,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SoleInstance.h"
 #include "platform/prefs/PrefIntArray.h"
 #include "platform/prefs/PrefStore.h"
 #include "store/StoreKeys.h"
@@ -39,11 +40,11 @@ std::string Excerpt(const std::string& text) {
 }  // namespace
 
 void Data::Awake() {
-    if (Instance == nullptr) Instance = this;
+    ClaimSoleInstance(Instance, *this, "progress store");
 }
 
 void Data::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseSoleInstance(Instance, *this);
 }
 
 void Data::Start() {

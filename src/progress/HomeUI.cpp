@@ -102,13 +102,13 @@ void HomeUI::OnButtonChallenge() {
 void HomeUI::OnButtonLevels() {
     Click();
     HideFx();
-    if (PlayRequests* game = PlayRequests::current) game->ShowPopupLevel();
+    if (PlayRequests* game = PlayRequests::current.get()) game->ShowPopupLevel();
 }
 
 void HomeUI::OnButtonSetting() {
     Click();
     HideFx();
-    if (PlayRequests* game = PlayRequests::current) game->ShowPopupSetting();
+    if (PlayRequests* game = PlayRequests::current.get()) game->ShowPopupSetting();
 }
 
 bool HomeUI::showing() const { return gameObject()->activeSelf() && hide_ == 0; }

@@ -36,7 +36,7 @@ void LevelItem::OnButtonLevel() {
     // A locked item's buttons cannot be pressed; a call from elsewhere is refused the same way.
     if (!playable_) return;
     if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
-    PlayRequests* game = PlayRequests::current;
+    PlayRequests* game = PlayRequests::current.get();
     if (game == nullptr) return;
     game->HidePopupLevel();
     game->LoadLevel(Id + 1);

@@ -5,6 +5,7 @@
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SoleInstance.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PrefStore.h"
@@ -43,7 +44,7 @@ void Click() {
 
 }  // namespace
 
-SkinWallet* PopupCubeSkin::wallet() const { return SkinWallet::current; }
+SkinWallet* PopupCubeSkin::wallet() const { return SkinWallet::current.get(); }
 
 void PopupCubeSkin::SetUnlocking(bool on) {
     if (unlocking == on) return;
@@ -59,11 +60,11 @@ void PopupCubeSkin::SetUnlocking(bool on) {
 }
 
 void PopupCubeSkin::Awake() {
-    if (Instance == nullptr) Instance = this;
+    ClaimSoleInstance(Instance, *this, "skin shop");
 }
 
 void PopupCubeSkin::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseSoleInstance(Instance, *this);
 }
 
 void PopupCubeSkin::Start() {

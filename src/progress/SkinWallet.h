@@ -3,13 +3,16 @@
 // wallet while it lives. With none (a shop on its own in a test) the shop shows nothing owned.
 #pragma once
 
+#include "platform/core/Handle.h"
+
 #include <vector>
 
 namespace mw {
 
 class SkinWallet {
 public:
-    static inline SkinWallet* current = nullptr;
+    // Null with none, or once it is destroyed.
+    static inline Handle<SkinWallet> current;
 
     virtual int Coins() const = 0;
     // Owned skin ids in unlock order (a repeat is kept).

@@ -3,11 +3,17 @@
 #include "scene/PlayScene.h"
 
 #include "board/LevelController.h"
+#include "platform/core/DestroyWatch.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
+#include "play/ChallengeController.h"
 #include "play/GameController.h"
 #include "progress/Data.h"
+#include "progress/HomeUI.h"
+#include "progress/PopupLevel.h"
+#include "progress/PopupPuzzle.h"
+#include "progress/PopupPuzzleFragment.h"
 #include "progress/SkinCatalogue.h"
 #include "scene/BoardScene.h"
 #include "scene/ChallengeScene.h"
@@ -20,6 +26,10 @@
 #include "scene/ServicesScene.h"
 #include "scene/SettingsScene.h"
 #include "scene/SkinShopScene.h"
+#include "screens/PopupComplete.h"
+#include "screens/PopupConfirm.h"
+#include "screens/PopupContinue.h"
+#include "screens/PopupVictory.h"
 #include "services/PluginController.h"
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
@@ -34,6 +44,28 @@ Data* AddServiceObjects(Scene& scene) {
     LoadSkinCatalogue(scene, *data);
     CreateSoundPlayer(scene);
     return data;
+}
+
+// Play still keeps plain pointers to the board and the screens around it: each is cleared as its
+// target goes, so that play skips what is missing instead of reading freed memory.
+void ClearPlayPointersWhenGone(GameController& game, ChallengeController* challenge) {
+    if (LevelController* level = game.levelController)
+        WhenGone(*level->gameObject(), game, [&game] { game.UseLevel(nullptr); });
+    PlayPopups& popups = game.screens().popups();
+    ClearWhenGone(game, popups.continueOffer);
+    ClearWhenGone(game, popups.victory);
+    ClearWhenGone(game, popups.complete);
+    ClearWhenGone(game, popups.confirm);
+    ClearWhenGone(game, popups.settings);
+    ClearWhenGone(game, popups.home);
+    ClearWhenGone(game, popups.levels);
+    ClearWhenGone(game, popups.loading);
+    ClearWhenGone(game, popups.puzzles);
+    ClearWhenGone(game, popups.fragment);
+    if (challenge == nullptr) return;
+    ClearWhenGone(*challenge, challenge->game);
+    ClearWhenGone(*challenge, challenge->levelController);
+    ClearWhenGone(*challenge, challenge->popupComplete);
 }
 
 }  // namespace
@@ -63,8 +95,9 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     HomeSceneObjects home = AddHomeObjects(scene, Camera::main(scene), *board.gameController);
     // 8b. The arrow challenge: its controller, marks, list and the top bar's button.
     SceneObject* topBar = scene.Find("TopBar");
-    AddChallengeObjects(scene, Camera::main(scene), *board.gameController, *board.levelController, home.home,
-                        topBar != nullptr ? topBar->transform() : nullptr);
+    ChallengeSceneObjects challenge =
+        AddChallengeObjects(scene, Camera::main(scene), *board.gameController, *board.levelController, home.home,
+                            topBar != nullptr ? topBar->transform() : nullptr);
     GameController* game = board.gameController;
     // 8b. The skin shop over the home screen, hidden; the home and play screens' skin buttons open it.
     AddSkinShop(scene, home.canvas, *game, home.home);
@@ -75,6 +108,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     WirePuzzleFlow(*game, popups.popupVictory, popups.popupComplete, puzzles.fragment);
     // 10. The notice that progress is waiting to be saved, hidden.
     AddSaveNotice(scene);
+    ClearPlayPointersWhenGone(*game, challenge.controller);
 
     // Every behaviour above wakes now, with its fields set, before the first frame.
     scene.FlushNewBehaviours();

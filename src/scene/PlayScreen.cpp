@@ -208,7 +208,7 @@ public:
     std::vector<RectTransform*> wells;  // one sunk square under each slot
     RectTransform* starIcon = nullptr;
     Transform* positionStar = nullptr;
-    LevelController* level = nullptr;
+    Handle<LevelController> level;
     RectTransform* handFrame = nullptr;
     RectTransform* safeArea = nullptr;  // the hand frame's parent fills it
     Image* clockPill = nullptr;
@@ -345,7 +345,9 @@ void AddGearButton(Build& b, Transform* bar) {
     auto* gearButton = gear->gameObject()->AddComponent<Button>();
     gearButton->targetGraphic = gearImage;
     GameController& game = b.game;
-    gearButton->AddListener("ShowPopupSetting", [&game] { game.screens().ShowPopupSetting(); });
+    gearButton->AddListener("ShowPopupSetting", [game = Handle<GameController>(&game)] {
+        if (game != nullptr) game->screens().ShowPopupSetting();
+    });
     Transform* gearT = gear->gameObject()->transform();
     for (const float degrees : {0.0f, 45.0f, 90.0f, 135.0f})
         Panel(b.scene, "Tooth", gearT, kCentre, {0.0f, 0.0f}, kGearToothSize, "ui/rounded/4", kWhite)
@@ -364,7 +366,7 @@ void AddSkinButton(Build& b, Transform* bar) {
     auto* skinButton = skin->gameObject()->AddComponent<Button>();
     skinButton->targetGraphic = skinImage;
     GameController& game = b.game;
-    skinButton->AddListener("OnButtonSkin", [&game] { game.OnButtonSkin(); });
+    skinButton->AddListener("OnButtonSkin", CallOn(&game, &GameController::OnButtonSkin));
     Transform* skinT = skin->gameObject()->transform();
     Panel(b.scene, "Top", skinT, kCentre, {6.0f, 22.0f}, {46.0f, 14.0f}, "ui/rounded/4", {1.0f, 1.0f, 1.0f, 0.7f});
     Panel(b.scene, "Side", skinT, kCentre, {22.0f, 2.0f}, {14.0f, 46.0f}, "ui/rounded/4", {1.0f, 1.0f, 1.0f, 0.55f});
@@ -383,7 +385,7 @@ void AddTopBar(Build& b) {
     Transform* bar = b.bar->gameObject()->transform();
     GameController& game = b.game;
     b.out.buttonRestart = MakeButton(b.scene, "ButtonRestart", bar, kCentre, kRestartAt, kRestartSize, "Restart", false,
-                                     "OnButtonRestart", [&game] { game.OnButtonRestart(); });
+                                     "OnButtonRestart", CallOn(&game, &GameController::OnButtonRestart));
     AddGearButton(b, bar);
     AddSkinButton(b, bar);
     if (parts.levelLabel != nullptr) {
@@ -473,10 +475,10 @@ void AddBoosters(Build& b) {
     Transform* safe = b.safeArea->transform();
     GameController& game = b.game;
     b.out.buttonUndo = MakeButton(b.scene, "ButtonUndo", safe, kBottom, {-kBoosterX, kBoosterY}, kBoosterSize, "Undo",
-                                  true, "OnButtonUndo", [&game] { game.OnButtonUndo(); });
+                                  true, "OnButtonUndo", CallOn(&game, &GameController::OnButtonUndo));
     BoosterLabels(b.scene, b.out.buttonUndo, parts.undoCount, parts.undoAdBadge, kBoosterSize, 1.0f);
     b.out.buttonHint = MakeButton(b.scene, "ButtonHint", safe, kBottom, {kBoosterX, kBoosterY}, kBoosterSize, "Hint",
-                                  true, "OnButtonHint", [&game] { game.OnButtonHint(); });
+                                  true, "OnButtonHint", CallOn(&game, &GameController::OnButtonHint));
     BoosterLabels(b.scene, b.out.buttonHint, parts.hintCount, parts.hintAdBadge, kBoosterSize, -1.0f);
 }
 

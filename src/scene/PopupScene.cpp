@@ -106,10 +106,11 @@ public:
 // counter when the board was built (a restored board counts from its restore).
 class LevelStars : public Behaviour {
 public:
-    const GameController* game = nullptr;
+    Handle<const GameController> game;
     const SceneObject* popup = nullptr;
     Text* label = nullptr;
     void Update() override {
+        const GameController* game = this->game.get();
         if (game == nullptr || game->levelController == nullptr || popup == nullptr || label == nullptr) return;
         if (game->levelController->boardsBuilt() != builds_) {
             builds_ = game->levelController->boardsBuilt();
@@ -317,7 +318,7 @@ void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
     game.screens().popups().confirm = popups.popupConfirm;
     // Escape with no screen open opens the settings over running play, never over a screen that
     // holds play without being listed (an advertisement).
-    GameController* owner = &game;
+    const Handle<GameController> owner = &game;
     if (popups.popupVictory != nullptr && popups.canvas != nullptr) {
         auto* stars = popups.canvas->gameObject()->AddComponent<LevelStars>();
         stars->game = owner;
@@ -326,17 +327,19 @@ void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
             stars->label = label->GetComponent<Text>();
     }
     game.scene().System<OpenScreens>().whenNoneOpen = [owner] {
-        if (owner->levelController == nullptr || owner->levelController->PlayHeld()) return;
-        owner->screens().ShowPopupSetting();
+        GameController* game = owner.get();
+        if (game == nullptr || game->levelController == nullptr || game->levelController->PlayHeld()) return;
+        game->screens().ShowPopupSetting();
     };
     if (popups.popupVictory == nullptr || popups.popupComplete == nullptr) return;
     // A win's next pays the level's coins (and offers an interstitial), then the card shows what was
     // paid; the card's continue goes on to the next level. A replay pays nothing.
-    GameController* g = &game;
-    PopupComplete* card = popups.popupComplete;
-    popups.popupVictory->onNext = [g, card] {
-        g->ShowPopupNext(false, -1, true);
-        card->ShowFx(g->lastCoinAdd(), false);
+    const Handle<PopupComplete> card = popups.popupComplete;
+    popups.popupVictory->onNext = [owner, card] {
+        GameController* game = owner.get();
+        if (game == nullptr) return;
+        game->ShowPopupNext(false, -1, true);
+        if (card != nullptr) card->ShowFx(game->lastCoinAdd(), false);
     };
 }
 

@@ -1,6 +1,7 @@
 #include "scene/PuzzleScene.h"
 
 #include "scene/CanvasOrder.h"
+#include "platform/core/DestroyWatch.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -104,7 +105,7 @@ PopupPuzzle* Collection(Scene& scene, Canvas* canvas, HomeUI* home, int puzzles)
     entry->name = "PopupPuzzle";
     entry->close = [popup] { popup->OnButtonBack(); };
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
-    popup->onBack = [home] {
+    popup->onBack = [home = Handle<HomeUI>(home)] {
         if (home != nullptr) home->Show();
     };
     // The panel takes every press that misses a button.
@@ -218,10 +219,10 @@ void CollectionButton(Scene& scene, HomeUI* home, PopupPuzzle* collection) {
     }
     rt->transform()->SetLocalScale(glm::vec3(0.0f));
     Button* button = RaisedButton(scene, "ButtonPuzzle", rt->transform(), {0.0f, 0.0f}, {320.0f, 130.0f}, "ui/pill",
-                                  kit::kPurple, "OnButtonPuzzle", [home, collection] {
+                                  kit::kPurple, "OnButtonPuzzle", [home, collection = Handle<PopupPuzzle>(collection)] {
                                       if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
                                       home->HideFx();
-                                      collection->Show();
+                                      if (collection != nullptr) collection->Show();
                                   });
     Caption(scene, button, "Puzzles", 58);
     home->objs.push_back(rt->gameObject());
@@ -243,23 +244,28 @@ PuzzleSceneObjects AddPuzzleObjects(Scene& scene, Camera* camera, GameController
     CollectionButton(scene, home, out.collection);
     game.screens().popups().puzzles = out.collection;
     game.screens().popups().fragment = out.fragment;
-    GameController* g = &game;
-    out.collection->ownsSkin = [g](int skin) { return g->skins().Has(skin); };
+    const Handle<GameController> g = &game;
+    out.collection->ownsSkin = [g](int skin) { return g != nullptr && g->skins().Has(skin); };
     out.fragment->puzzlePicture = &pictures;
-    SkinWallet* skins = g;
-    data.onSkinUnlocked = [skins](int skin) { skins->UnlockSkill(skin); };
+    // The list is the gameplay controller's: the popup lets go of it when the controller goes.
+    WhenGone(*game.gameObject(), *out.fragment, [fragment = out.fragment] { fragment->puzzlePicture = nullptr; });
+    const Handle<SkinWallet> skins = &game;
+    data.onSkinUnlocked = [skins](int skin) {
+        if (skins != nullptr) skins->UnlockSkill(skin);
+    };
     return out;
 }
 
 void WirePuzzleFlow(GameController& game, PopupVictory* victory, PopupComplete* card, PopupPuzzleFragment* fragment) {
     if (victory == nullptr || fragment == nullptr) return;
-    GameController* g = &game;
+    const Handle<GameController> g = &game;
     std::function<void()> next = victory->onNext;
     victory->onNext = [g, next] {
-        if (g->ShowWonFragment()) return;
+        if (g != nullptr && g->ShowWonFragment()) return;
         if (next) next();
     };
-    fragment->onHidden = [g, card] {
+    fragment->onHidden = [g, card = Handle<PopupComplete>(card)] {
+        if (g == nullptr) return;
         g->ShowPopupNext(false, -1, true);
         if (card != nullptr) card->ShowFx(g->lastCoinAdd(), false);
     };

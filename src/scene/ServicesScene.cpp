@@ -3,6 +3,7 @@
 
 #include "scene/CanvasOrder.h"
 #include "platform/assets/Assets.h"
+#include "platform/core/DestroyWatch.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -102,7 +103,7 @@ ServicesSettings ReadServicesSettings(const std::string& contentDir) {
 }
 
 ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& settings,
-                                        AdCover* cover,
+                                        Handle<AdCover> cover,
                                         std::unique_ptr<AttributionService> attribution) {
     ServicesSceneObjects out;
     LocalAdSettings network = settings.network;
@@ -133,6 +134,7 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
 
     out.plugin = scene.CreateObject("PluginController")->AddComponent<PluginController>();
     out.plugin->Che = out.che;
+    ClearWhenGone(*out.plugin, out.plugin->Che);
     out.plugin->adNetwork = out.network;
     out.plugin->cover = cover;
     out.plugin->sdkKey = settings.sdkKey;
@@ -156,7 +158,7 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
     return out;
 }
 
-ServicesSceneObjects AddServicesObjects(Scene& scene, AdCover* cover) {
+ServicesSceneObjects AddServicesObjects(Scene& scene, Handle<AdCover> cover) {
     return AddServicesObjects(scene, ReadServicesSettings(scene.contentDir()), cover);
 }
 

@@ -5,6 +5,7 @@
 // "remoteConfig" objects of content/settings.json.
 #pragma once
 
+#include "platform/core/Handle.h"
 #include "platform/services/AttributionService.h"
 #include "platform/services/LocalAdNetwork.h"
 #include "platform/services/LocalRemoteConfig.h"
@@ -55,9 +56,9 @@ struct ServicesSceneObjects {
 // Creates the objects (not yet awake). `cover` is what an advertisement covers (the gameplay
 // controller); with none an ad holds nothing. `attribution` replaces the local service (tests).
 ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& settings,
-                                        AdCover* cover = nullptr,
+                                        Handle<AdCover> cover = nullptr,
                                         std::unique_ptr<AttributionService> attribution = nullptr);
 // The same with the settings of the scene's content folder.
-ServicesSceneObjects AddServicesObjects(Scene& scene, AdCover* cover = nullptr);
+ServicesSceneObjects AddServicesObjects(Scene& scene, Handle<AdCover> cover = nullptr);
 
 }  // namespace mw

@@ -4,16 +4,21 @@
 // test) a request is not made.
 #pragma once
 
+#include "platform/core/Handle.h"
+
 namespace mw {
 
 class LevelController;
 
 class PlayRequests {
 public:
-    // The gameplay controller of the running scene, or null.
-    static inline PlayRequests* current = nullptr;
+    // The gameplay controller of the running scene, or null (none, or it was destroyed).
+    static inline Handle<PlayRequests> current;
     // The level of the current game, or null.
-    static LevelController* CurrentLevel() { return current != nullptr ? current->Level() : nullptr; }
+    static LevelController* CurrentLevel() {
+        PlayRequests* game = current.get();
+        return game != nullptr ? game->Level() : nullptr;
+    }
 
     virtual LevelController* Level() = 0;
     // Replays the level from its start.

@@ -132,7 +132,7 @@ void PopupComplete::OnButtonContinue() {
     HideFx();
     PrefStore* prefs = scene().prefs();
     const LevelController* level = CurrentLevelController();
-    PlayRequests* game = PlayRequests::current;
+    PlayRequests* game = PlayRequests::current.get();
     if (prefs != nullptr && level != nullptr && keys::Review.Get(*prefs) == 0 &&
         level->currentLevel >= kFirstLevelToRate) {
         keys::Review.Set(*prefs, 1);
@@ -143,7 +143,7 @@ void PopupComplete::OnButtonContinue() {
 
 void PopupComplete::OnButtonRetry() {
     HideFx();
-    if (PlayRequests* game = PlayRequests::current) game->RestartLevel();
+    if (PlayRequests* game = PlayRequests::current.get()) game->RestartLevel();
 }
 
 void PopupComplete::HideFx() {

@@ -18,7 +18,7 @@ void PopupContinue::OnButtonWatch() {
 }
 
 void PopupContinue::OnButtonContinue() {
-    PlayRequests* game = PlayRequests::current;
+    PlayRequests* game = PlayRequests::current.get();
     if (game == nullptr || !game->BuyContinue(kContinuePrice)) return;
     Hide(ContinueOutcome::Continue);
 }

@@ -7,6 +7,7 @@
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SoleInstance.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/Haptics.h"
 #include "platform/services/LinkOpener.h"
@@ -32,7 +33,7 @@ void SetVolume(AudioSource* source, int value) {
 }  // namespace
 
 void SettingController::Awake() {
-    Instance = this;
+    if (!ClaimSoleInstance(Instance, *this, "settings popup")) return;
     // Made now, not at the first press: a press is handled while the scene walks its systems, and a
     // system made then would be added to the list being walked.
     scene().System<LinkSystem>();
@@ -55,7 +56,7 @@ void SettingController::Awake() {
 }
 
 void SettingController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseSoleInstance(Instance, *this);
 }
 
 void SettingController::ChangeAlpha(float value) {

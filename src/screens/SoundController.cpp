@@ -5,6 +5,7 @@
 #include "platform/audio/DestroyAfter.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SoleInstance.h"
 #include "screens/SettingController.h"
 
 #include <algorithm>
@@ -12,7 +13,7 @@
 namespace mw {
 
 void SoundController::Awake() {
-    if (Instance == nullptr) Instance = this;
+    ClaimSoleInstance(Instance, *this, "sound controller");
 }
 
 void SoundController::Start() {
@@ -26,7 +27,7 @@ void SoundController::OnApplicationPause(bool paused) {
 }
 
 void SoundController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseSoleInstance(Instance, *this);
 }
 
 void SoundController::PlayOneShotClipAt(AudioClip* audioClip, const glm::vec3& postion, float volume,

@@ -66,7 +66,7 @@ class ViewFitter : public Behaviour {
 public:
     Camera* camera = nullptr;
     CanvasScaler* scaler = nullptr;  // the play screen's canvas
-    LevelController* level = nullptr;
+    Handle<LevelController> level;
     Transform* tray = nullptr;
     std::vector<RectTransform*> keepClear;  // elements directly on the play screen's canvas
     float cubeReach = 7.5f;                 // world units from a cube's centre to its farthest point

@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SoleInstance.h"
 
 #include <exception>
 
@@ -11,7 +12,7 @@ namespace mw {
 AnalyticsController* AnalyticsController::Instance = nullptr;
 
 void AnalyticsController::Awake() {
-    Instance = this;
+    if (!ClaimSoleInstance(Instance, *this, "analytics controller")) return;
     if (!service) service = std::make_unique<LocalAnalytics>(scene().dataDir());
 }
 
@@ -20,7 +21,7 @@ void AnalyticsController::Start() {
 }
 
 void AnalyticsController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseSoleInstance(Instance, *this);
 }
 
 template <typename F>

@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/core/SoleInstance.h"
 #include "platform/services/AdNetwork.h"
 
 #include <exception>
@@ -12,12 +13,12 @@ namespace mw {
 AttributionTracking* AttributionTracking::Instance = nullptr;
 
 void AttributionTracking::Awake() {
-    Instance = this;
+    if (!ClaimSoleInstance(Instance, *this, "attribution tracker")) return;
     if (!service) service = std::make_unique<LocalAttribution>(scene().dataDir());
 }
 
 void AttributionTracking::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseSoleInstance(Instance, *this);
 }
 
 template <typename F>

@@ -4,6 +4,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SoleInstance.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/AdNetwork.h"
 #include "services/AnalyticsController.h"
@@ -19,8 +20,7 @@ namespace mw {
 PluginController* PluginController::Instance = nullptr;
 
 void PluginController::Awake() {
-    if (Instance != nullptr) return;
-    Instance = this;
+    if (!ClaimSoleInstance(Instance, *this, "ads gateway")) return;
     if (PrefStore* prefs = scene().prefs()) {
         CheckRemoveAds = keys::RemoveAds.Get(*prefs);
         time_watchads = keys::TimeWatchAds.Get(*prefs);
@@ -35,7 +35,7 @@ void PluginController::Start() {
 }
 
 void PluginController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
+    ReleaseSoleInstance(Instance, *this);
 }
 
 void PluginController::OnApplicationFocus(bool focused) { time().timeScale = focused ? 1.0f : 0.0f; }

@@ -77,9 +77,9 @@ public:
 
     // Set by the scene.
     AdNetwork* adNetwork = nullptr;
-    // What an advertisement covers, and who is told of the rewards.
-    AdCover* cover = nullptr;
-    AdRewards* rewards = nullptr;
+    // What an advertisement covers, and who is told of the rewards; null again once it is destroyed.
+    Handle<AdCover> cover;
+    Handle<AdRewards> rewards;
 
     void Awake() override;
     void Start() override;

@@ -39,8 +39,9 @@ inline ServicesSettings QuickAds() {
     return s;
 }
 
-// Hands the gateway's announcements on to the game and keeps them for the test to read.
-struct HeardRewards : AdRewards {
+// Hands the gateway's announcements on to the game and keeps them for the test to read. A behaviour,
+// as every listener the gateway holds is.
+struct HeardRewards : Behaviour, AdRewards {
     GameController* game = nullptr;
     std::vector<VideoReward> granted, notShown;
     void GrantReward(VideoReward reward) override {
@@ -67,7 +68,7 @@ protected:
     LevelController* level = nullptr;
     GameController* game = nullptr;
     ServicesSceneObjects ads;
-    HeardRewards heard;
+    HeardRewards* heard = nullptr;
 
     // Builds and wakes the objects; the first frame runs their Start (the network initialises).
     void Build(const ServicesSettings& settings = QuickAds(), int currentLevel = 3) {
@@ -85,9 +86,9 @@ protected:
         game->parts().hintCount = scene->CreateObject("TextHint")->AddComponent<Text>();
         game->parts().undoCount = scene->CreateObject("TextUndo")->AddComponent<Text>();
         ads = AddServicesObjects(*scene, settings, game);
-        heard = HeardRewards{};
-        heard.game = game;
-        ads.plugin->rewards = &heard;
+        heard = scene->CreateObject("HeardRewards")->AddComponent<HeardRewards>();
+        heard->game = game;
+        ads.plugin->rewards = heard;
         scene->FlushNewBehaviours();
         Frame();
     }

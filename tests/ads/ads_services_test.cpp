@@ -134,17 +134,19 @@ TEST(Attribution, FailingServiceIsLoggedNotThrown) {
     tracking->service = std::make_unique<ThrowingAttribution>();
     scene.FlushNewBehaviours();
     EXPECT_EQ(AttributionTracking::Instance, tracking);
-    // The last tracker created wins.
+    // A second tracker while the first lives is refused, said as an error, and switched off.
+    LogCapture log;
     auto* second = scene.CreateObject("Second")->AddComponent<AttributionTracking>();
-    second->service = std::make_unique<ThrowingAttribution>();
     scene.FlushNewBehaviours();
-    EXPECT_EQ(AttributionTracking::Instance, second);
+    EXPECT_EQ(AttributionTracking::Instance, tracking);
+    EXPECT_FALSE(second->enabled());
+    ASSERT_EQ(log.Count("a second attribution tracker (on Second)"), 1);
+    EXPECT_EQ(log.Lines().front().level, spdlog::level::err);
 
     LocalAdNetwork* network = LocalAdNetwork::Create(scene, LocalAdSettings{});
-    second->adNetwork = network;
-    LogCapture log;
-    EXPECT_NO_THROW(second->LogEvent("abc123"));
-    EXPECT_NO_THROW(second->RevenueRewardAds("unit"));
+    tracking->adNetwork = network;
+    EXPECT_NO_THROW(tracking->LogEvent("abc123"));
+    EXPECT_NO_THROW(tracking->RevenueRewardAds("unit"));
     EXPECT_TRUE(log.Contains("attribution: event refused"));
     EXPECT_TRUE(log.Contains("attribution: revenue refused"));
 }

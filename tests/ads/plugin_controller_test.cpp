@@ -198,7 +198,7 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         // Counts as the player would see them after a reward; 0 stays 0 when nothing was granted.
         auto hints = [&] { return game->wallet().hints() == 5 ? 1 : 0; };
         auto undos = [&] { return game->wallet().undos() == 5 ? 1 : 0; };
-        auto continued = [&] { return heard.Count(heard.granted, VideoReward::Continue); };
+        auto continued = [&] { return heard->Count(heard->granted, VideoReward::Continue); };
         Run(1.0);
         plugin().XemVideo(static_cast<VideoReward>(c.id));
         EXPECT_TRUE(CheUp());
@@ -220,7 +220,7 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
             EXPECT_EQ(game->parts().undoCount->text, "5");
         }
         EXPECT_EQ(continued(), c.continued);
-        EXPECT_TRUE(heard.notShown.empty());
+        EXPECT_TRUE(heard->notShown.empty());
         EXPECT_FALSE(CheUp());
         EXPECT_TRUE(level->started);
         EXPECT_FALSE(plugin().video.has_value());
@@ -279,8 +279,8 @@ TEST_F(AdsTest, RewardedDisplayFailureGivesUpOnlyForTheContinue) {
         EXPECT_FALSE(CheUp());
         EXPECT_TRUE(level->started);
         EXPECT_EQ(game->wallet().hints() + game->wallet().undos(), 0);
-        EXPECT_EQ(heard.notShown, std::vector<VideoReward>{static_cast<VideoReward>(id)});
-        EXPECT_TRUE(heard.granted.empty());
+        EXPECT_EQ(heard->notShown, std::vector<VideoReward>{static_cast<VideoReward>(id)});
+        EXPECT_TRUE(heard->granted.empty());
         // The spent ad is replaced.
         Run(0.6);
         EXPECT_TRUE(plugin().CheckHaveRewardAds());

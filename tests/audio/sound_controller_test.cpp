@@ -254,14 +254,18 @@ TEST_F(SoundPlayerTest, HapticPulsesFollowTheVibrationSwitch) {
     EXPECT_EQ(haptics_->pulses, (std::vector<int>{10, 20}));
 }
 
-TEST_F(SoundPlayerTest, InstancesFirstPlayerAndLastPopupWinAndGoWithTheScene) {
+TEST_F(SoundPlayerTest, InstancesTheFirstOnesStaySecondOnesAreRefusedAndAllGoWithTheScene) {
     Launch();
+    LogCapture log;
     SoundController* second = CreateSoundPlayer(*scene_);
     auto* laterPopup = scene_->CreateObject("PopupSetting2")->AddComponent<SettingController>();
     Frames(1);
     EXPECT_EQ(SoundController::Instance, player_);
-    EXPECT_NE(SoundController::Instance, second);
-    EXPECT_EQ(SettingController::Instance, laterPopup);
+    EXPECT_FALSE(second->enabled());
+    EXPECT_EQ(SettingController::Instance, setting_);
+    EXPECT_FALSE(laterPopup->enabled());
+    EXPECT_EQ(log.Count("a second sound controller"), 1);
+    EXPECT_EQ(log.Count("a second settings popup"), 1);
     scene_.reset();
     EXPECT_EQ(SoundController::Instance, nullptr);
     EXPECT_EQ(SettingController::Instance, nullptr);

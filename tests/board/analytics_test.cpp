@@ -58,15 +58,23 @@ TEST(Analytics, LocalServiceWritesOneJsonLinePerEvent) {
     EXPECT_EQ(events[6]["event"], "watch_ads_reward");
 }
 
-TEST(Analytics, NoDataFolderWritesNothingAndTheLastControllerWins) {
+TEST(Analytics, NoDataFolderWritesNothingAndASecondControllerIsRefused) {
     Scene scene;
+    LogCapture log;
     auto* first = scene.CreateObject("a")->AddComponent<AnalyticsController>();
     auto* second = scene.CreateObject("b")->AddComponent<AnalyticsController>();
     scene.FlushNewBehaviours();
-    EXPECT_EQ(AnalyticsController::Instance, second);
+    EXPECT_EQ(AnalyticsController::Instance, first);
+    EXPECT_FALSE(second->enabled());
+    EXPECT_EQ(log.Count("a second analytics controller (on b) while the one on a lives"), 1);
     scene.Frame(1.0f / 60);
     EXPECT_NO_THROW(first->LogEvent("x"));
+    EXPECT_NO_THROW(second->LogEvent("x"));
+    // The refused one going leaves the instance alone; the instance going clears it.
     scene.Destroy(second->gameObject());
+    scene.Frame(1.0f / 60);
+    EXPECT_EQ(AnalyticsController::Instance, first);
+    scene.Destroy(first->gameObject());
     scene.Frame(1.0f / 60);
     EXPECT_EQ(AnalyticsController::Instance, nullptr);
 }

@@ -38,6 +38,23 @@ void Behaviour::CancelInvoke(const std::string& name) { scene().sequences().Canc
 void Behaviour::CancelInvoke() { scene().sequences().CancelInvoke(this, nullptr); }
 bool Behaviour::IsInvoking(const std::string& name) const { return scene().sequences().IsInvoking(this, name); }
 
+Behaviour::~Behaviour() {
+    if (lifeline_ != nullptr) lifeline_->alive = false;
+}
+
+std::shared_ptr<const Lifeline> Behaviour::lifeline() const {
+    if (lifeline_ == nullptr) {
+        lifeline_ = std::make_shared<Lifeline>();
+        lifeline_->alive = !destroyed_;
+    }
+    return lifeline_;
+}
+
+void Behaviour::MarkDestroyed() {
+    destroyed_ = true;
+    if (lifeline_ != nullptr) lifeline_->alive = false;
+}
+
 Time& Behaviour::time() const { return scene().time(); }
 Random& Behaviour::random() const { return scene().random(); }
 Input& Behaviour::input() const { return scene().input(); }

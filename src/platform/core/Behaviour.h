@@ -4,9 +4,11 @@
 // and OnDestroy.
 #pragma once
 
+#include "platform/core/Handle.h"
 #include "platform/sequence/Sequence.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace mw {
@@ -81,6 +83,12 @@ public:
     Random& random() const;
     Input& input() const;
 
+    // What handles to this behaviour share (Handle.h); made at the first handle, ended as it is
+    // destroyed.
+    std::shared_ptr<const Lifeline> lifeline() const;
+
+    ~Behaviour() override;
+
 private:
     friend class SceneObject;
     friend class Scene;
@@ -95,6 +103,9 @@ private:
     bool destroyed_ = false;
     bool wantsUpdate_ = false;
     bool wantsFixedUpdate_ = false;
+    // Destroyed: the flag set and the lifeline ended, so that every handle reads null from now on.
+    void MarkDestroyed();
+    mutable std::shared_ptr<Lifeline> lifeline_;
 };
 
 }  // namespace mw

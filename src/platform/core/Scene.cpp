@@ -27,7 +27,7 @@ Scene::~Scene() {
     }
     for (Behaviour* b : allBehaviours_) {
         if (b->destroyed_ || !b->awake_) continue;
-        b->destroyed_ = true;
+        b->MarkDestroyed();
         b->OnDestroy();
     }
     sequences_.Clear();
@@ -189,7 +189,7 @@ void Scene::DestroyNow(SceneObject* object) {
         }
         sequences_.Forget(b);
         if (b->awake_) b->OnDestroy();
-        b->destroyed_ = true;
+        b->MarkDestroyed();
     }
     tweens_.ObjectDestroyed(object);
     for (size_t i = 0; i < systems_.size(); ++i) systems_[i]->ObjectDestroyed(object);
