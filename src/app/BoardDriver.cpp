@@ -37,7 +37,7 @@ void AddBoardCommands(Driver& driver) {
     driver.AddDumpKey("level", [](Scene& scene) -> nlohmann::json {
         const LevelController* level = FindComponent<LevelController>(scene);
         if (level == nullptr) return nullptr;
-        const GameController* game = GameController::Instance;
+        const GameController* game = FindComponent<GameController>(scene);
         nlohmann::json j;
         j["number"] = level->currentLevel;
         j["started"] = level->started;

@@ -2,6 +2,7 @@
 #include "app/ChallengeDriver.h"
 
 #include "app/Driver.h"
+#include "app/FindComponent.h"
 #include "board/LevelController.h"
 #include "levelgen/LevelGenerator.h"
 #include "platform/core/Scene.h"
@@ -13,8 +14,8 @@
 namespace mw {
 
 void AddChallengeCommands(Driver& driver) {
-    driver.AddCommand("challenge-stage", 1, [](Driver&, const Driver::Args& args) -> std::string {
-        ChallengeController* challenge = ChallengeController::Instance;
+    driver.AddCommand("challenge-stage", 1, [](Driver& d, const Driver::Args& args) -> std::string {
+        ChallengeController* challenge = FindComponent<ChallengeController>(d.scene());
         if (challenge == nullptr) return "challenge-stage: the scene has no challenge";
         std::string error;
         const auto n = ParseCount(args[0], static_cast<long>(challenge->stages().size()), error);
@@ -22,8 +23,8 @@ void AddChallengeCommands(Driver& driver) {
         challenge->PlayStage(static_cast<int>(*n) - 1);
         return {};
     });
-    driver.AddCommand("editing", 1, [](Driver&, const Driver::Args& args) -> std::string {
-        GameController* game = GameController::Instance;
+    driver.AddCommand("editing", 1, [](Driver& d, const Driver::Args& args) -> std::string {
+        GameController* game = FindComponent<GameController>(d.scene());
         if (game == nullptr || game->levelController == nullptr) return "editing: the scene has no game";
         if (args[0] != "on" && args[0] != "off") return "editing: on or off, not '" + args[0] + "'";
         game->SetEditMode(args[0] == "on");
@@ -33,12 +34,12 @@ void AddChallengeCommands(Driver& driver) {
         }
         return {};
     });
-    driver.AddDumpKey("challenge", [](Scene&) -> nlohmann::json {
-        const ChallengeController* challenge = ChallengeController::Instance;
+    driver.AddDumpKey("challenge", [](Scene& scene) -> nlohmann::json {
+        const ChallengeController* challenge = FindComponent<ChallengeController>(scene);
         if (challenge == nullptr) return nullptr;
         nlohmann::json j;
         j["stages"] = challenge->stages().size();
-        const GameController* game = GameController::Instance;
+        const GameController* game = FindComponent<GameController>(scene);
         j["claimed"] = game != nullptr ? nlohmann::json(game->claimedChallenges()) : nlohmann::json::array();
         const LevelController* level = challenge->levelController;
         if (!challenge->InStage() || level == nullptr) {

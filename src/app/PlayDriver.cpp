@@ -291,8 +291,8 @@ void AddPointerCommands(Driver& driver) {
 }
 
 // The home screen and the level selection: what is shown, the page, each level button's state.
-nlohmann::json ScreensDump(Scene&) {
-    const GameController* game = GameController::Instance;
+nlohmann::json ScreensDump(Scene& scene) {
+    const GameController* game = FindComponent<GameController>(scene);
     if (game == nullptr) return nullptr;
     nlohmann::json j;
     if (const HomeUI* home = game->screens().popups().home)
@@ -319,8 +319,8 @@ nlohmann::json ScreensDump(Scene&) {
 }
 
 // The tray in slot order: each cube's cell, item value and slot (its index in the tray).
-nlohmann::json TrayDump(Scene&) {
-    const GameController* game = GameController::Instance;
+nlohmann::json TrayDump(Scene& scene) {
+    const GameController* game = FindComponent<GameController>(scene);
     if (game == nullptr) return nullptr;
     nlohmann::json tray = nlohmann::json::array();
     for (size_t i = 0; i < game->flow().tray().size(); ++i) {
@@ -331,8 +331,8 @@ nlohmann::json TrayDump(Scene&) {
     return tray;
 }
 
-nlohmann::json CountersDump(Scene&) {
-    const GameController* game = GameController::Instance;
+nlohmann::json CountersDump(Scene& scene) {
+    const GameController* game = FindComponent<GameController>(scene);
     if (game == nullptr) return nullptr;
     return {{"TotalStar", game->wallet().stars()}, {"Combo", game->flow().combo()},
             {"TimeCombo", game->flow().comboTime()}, {"TimeComboMax", game->flow().comboWindow()},

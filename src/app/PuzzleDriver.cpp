@@ -1,6 +1,7 @@
 #include "app/PuzzleDriver.h"
 
 #include "app/Driver.h"
+#include "app/FindComponent.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Image.h"
@@ -23,9 +24,9 @@ nlohmann::json PictureState(const PuzzlePicture& picture) {
 }  // namespace
 
 void AddPuzzleCommands(Driver& driver) {
-    driver.AddDumpKey("puzzles", [](Scene&) -> nlohmann::json {
-        const Data* data = Data::Instance;
-        const GameController* game = GameController::Instance;
+    driver.AddDumpKey("puzzles", [](Scene& scene) -> nlohmann::json {
+        const Data* data = ContextOf(scene).Progress();
+        const GameController* game = FindComponent<GameController>(scene);
         if (data == nullptr || game == nullptr) return nullptr;
         nlohmann::json j;
         nlohmann::json collected = nlohmann::json::array(), filled = nlohmann::json::array();

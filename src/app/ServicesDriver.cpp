@@ -42,9 +42,8 @@ nlohmann::json DumpRemoteConfig(Scene& scene) {
     const ConfigValue value = loader->service->GetValue(RemoteConfigLoader::kTimeWatchAdsKey);
     j["value"] = value.isNumber ? nlohmann::json(value.number) : nlohmann::json(nullptr);
     j["valueSource"] = ValueSourceName(value.source);
-    j["time_watchads"] = PluginController::Instance != nullptr
-                             ? nlohmann::json(PluginController::Instance->time_watchads.load())
-                             : nlohmann::json(nullptr);
+    const PluginController* ads = ContextOf(scene).Ads();
+    j["time_watchads"] = ads != nullptr ? nlohmann::json(ads->time_watchads.load()) : nlohmann::json(nullptr);
     j["stored"] = scene.prefs() != nullptr && scene.prefs()->HasKey(RemoteConfigLoader::kTimeWatchAdsKey)
                       ? nlohmann::json(scene.prefs()->GetInt(RemoteConfigLoader::kTimeWatchAdsKey))
                       : nlohmann::json(nullptr);

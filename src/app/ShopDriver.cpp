@@ -1,6 +1,7 @@
 #include "app/ShopDriver.h"
 
 #include "app/Driver.h"
+#include "app/FindComponent.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
@@ -12,9 +13,9 @@
 
 namespace mw {
 
-nlohmann::json DumpShop(Scene&) {
-    const GameController* game = GameController::Instance;
-    const PopupCubeSkin* shop = PopupCubeSkin::Instance;
+nlohmann::json DumpShop(Scene& scene) {
+    const GameController* game = FindComponent<GameController>(scene);
+    const PopupCubeSkin* shop = ContextOf(scene).Shop();
     if (game == nullptr || shop == nullptr) return nullptr;
     nlohmann::json j;
     j["shown"] = shop->gameObject()->activeInHierarchy();

@@ -18,8 +18,6 @@ GameController* GameController::Instance = nullptr;
 
 void GameController::Awake() {
     if (!ClaimSoleInstance(Instance, *this, "gameplay controller")) return;
-    PlayRequests::current = this;
-    SkinWallet::current = this;
     ListenToLevel();
 }
 
@@ -52,7 +50,7 @@ void GameController::Update() {
 }
 
 void GameController::OnDestroy() {
-    // The handles to it (the level's events, the gateway's, the screens' current game) read null by
+    // The handles to it (the level's events, the gateway's, the play context's) read null by
     // themselves.
     ReleaseSoleInstance(Instance, *this);
 }

@@ -8,7 +8,7 @@
 namespace mw {
 
 void ColorPick::Update() {
-    const SkinWallet* wallet = SkinWallet::current.get();
+    const SkinWallet* wallet = peers().Wallet();
     if (wallet == nullptr || selected == nullptr) return;
     const int skin = wallet->SkinInUse();
     const std::vector<int>& chosen = wallet->SkinColours();
@@ -17,9 +17,9 @@ void ColorPick::Update() {
 }
 
 void ColorPick::OnButtonSelect() {
-    SkinWallet* wallet = SkinWallet::current.get();
+    SkinWallet* wallet = peers().Wallet();
     if (wallet == nullptr) return;
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
     wallet->ChangeColor(id);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 
 namespace mw {
 
@@ -10,7 +11,7 @@ class SceneObject;
 class Image;
 
 // One colour swatch of the skin in use.
-class ColorPick : public Behaviour {
+class ColorPick : public Behaviour, public PlayContextUser {
 public:
     int id = 0;  // the colour index within the skin's collection
     SceneObject* selected = nullptr;

@@ -20,8 +20,7 @@ void Show(SceneObject* object, bool on) {
 
 // The colour a skin's cubes wear: the colour chosen for it (the first while the choice is "mixed"),
 // white for the skins that take no colour.
-glm::vec4 SkinTint(int skin, const SkinWallet& wallet) {
-    const Data* data = Data::Instance;
+glm::vec4 SkinTint(int skin, const SkinWallet& wallet, const Data* data) {
     if (skin < 0 || skin > kLastColouredSkin || data == nullptr ||
         static_cast<size_t>(skin) >= data->skinColorCollections.size())
         return glm::vec4(1.0f);
@@ -35,16 +34,16 @@ glm::vec4 SkinTint(int skin, const SkinWallet& wallet) {
 }  // namespace
 
 void CubeSkinItem::Update() {
-    const SkinWallet* wallet = SkinWallet::current.get();
+    const SkinWallet* wallet = peers().Wallet();
     if (wallet == nullptr) return;
     Show(selected, id == wallet->SkinInUse());
     if (!unlocked_) {
         const std::vector<int>& owned = wallet->OwnedSkins();
         if (std::find(owned.begin(), owned.end(), id) != owned.end()) SetUnlock();
     }
-    const PopupCubeSkin* shop = PopupCubeSkin::Instance;
+    const PopupCubeSkin* shop = peers().Shop();
     Show(unlockingHighlight, shop != nullptr && shop->unlocking && shop->unlockingId == id);
-    const glm::vec4 tint = SkinTint(id, *wallet);
+    const glm::vec4 tint = SkinTint(id, *wallet, peers().Progress());
     if (preview != nullptr && tint != tint_) {
         tint_ = tint;
         preview->color = tint;
@@ -57,12 +56,12 @@ void CubeSkinItem::SetUnlock() {
 }
 
 void CubeSkinItem::OnButtonSelected() {
-    SkinWallet* wallet = SkinWallet::current.get();
+    SkinWallet* wallet = peers().Wallet();
     if (!unlocked_ || wallet == nullptr || id == wallet->SkinInUse()) return;
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
     wallet->ChangeSkin(id);
     // The swatches follow the skin now in use.
-    if (PopupCubeSkin::Instance != nullptr) PopupCubeSkin::Instance->SetColorPick();
+    if (PopupCubeSkin* shop = peers().Shop()) shop->SetColorPick();
 }
 
 }  // namespace mw

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 
 #include <glm/vec4.hpp>
 
@@ -11,7 +12,7 @@ namespace mw {
 class SceneObject;
 class Image;
 
-class CubeSkinItem : public Behaviour {
+class CubeSkinItem : public Behaviour, public PlayContextUser {
 public:
     int id = 0;
     SceneObject* lockImg = nullptr;

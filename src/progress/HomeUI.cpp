@@ -15,19 +15,15 @@ namespace mw {
 
 namespace {
 
-LevelController* CurrentLevel() {
-    return PlayRequests::CurrentLevel();
-}
-
-void Click() {
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+void Click(const PlayContext& peers) {
+    if (SoundController* sound = peers.Sound()) sound->PlaySoundClick();
 }
 
 }  // namespace
 
 void HomeUI::Show() {
     StopSequences();
-    LevelController* level = CurrentLevel();
+    LevelController* level = peers().Level();
     if (level != nullptr) level->HoldPlay(PlayHold::Home);
     if (group != nullptr) group->blocksRaycasts = true;
     gameObject()->SetActive(true);
@@ -37,7 +33,7 @@ void HomeUI::Show() {
 
 void HomeUI::HideFx() {
     if (btnContinue != nullptr) btnContinue->SetActive(false);
-    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::Home);
+    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Home);
     if (group != nullptr) group->blocksRaycasts = false;
     StopSequences();
     if (!gameObject()->activeInHierarchy()) {
@@ -54,7 +50,7 @@ Sequence HomeUI::ShowFx() {
     }
     co_await Wait(kStepSeconds);
     // Read now: at a launch the level is chosen in the same first frame as the screen is shown.
-    if (LevelController* level = CurrentLevel(); level != nullptr && levelLabel != nullptr)
+    if (LevelController* level = peers().Level(); level != nullptr && levelLabel != nullptr)
         levelLabel->text = "Level " + std::to_string(level->currentLevel);
     if (btnContinue != nullptr) btnContinue->SetActive(true);
     show_ = 0;
@@ -84,38 +80,38 @@ void HomeUI::StopSequences() {
 }
 
 void HomeUI::OnButtonContinue() {
-    Click();
+    Click(peers());
     HideFx();
 }
 
 void HomeUI::OnButtonSkin() {
-    Click();
+    Click(peers());
     HideFx();
 }
 
 void HomeUI::OnButtonChallenge() {
-    Click();
+    Click(peers());
     HideFx();
     if (showChallenges) showChallenges();
 }
 
 void HomeUI::OnButtonLevels() {
-    Click();
+    Click(peers());
     HideFx();
-    if (PlayRequests* game = PlayRequests::current.get()) game->ShowPopupLevel();
+    if (PlayRequests* game = peers().Play()) game->ShowPopupLevel();
 }
 
 void HomeUI::OnButtonSetting() {
-    Click();
+    Click(peers());
     HideFx();
-    if (PlayRequests* game = PlayRequests::current.get()) game->ShowPopupSetting();
+    if (PlayRequests* game = peers().Play()) game->ShowPopupSetting();
 }
 
 bool HomeUI::showing() const { return gameObject()->activeSelf() && hide_ == 0; }
 
 void HomeUI::OnDisable() {
     show_ = hide_ = 0;
-    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::Home);
+    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Home);
 }
 
 }  // namespace mw

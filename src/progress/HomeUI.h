@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 #include "platform/sequence/Sequence.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ class SceneObject;
 class Text;
 class CanvasGroup;
 
-class HomeUI : public Behaviour {
+class HomeUI : public Behaviour, public PlayContextUser {
 public:
     // Opens the challenge list (set by the scene that builds it).
     std::function<void()> showChallenges;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 
 #include <glm/vec4.hpp>
 
@@ -16,7 +17,7 @@ namespace mw {
 class Button;
 class Text;
 
-class LevelItem : public Behaviour {
+class LevelItem : public Behaviour, public PlayContextUser {
 public:
     // The 0-based position in the level list: the item stands for level Id + 1.
     int Id = 0;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 #include "screens/SlideMotion.h"
 
 #include <functional>
@@ -14,7 +15,7 @@ namespace mw {
 class SceneObject;
 class RectTransform;
 
-class PopupChallenge : public Behaviour {
+class PopupChallenge : public Behaviour, public PlayContextUser {
 public:
     static constexpr float kViewShare = 0.75f;
 

@@ -38,13 +38,13 @@ constexpr float kTickSeconds = 0.2f;
 
 bool Owns(const std::vector<int>& owned, int id) { return std::find(owned.begin(), owned.end(), id) != owned.end(); }
 
-void Click() {
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+void Click(const PlayContext& peers) {
+    if (SoundController* sound = peers.Sound()) sound->PlaySoundClick();
 }
 
 }  // namespace
 
-SkinWallet* PopupCubeSkin::wallet() const { return SkinWallet::current.get(); }
+SkinWallet* PopupCubeSkin::wallet() const { return peers().Wallet(); }
 
 void PopupCubeSkin::SetUnlocking(bool on) {
     if (unlocking == on) return;
@@ -80,19 +80,19 @@ void PopupCubeSkin::OnDisable() {
     // Switched off in any way while the lottery ran (its sequence stopped with it): nothing was paid,
     // and the shop must not stay locked in the lottery.
     SetUnlocking(false);
-    if (LevelController* level = PlayRequests::CurrentLevel()) level->ReleasePlay(PlayHold::SkinShop);
+    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::SkinShop);
 }
 
 void PopupCubeSkin::Show(std::function<void()> closed) {
     onClosed = std::move(closed);
-    if (LevelController* level = PlayRequests::CurrentLevel()) level->HoldPlay(PlayHold::SkinShop);
+    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::SkinShop);
     slide_.In(*this);
 }
 
 void PopupCubeSkin::HideFx() {
     if (unlocking) return;
     if (!gameObject()->activeInHierarchy()) return;
-    Click();
+    Click(peers());
     slide_.Out(*this, [this] { Hide(); });
 }
 
@@ -134,7 +134,7 @@ void PopupCubeSkin::SetCoin() {
 
 void PopupCubeSkin::SetColorPick() {
     const SkinWallet* w = wallet();
-    const Data* data = Data::Instance;
+    const Data* data = peers().Progress();
     if (w == nullptr || data == nullptr) return;
     const int skin = w->SkinInUse();
     if (skin < 0 || skin > kLastColouredSkin || static_cast<size_t>(skin) >= data->skinColorCollections.size()) return;
@@ -174,14 +174,14 @@ void PopupCubeSkin::Update() {
 void PopupCubeSkin::OnButtonUnlock() {
     // The lottery sets `unlocking` in its first step, inside StartCoroutine: a second press finds it.
     if (unlocking) return;
-    Click();
+    Click(peers());
     StartCoroutine(UnlockEffect());
 }
 
 void PopupCubeSkin::OnButtonAds() {
-    Click();
+    Click(peers());
     // Pays the coins its label promises (its own reward id; id 0 stays the hint refill).
-    if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::ShopCoins);
+    if (PluginController* ads = peers().Ads()) ads->XemVideo(VideoReward::ShopCoins);
 }
 
 Sequence PopupCubeSkin::UnlockEffect() {
@@ -214,7 +214,7 @@ Sequence PopupCubeSkin::UnlockEffect() {
     PrefStore* prefs = scene().prefs();
     std::optional<PrefStore::Transaction> transaction;
     if (prefs != nullptr) transaction.emplace(*prefs);
-    const Data* data = Data::Instance;
+    const Data* data = peers().Progress();
     const bool first = prefs == nullptr || keys::FirstUnlockSkin.Get(*prefs) == 0;
     int skin = 0;
     if (first && data != nullptr && Owns(available, data->firstSkin))

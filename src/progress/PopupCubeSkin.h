@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 #include "screens/SlideMotion.h"
 
 #include <glm/vec3.hpp>
@@ -32,7 +33,7 @@ struct ShopPicture {
     glm::vec4 color{1.0f};
 };
 
-class PopupCubeSkin : public Behaviour {
+class PopupCubeSkin : public Behaviour, public PlayContextUser {
 public:
     // The first shop created; a second one never replaces it. Cleared when it is destroyed.
     static PopupCubeSkin* Instance;

@@ -16,10 +16,6 @@ namespace mw {
 
 namespace {
 
-LevelController* CurrentLevel() {
-    return PlayRequests::CurrentLevel();
-}
-
 void SetActive(SceneObject* object, bool on) {
     if (object != nullptr) object->SetActive(on);
 }
@@ -46,6 +42,8 @@ void PopupLevel::Start() {
         for (int k = kPages[page][0]; k < kPages[page][1]; ++k) {
             LevelItem* item = makeItem(content[page]);
             if (item == nullptr) continue;
+            // Made after the scene handed out its context: the item takes the list's.
+            item->context = context;
             std::string caption = "LEVEL " + std::to_string(k + 1);
             // Named by its caption, so that a script can press "LEVEL 100".
             item->gameObject()->SetName(caption);
@@ -59,13 +57,13 @@ void PopupLevel::Start() {
 }
 
 void PopupLevel::Show() {
-    if (LevelController* level = CurrentLevel()) level->HoldPlay(PlayHold::LevelSelect);
+    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::LevelSelect);
     slide_.In(*this);
 }
 
 void PopupLevel::HideFx() {
     // Play may run as the popup slides away: the level it started is already building.
-    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::LevelSelect);
+    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::LevelSelect);
     if (!gameObject()->activeInHierarchy()) return;
     slide_.Out(*this, [this] { Hide(); });
 }
@@ -73,7 +71,7 @@ void PopupLevel::HideFx() {
 void PopupLevel::Hide() { gameObject()->SetActive(false); }
 
 void PopupLevel::OnButtonSelect(int id) {
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
     ShowPage(id);
 }
 
@@ -86,13 +84,13 @@ void PopupLevel::ShowPage(int id) {
 }
 
 void PopupLevel::OnButtonBack() {
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
     HideFx();
     if (onBack) onBack();
 }
 
 void PopupLevel::OnDisable() {
-    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::LevelSelect);
+    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::LevelSelect);
 }
 
 }  // namespace mw

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 #include "screens/SlideMotion.h"
 
 #include <array>
@@ -17,7 +18,7 @@ class Transform;
 class RectTransform;
 class LevelItem;
 
-class PopupLevel : public Behaviour {
+class PopupLevel : public Behaviour, public PlayContextUser {
 public:
     // The positions (0-based level ids) of each page, first and one past the last.
     static constexpr std::array<std::array<int, 2>, 3> kPages{{{0, 30}, {30, 70}, {70, 141}}};

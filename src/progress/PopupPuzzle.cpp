@@ -14,14 +14,8 @@
 
 namespace mw {
 
-namespace {
-
-LevelController* CurrentLevel() { return PlayRequests::CurrentLevel(); }
-
-}  // namespace
-
-int PopupPuzzle::Collected(int puzzle) {
-    const Data* data = Data::Instance;
+int PopupPuzzle::Collected(int puzzle) const {
+    const Data* data = peers().Progress();
     if (data == nullptr || puzzle < 0 || puzzle >= static_cast<int>(data->puzzleDatas.size())) return 0;
     return data->puzzleDatas[static_cast<size_t>(puzzle)].Count();
 }
@@ -32,7 +26,7 @@ void PopupPuzzle::Start() {
 }
 
 void PopupPuzzle::Show() {
-    if (LevelController* level = CurrentLevel()) level->HoldPlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::Puzzles);
     const bool wasOn = gameObject()->activeSelf();
     slide_.In(*this);
     // Switched on just now, every picture set its covers; already up, they are read again here.
@@ -54,7 +48,7 @@ void PopupPuzzle::Refresh() {
 }
 
 void PopupPuzzle::HideFx() {
-    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Puzzles);
     if (!gameObject()->activeInHierarchy()) return;
     slide_.Out(*this, [this] { Hide(); });
 }
@@ -62,13 +56,13 @@ void PopupPuzzle::HideFx() {
 void PopupPuzzle::Hide() { gameObject()->SetActive(false); }
 
 void PopupPuzzle::OnButtonBack() {
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
     HideFx();
     if (onBack) onBack();
 }
 
 void PopupPuzzle::OnDisable() {
-    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Puzzles);
 }
 
 }  // namespace mw

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 #include "screens/SlideMotion.h"
 
 #include <functional>
@@ -16,7 +17,7 @@ class Text;
 class SceneObject;
 class PuzzlePicture;
 
-class PopupPuzzle : public Behaviour {
+class PopupPuzzle : public Behaviour, public PlayContextUser {
 public:
     // The scroll view is this part of the canvas height.
     static constexpr float kViewShare = 0.75f;
@@ -46,7 +47,7 @@ public:
     void OnDisable() override;
 
     // Fragments collected of puzzle p (0 ... 54).
-    static int Collected(int puzzle);
+    int Collected(int puzzle) const;
     bool sliding() const { return slide_.sliding(); }
 
 private:

@@ -18,8 +18,6 @@ namespace mw {
 
 namespace {
 
-LevelController* CurrentLevel() { return PlayRequests::CurrentLevel(); }
-
 constexpr float kLiftRise = 120.0f;     // canvas units the cover rises
 constexpr float kLiftTurn = 14.0f;      // degrees it turns as it goes
 constexpr float kLiftGrowth = 0.25f;    // it comes nearer: this much larger at the end
@@ -30,11 +28,11 @@ void PopupPuzzleFragment::Show(int fragmentId) {
     StopSequences();
     fragmentId_ = fragmentId;
     const int puzzle = fragmentId / 100, pic = (fragmentId % 100) / 10;
-    if (LevelController* level = CurrentLevel()) level->HoldPlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::Puzzles);
     if (picture != nullptr) picture->gameObject()->SetActive(false);
     if (btnContinue != nullptr) btnContinue->SetActive(false);
     gameObject()->SetActive(true);
-    const Data* data = Data::Instance;
+    const Data* data = peers().Progress();
     const bool filled = data != nullptr && puzzle >= 0 && puzzle < static_cast<int>(data->puzzleDatas.size()) &&
                         data->puzzleDatas[static_cast<size_t>(puzzle)].IsFilled();
     if (skinUnlocked != nullptr) skinUnlocked->SetActive(filled);
@@ -105,7 +103,7 @@ void PopupPuzzleFragment::PutBackLiftedCover() {
 
 void PopupPuzzleFragment::OnButtonContinue() {
     if (hide_ != 0) return;
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
     hide_ = StartCoroutine(HideFx());
 }
 
@@ -128,7 +126,7 @@ void PopupPuzzleFragment::StopSequences() {
 void PopupPuzzleFragment::OnDisable() {
     show_ = lift_ = hide_ = 0;
     PutBackLiftedCover();
-    if (LevelController* level = CurrentLevel()) level->ReleasePlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Puzzles);
 }
 
 }  // namespace mw

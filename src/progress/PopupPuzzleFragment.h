@@ -5,6 +5,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 #include "platform/sequence/Sequence.h"
 
 #include <glm/vec3.hpp>
@@ -19,7 +20,7 @@ class SceneObject;
 class Text;
 class PuzzlePicture;
 
-class PopupPuzzleFragment : public Behaviour {
+class PopupPuzzleFragment : public Behaviour, public PlayContextUser {
 public:
     static constexpr float kGrowSeconds = 0.2f;
     // The new fragment's cover waits for the picture to grow, then lifts away over this long.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 
 #include <vector>
 
@@ -11,7 +12,7 @@ namespace mw {
 class SceneObject;
 class Image;
 
-class PuzzlePicture : public Behaviour {
+class PuzzlePicture : public Behaviour, public PlayContextUser {
 public:
     // A cover is a jigsaw piece larger than its fragment by the knobs that reach into its
     // neighbours: its side is this many fragment sides (content/Puzzle/Cover<i>.png).

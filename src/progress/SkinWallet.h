@@ -1,9 +1,8 @@
 // SkinWallet: what the skin shop reads of the player's coins and skins and the operations through
-// which it changes them. The gameplay controller keeps them and implements this; it is the current
-// wallet while it lives. With none (a shop on its own in a test) the shop shows nothing owned.
+// which it changes them. The gameplay controller keeps them and implements this; the play scene's
+// context hands it to the shop (PlayContext::wallet). With none (a shop on its own in a test) the
+// shop shows nothing owned.
 #pragma once
-
-#include "platform/core/Handle.h"
 
 #include <vector>
 
@@ -11,9 +10,6 @@ namespace mw {
 
 class SkinWallet {
 public:
-    // Null with none, or once it is destroyed.
-    static inline Handle<SkinWallet> current;
-
     virtual int Coins() const = 0;
     // Owned skin ids in unlock order (a repeat is kept).
     virtual const std::vector<int>& OwnedSkins() const = 0;

@@ -11,6 +11,7 @@
 #include "play/GameController.h"
 #include "progress/Data.h"
 #include "progress/HomeUI.h"
+#include "progress/PopupCubeSkin.h"
 #include "progress/PopupLevel.h"
 #include "progress/PopupPuzzle.h"
 #include "progress/PopupPuzzleFragment.h"
@@ -30,6 +31,8 @@
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
+#include "services/AnalyticsController.h"
+#include "services/PlayContext.h"
 #include "services/PluginController.h"
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
@@ -38,11 +41,13 @@ namespace mw {
 
 namespace {
 
-// The player's progress store and the sound player.
+// The player's progress store and the sound player, which join the scene's context.
 Data* AddServiceObjects(Scene& scene) {
     Data* data = scene.CreateObject("Data")->AddComponent<Data>();
     LoadSkinCatalogue(scene, *data);
-    CreateSoundPlayer(scene);
+    PlayContext& context = scene.System<PlayContext>();
+    context.data = data;
+    context.sound = CreateSoundPlayer(scene);
     return data;
 }
 
@@ -100,7 +105,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
                             topBar != nullptr ? topBar->transform() : nullptr);
     GameController* game = board.gameController;
     // 8b. The skin shop over the home screen, hidden; the home and play screens' skin buttons open it.
-    AddSkinShop(scene, home.canvas, *game, home.home);
+    PopupCubeSkin* shop = AddSkinShop(scene, home.canvas, *game, home.home);
     settings->showHome = [game] { game->screens().ShowHome(); };
     // 9. The puzzle collection (its button on the home screen) and the new-fragment popup that a
     //    won level's next shows before the level-complete card, hidden.
@@ -109,6 +114,16 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     // 10. The notice that progress is waiting to be saved, hidden.
     AddSaveNotice(scene);
     ClearPlayPointersWhenGone(*game, challenge.controller);
+
+    // The context the behaviours reach each other through (the services' share is already in).
+    PlayContext& context = scene.System<PlayContext>();
+    context.analytics = board.analytics;
+    context.level = board.levelController;
+    context.play = game;
+    context.wallet = game;
+    context.settings = settings;
+    context.shop = shop;
+    HandOutPlayContext(scene, context);
 
     // Every behaviour above wakes now, with its fields set, before the first frame.
     scene.FlushNewBehaviours();

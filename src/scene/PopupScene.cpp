@@ -88,10 +88,11 @@ Frame PopupFrame(Scene& scene, const std::string& name, Canvas* canvas, glm::vec
 // Says, each time the continue offer opens, why the level was lost and what continuing gives.
 class LossReason : public Behaviour {
 public:
+    Handle<const GameController> game;  // set with the popup flow
     Text* title = nullptr;
     Text* message = nullptr;
     void OnEnable() override {
-        const GameController* game = GameController::Instance;
+        const GameController* game = this->game.get();
         if (game == nullptr || title == nullptr || message == nullptr) return;
         // A timed level shows its clock; an untimed one has none.
         const bool timed = game->parts().clock != nullptr && !game->parts().clock->text.empty();
@@ -158,7 +159,8 @@ PopupContinue* ContinuePopup(Scene& scene, Canvas* canvas) {
     notice->label = notice->gameObject()->GetComponent<Text>();
     const std::string price = std::to_string(PopupContinue::kContinuePrice) + " stars";
     MakeButton(scene, "ButtonContinue", f.panel, {0.0f, 40.0f}, price, kGreen, "OnButtonContinue", [popup, notice] {
-        const GameController* game = GameController::Instance;
+        const LossReason* reason = popup->gameObject()->GetComponent<LossReason>();
+        const GameController* game = reason != nullptr ? reason->game.get() : nullptr;
         if (game != nullptr && game->wallet().stars() < PopupContinue::kContinuePrice) {
             notice->Show("Not enough stars: " + std::to_string(game->wallet().stars()) + " of " +
                          std::to_string(PopupContinue::kContinuePrice));
@@ -326,6 +328,8 @@ void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
         if (SceneObject* label = popups.popupVictory->gameObject()->Find("SafeArea/Content/Panel/StarsEarned"))
             stars->label = label->GetComponent<Text>();
     }
+    if (popups.popupContinue != nullptr)
+        if (auto* reason = popups.popupContinue->gameObject()->GetComponent<LossReason>()) reason->game = owner;
     game.scene().System<OpenScreens>().whenNoneOpen = [owner] {
         GameController* game = owner.get();
         if (game == nullptr || game->levelController == nullptr || game->levelController->PlayHeld()) return;

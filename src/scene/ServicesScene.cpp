@@ -13,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "services/AttributionConfig.h"
 #include "services/AttributionTracking.h"
+#include "services/PlayContext.h"
 #include "services/PluginController.h"
 #include "services/NotificationController.h"
 #include "services/RemoteConfigLoader.h"
@@ -142,8 +143,15 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
     out.plugin->adUnitId = settings.adUnitId;
     out.plugin->adUnitIdReward = settings.adUnitIdReward;
 
+    // The gateway and the tracker join the scene's context; the gateway and the loader use it.
+    PlayContext& context = scene.System<PlayContext>();
+    context.ads = out.plugin;
+    context.attribution = out.tracking;
+    out.plugin->context = &context;
+
     // After the gateway, whose interval it sets at start.
     out.remoteConfig = scene.CreateObject("RemoteConfigLoader")->AddComponent<RemoteConfigLoader>();
+    out.remoteConfig->context = &context;
     out.remoteConfig->service = std::make_unique<LocalRemoteConfig>(
         settings.remoteConfig, scene.contentDir(), scene.dataDir(), scene.System<MainThreadDispatch>().queue(),
         settings.clock);

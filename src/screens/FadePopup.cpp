@@ -1,12 +1,10 @@
 #include "screens/FadePopup.h"
 
 #include "board/LevelController.h"
-#include "screens/PlayRequests.h"
 
 namespace mw {
 
-void HoldCurrentPlay(PlayHold why, bool hold) {
-    LevelController* level = PlayRequests::CurrentLevel();
+void HoldCurrentPlay(LevelController* level, PlayHold why, bool hold) {
     if (level == nullptr) return;
     if (hold)
         level->HoldPlay(why);

@@ -8,16 +8,19 @@
 #include "platform/core/Behaviour.h"
 #include "platform/core/SceneObject.h"
 #include "screens/PopupFade.h"
+#include "services/PlayContext.h"
 
 #include <functional>
 
 namespace mw {
 
-// Takes (or lets go) the hold `why` on the current game's level, when there is one.
-void HoldCurrentPlay(PlayHold why, bool hold);
+class LevelController;
+
+// Takes (or lets go) the hold `why` on `level`, when there is one.
+void HoldCurrentPlay(LevelController* level, PlayHold why, bool hold);
 
 template <typename Outcome>
-class FadePopup : public Behaviour {
+class FadePopup : public Behaviour, public PlayContextUser {
 public:
     static constexpr float kFadeSeconds = PopupFade::kSeconds;
 
@@ -26,7 +29,7 @@ public:
     Outcome TypeHide{};
 
     void Show() {
-        HoldCurrentPlay(hold_, true);
+        HoldCurrentPlay(this->peers().Level(), hold_, true);
         gameObject()->SetActive(true);
         // A show that interrupts a fade-out takes over from it: its blocker goes and its outcome is dropped.
         if (Che != nullptr) Che->SetActive(false);
@@ -52,7 +55,7 @@ public:
         gameObject()->SetActive(false);
     }
     void OnDisable() override {
-        HoldCurrentPlay(hold_, false);
+        HoldCurrentPlay(this->peers().Level(), hold_, false);
     }
 
 protected:

@@ -1,10 +1,8 @@
 // PlayRequests: what the screens around play may ask of the game they cover. Screens sit below the
-// play layer and do not know it: they ask through this, and the gameplay controller, which
-// implements it, makes itself the current one while it lives. With none (a screen on its own in a
-// test) a request is not made.
+// play layer and do not know it: they ask through this, which the gameplay controller implements;
+// the play scene's context hands it to them (PlayContext::play). With none (a screen on its own in
+// a test) a request is not made.
 #pragma once
-
-#include "platform/core/Handle.h"
 
 namespace mw {
 
@@ -12,14 +10,6 @@ class LevelController;
 
 class PlayRequests {
 public:
-    // The gameplay controller of the running scene, or null (none, or it was destroyed).
-    static inline Handle<PlayRequests> current;
-    // The level of the current game, or null.
-    static LevelController* CurrentLevel() {
-        PlayRequests* game = current.get();
-        return game != nullptr ? game->Level() : nullptr;
-    }
-
     virtual LevelController* Level() = 0;
     // Replays the level from its start.
     virtual void RestartLevel() = 0;

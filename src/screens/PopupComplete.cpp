@@ -43,10 +43,6 @@ void SetActive(SceneObject* object, bool on) {
 SceneObject* ObjectOf(const Text* label) { return label != nullptr ? label->gameObject() : nullptr; }
 SceneObject* ObjectOf(const Image* image) { return image != nullptr ? image->gameObject() : nullptr; }
 
-LevelController* CurrentLevelController() {
-    return PlayRequests::CurrentLevel();
-}
-
 }  // namespace
 
 void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
@@ -90,7 +86,7 @@ void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
         line.insert(line.begin(), '+');
         coinText->text.swap(line);
     }
-    if (LevelController* level = CurrentLevelController()) level->HoldPlay(PlayHold::CompleteCard);
+    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::CompleteCard);
     show_ = StartCoroutine(ShowAnim());
 }
 
@@ -131,8 +127,8 @@ Sequence PopupComplete::ShowAnim() {
 void PopupComplete::OnButtonContinue() {
     HideFx();
     PrefStore* prefs = scene().prefs();
-    const LevelController* level = CurrentLevelController();
-    PlayRequests* game = PlayRequests::current.get();
+    const LevelController* level = peers().Level();
+    PlayRequests* game = peers().Play();
     if (prefs != nullptr && level != nullptr && keys::Review.Get(*prefs) == 0 &&
         level->currentLevel >= kFirstLevelToRate) {
         keys::Review.Set(*prefs, 1);
@@ -143,7 +139,7 @@ void PopupComplete::OnButtonContinue() {
 
 void PopupComplete::OnButtonRetry() {
     HideFx();
-    if (PlayRequests* game = PlayRequests::current.get()) game->RestartLevel();
+    if (PlayRequests* game = peers().Play()) game->RestartLevel();
 }
 
 void PopupComplete::HideFx() {
@@ -185,7 +181,7 @@ Sequence PopupComplete::HideAnim() {
 }
 
 void PopupComplete::ReleaseHold() {
-    if (LevelController* level = CurrentLevelController()) level->ReleasePlay(PlayHold::CompleteCard);
+    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::CompleteCard);
 }
 
 void PopupComplete::OnDisable() { ReleaseHold(); }

@@ -6,6 +6,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/sequence/Sequence.h"
+#include "services/PlayContext.h"
 
 #include <glm/vec3.hpp>
 
@@ -19,7 +20,7 @@ class Image;
 class Text;
 class SceneObject;
 
-class PopupComplete : public Behaviour {
+class PopupComplete : public Behaviour, public PlayContextUser {
 public:
     // Where the emotion icon rests between two cards.
     static constexpr glm::vec3 kEmoRest{0.0f, 450.0f, 0.0f};

@@ -14,11 +14,11 @@ namespace mw {
 void PopupContinue::OnButtonWatch() {
     // The gateway announces the reward (the game closes the popup with a continue) or that the
     // video could not be shown (closed as a give-up).
-    if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::Continue);
+    if (PluginController* ads = peers().Ads()) ads->XemVideo(VideoReward::Continue);
 }
 
 void PopupContinue::OnButtonContinue() {
-    PlayRequests* game = PlayRequests::current.get();
+    PlayRequests* game = peers().Play();
     if (game == nullptr || !game->BuyContinue(kContinuePrice)) return;
     Hide(ContinueOutcome::Continue);
 }
@@ -30,9 +30,9 @@ void PopupContinue::ChangeAlpha(float value) {
 void PopupContinue::CarryOut(ContinueOutcome outcome) {
     // A continue went with the popup's hold above, so play runs again.
     if (outcome != ContinueOutcome::GiveUp) return;
-    LevelController* level = PlayRequests::CurrentLevel();
-    if (AnalyticsController::Instance != nullptr)
-        AnalyticsController::Instance->LogEvent("Fail_Level_" + std::to_string(level != nullptr ? level->currentLevel : 0));
+    LevelController* level = peers().Level();
+    if (AnalyticsController* analytics = peers().Analytics())
+        analytics->LogEvent("Fail_Level_" + std::to_string(level != nullptr ? level->currentLevel : 0));
     if (level != nullptr) {
         // Dropped first: the new board's own snapshot must not be dropped with the lost one.
         level->RemoveCachedLevel();

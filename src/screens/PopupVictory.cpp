@@ -9,18 +9,18 @@
 namespace mw {
 
 namespace {
-void PlayClick() {
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClick();
+void PlayClick(const PlayContext& peers) {
+    if (SoundController* sound = peers.Sound()) sound->PlaySoundClick();
 }
 }  // namespace
 
 void PopupVictory::OnButtonNext() {
-    PlayClick();
+    PlayClick(peers());
     Hide(VictoryOutcome::NextLevel);
 }
 
 void PopupVictory::OnButtonRestart() {
-    PlayClick();
+    PlayClick(peers());
     Hide(VictoryOutcome::Replay);
 }
 
@@ -33,7 +33,7 @@ void PopupVictory::CarryOut(VictoryOutcome outcome) {
         onNext();
         return;
     }
-    LevelController* level = PlayRequests::CurrentLevel();
+    LevelController* level = peers().Level();
     if (level == nullptr) return;
     if (outcome == VictoryOutcome::NextLevel)
         level->GetNextLevel();

@@ -87,7 +87,7 @@ public:
 private:
     void CarryOut(SettingsOutcome outcome) override;
     void Vibrate(int milliseconds);
-    static void Click();
+    void Click() const;
     void Store(const keys::IntKey& key, int value);
     void FlipChoice(bool& choice, SceneObject* face, const keys::IntKey& key);
 

@@ -1,5 +1,6 @@
-// AnalyticsController: the game's event logger. Every part of the game logs through its static
-// Instance; a failing service never reaches the caller, it is written to the debug log instead.
+// AnalyticsController: the game's event logger. The game logs through the play context's entry (play
+// through the static Instance, for now); a failing service never reaches the caller, it is written
+// to the debug log instead.
 #pragma once
 
 #include "platform/core/Behaviour.h"

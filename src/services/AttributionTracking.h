@@ -1,5 +1,5 @@
 // AttributionTracking: reports ad revenue, and attribution events by token, to the attribution
-// service. The ads gateway reaches it through its static Instance. A failing service never reaches
+// service. The ads gateway reaches it through the play context. A failing service never reaches
 // the caller: it is written to the debug log.
 #pragma once
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 #include "store/StoreKeys.h"
 
 #include <atomic>
@@ -47,9 +48,9 @@ protected:
     ~AdCover() = default;
 };
 
-class PluginController : public Behaviour {
+class PluginController : public Behaviour, public PlayContextUser {
 public:
-    // The first gateway created; a second one never replaces it. Cleared when it is destroyed.
+    // The first gateway created; a second one while it lives is refused. Cleared when it is destroyed.
     static PluginController* Instance;
 
     static constexpr int kDefaultTimeWatchAds = keys::TimeWatchAds.fallback;

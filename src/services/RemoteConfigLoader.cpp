@@ -9,7 +9,7 @@
 namespace mw {
 
 void RemoteConfigLoader::Start() {
-    gateway_ = PluginController::Instance;
+    gateway_ = peers().Ads();
     if (gateway_ != nullptr) {
         const int stored = scene().prefs() != nullptr
                                ? scene().prefs()->GetInt(kTimeWatchAdsKey, PluginController::kDefaultTimeWatchAds)

@@ -8,6 +8,7 @@
 
 #include "platform/core/Behaviour.h"
 #include "platform/services/RemoteConfig.h"
+#include "services/PlayContext.h"
 #include "store/StoreKeys.h"
 
 #include <atomic>
@@ -17,7 +18,7 @@ namespace mw {
 
 class PluginController;
 
-class RemoteConfigLoader : public Behaviour {
+class RemoteConfigLoader : public Behaviour, public PlayContextUser {
 public:
     static constexpr const char* kTimeWatchAdsKey = keys::TimeWatchAds.name;
 
@@ -42,8 +43,8 @@ private:
     void FetchComplete(Task<> fetchTask);
     void Activated();
 
-    // The gateway, taken on the main thread at start: a worker must not read the static Instance
-    // while the main thread may clear it.
+    // The gateway, taken from the context on the main thread at start: a worker must not read a
+    // handle, whose lifeline the main thread ends.
     PluginController* gateway_ = nullptr;
     // Main-thread completions queued for a loader that is gone are skipped.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

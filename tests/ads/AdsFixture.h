@@ -16,6 +16,7 @@
 #include "play/GameController.h"
 #include "scene/ServicesScene.h"
 #include "services/AnalyticsController.h"
+#include "services/PlayContext.h"
 #include "services/PluginController.h"
 
 #include <gtest/gtest.h>
@@ -89,6 +90,12 @@ protected:
         heard = scene->CreateObject("HeardRewards")->AddComponent<HeardRewards>();
         heard->game = game;
         ads.plugin->rewards = heard;
+        // The services' builder put the gateway into the scene's context; the rest is this scene's.
+        PlayContext& context = scene->System<PlayContext>();
+        context.analytics = analytics;
+        context.level = level;
+        context.play = game;
+        HandOutPlayContext(*scene, context);
         scene->FlushNewBehaviours();
         Frame();
     }

@@ -17,6 +17,7 @@
 #include "screens/ScaleInOut.h"
 #include "screens/PopupVictory.h"
 #include "services/AnalyticsController.h"
+#include "services/PlayContext.h"
 
 #include <memory>
 #include <string>
@@ -44,6 +45,11 @@ struct PopupScene {
         logger->service = std::make_unique<RecordingAnalytics>(&events);
         popupContinue = MakePopup<PopupContinue>("PopupContinue");
         popupVictory = MakePopup<PopupVictory>("PopupVictory");
+        PlayContext& context = scene.System<PlayContext>();
+        context.analytics = logger;
+        context.level = level;
+        context.play = game;
+        HandOutPlayContext(scene, context);
         scene.FlushNewBehaviours();
     }
 
@@ -63,6 +69,7 @@ struct PopupScene {
     PopupComplete* MakeCard() {
         SceneObject* root = scene.CreateObject("PopupComplete");
         auto* card = root->AddComponent<PopupComplete>();
+        card->context = &scene.System<PlayContext>();
         card->iconList = {"icon/a", "icon/b", "icon/c"};
         card->iconFailList = {"icon/sad", "icon/grey"};
         card->congratStrs = {"Amazing", "Brilliant", "Well done", "Superb", "Fantastic", "Great", "Nice one"};

@@ -19,6 +19,7 @@
 #include "scene/SettingsScene.h"
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
+#include "services/PlayContext.h"
 
 #include <gtest/gtest.h>
 
@@ -68,6 +69,11 @@ protected:
         player_ = CreateSoundPlayer(*scene_);
         popup_ = AddSettingsObjects(*scene_, nullptr).popupSetting;
         game_->screens().popups().settings = popup_;
+        PlayContext& context = scene_->System<PlayContext>();
+        context.sound = player_;
+        context.level = level_;
+        context.play = game_;
+        HandOutPlayContext(*scene_, context);
         scene_->FlushNewBehaviours();
         Frames(1);
     }
