@@ -75,11 +75,14 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
     auto* entry = root->AddComponent<OpenScreen>();
     entry->name = "PopupChallenge";
     entry->close = [popup] { popup->OnButtonBack(); };
-    popup->onBack = [home] {
+    popup->onBack = [home = Handle<HomeUI>(home)] {
         if (home != nullptr) home->Show();
     };
-    popup->claimed = [&challenge](int i) { return challenge.Claimed(i); };
-    popup->playStage = [&challenge](int i) { challenge.PlayStage(i); };
+    const Handle<ChallengeController> stages = &challenge;
+    popup->claimed = [stages](int i) { return stages != nullptr && stages->Claimed(i); };
+    popup->playStage = [stages](int i) {
+        if (stages != nullptr) stages->PlayStage(i);
+    };
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
     // The list is sized from the safe area, and the panel from the list.
     RectTransform* area = kit::SafeArea(scene, canvas, rootT);
@@ -144,7 +147,8 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
     out.popup = ChallengeList(scene, camera, *out.controller, home);
     PopupChallenge* popup = out.popup;
     if (home != nullptr) {
-        home->showChallenges = [popup] {
+        home->showChallenges = [popup = Handle<PopupChallenge>(popup)] {
+            if (popup == nullptr) return;
             popup->openedFromHome = true;
             popup->Show();
         };
@@ -161,8 +165,10 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
     // attention until it is first pressed.
     if (topBar != nullptr) {
         Button* button = RaisedButton(scene, "ButtonChallengeTop", topBar, {-390.0f, -140.0f}, {100.0f, 100.0f}, "ui/rounded/30",
-                                      kit::kBlue, "OnButtonChallenge", [&game, popup] {
-                                          game.OnButtonChallenge();
+                                      kit::kBlue, "OnButtonChallenge",
+                                      [game = Handle<GameController>(&game), popup = Handle<PopupChallenge>(popup)] {
+                                          if (game != nullptr) game->OnButtonChallenge();
+                                          if (popup == nullptr) return;
                                           popup->openedFromHome = false;
                                           popup->Show();
                                       });

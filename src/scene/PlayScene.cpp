@@ -106,7 +106,9 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     GameController* game = board.gameController;
     // 8b. The skin shop over the home screen, hidden; the home and play screens' skin buttons open it.
     PopupCubeSkin* shop = AddSkinShop(scene, home.canvas, *game, home.home);
-    settings->showHome = [game] { game->screens().ShowHome(); };
+    settings->showHome = [game = Handle<GameController>(game)] {
+        if (game != nullptr) game->screens().ShowHome();
+    };
     // 9. The puzzle collection (its button on the home screen) and the new-fragment popup that a
     //    won level's next shows before the level-complete card, hidden.
     PuzzleSceneObjects puzzles = AddPuzzleObjects(scene, Camera::main(scene), *game, *data, home.home);

@@ -245,7 +245,9 @@ void AddBuyButtons(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
 void WireOpeners(Scene& scene, GameController& game, HomeUI* home, PopupCubeSkin* shop) {
     if (!game.parts().featureButtons.empty() && game.parts().featureButtons[0] != nullptr)
         if (Button* skin = game.parts().featureButtons[0]->GetComponent<Button>(); skin != nullptr)
-            skin->AddListener("ShowPopupCubeSkin", [shop] { shop->Show(); });
+            skin->AddListener("ShowPopupCubeSkin", [shop = Handle<PopupCubeSkin>(shop)] {
+                if (shop != nullptr) shop->Show();
+            });
     // ... and from the home screen's, back to the home screen.
     if (home == nullptr) return;
     // Beside the puzzle collection's button, under the title, growing and shrinking with the

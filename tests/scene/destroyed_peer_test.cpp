@@ -40,6 +40,16 @@ const Gone kGone[] = {
     {"SaveNoticeCanvas", true},
 };
 
+// Through every screen there is a button to, and back, whatever is still there to press.
+void VisitTheScreens(test::PlaySession& s) {
+    for (const char* press : {"OnButtonChallenge", "OnButtonBack", "ShowPopupSetting", "OnButtonHome", "OnButtonLevels",
+                              "OnButtonBack", "OnButtonChallenge", "OnButtonBack", "OnButtonPuzzle", "OnButtonBack",
+                              "OnButtonSkin", "HideFx", "OnButtonContinue"}) {
+        s.Do(std::string("button ") + press);
+        s.Do("wait 1");
+    }
+}
+
 TEST(DestroyedPeer, EachPlayObjectGoneWhileTheOthersLiveTheGamePlaysOnWithoutIt) {
     for (const Gone& gone : kGone) {
         SCOPED_TRACE(gone.object);
@@ -72,6 +82,7 @@ TEST(DestroyedPeer, EachPlayObjectGoneWhileTheOthersLiveTheGamePlaysOnWithoutIt)
                 EXPECT_EQ(level["number"], 5);
             }
             EXPECT_EQ(s.Do("frames 120"), "");
+            VisitTheScreens(s);
             continue;
         }
         ASSERT_TRUE(s.WaitForPlay(600));
@@ -80,11 +91,13 @@ TEST(DestroyedPeer, EachPlayObjectGoneWhileTheOthersLiveTheGamePlaysOnWithoutIt)
         ASSERT_EQ(s.Do("wait 3"), "");
         // The win is stored with the board's clearing, whoever else is missing.
         EXPECT_EQ(test::StoredInt(s.Dump(), "CurrentLevel", 0), 6);
-        s.Do("button OnButtonNext");
-        ASSERT_EQ(s.Do("wait 3"), "");
-        s.Do("button ButtonFragmentContinue");
-        s.Do("button OnButtonContinue");
-        ASSERT_EQ(s.Do("wait 3"), "");
+        // Without the result popups there is no way on from the cleared board.
+        const std::string next = test::NextLevelAfterWin(s);
+        if (std::string(gone.object) == "PopupCanvas")
+            EXPECT_NE(next, "");
+        else
+            EXPECT_EQ(next, "");
+        VisitTheScreens(s);
     }
 }
 
