@@ -39,7 +39,7 @@ Driver::Command FailCommand(const char* name, void (LocalAdNetwork::*fail)(int))
 }  // namespace
 
 nlohmann::json DumpAds(Scene& scene) {
-    const PluginController* plugin = ContextOf(scene).Ads();
+    const PluginController* plugin = ContextOf(scene).ads.get();
     if (plugin == nullptr) return nullptr;
     nlohmann::json j;
     j["removeAds"] = plugin->CheckRemoveAds;

@@ -25,7 +25,7 @@ nlohmann::json PictureState(const PuzzlePicture& picture) {
 
 void AddPuzzleCommands(Driver& driver) {
     driver.AddDumpKey("puzzles", [](Scene& scene) -> nlohmann::json {
-        const Data* data = ContextOf(scene).Progress();
+        const Data* data = ContextOf(scene).data.get();
         const GameController* game = FindComponent<GameController>(scene);
         if (data == nullptr || game == nullptr) return nullptr;
         nlohmann::json j;

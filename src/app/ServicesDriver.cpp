@@ -42,7 +42,7 @@ nlohmann::json DumpRemoteConfig(Scene& scene) {
     const ConfigValue value = loader->service->GetValue(RemoteConfigLoader::kTimeWatchAdsKey);
     j["value"] = value.isNumber ? nlohmann::json(value.number) : nlohmann::json(nullptr);
     j["valueSource"] = ValueSourceName(value.source);
-    const PluginController* ads = ContextOf(scene).Ads();
+    const PluginController* ads = ContextOf(scene).ads.get();
     j["time_watchads"] = ads != nullptr ? nlohmann::json(ads->time_watchads.load()) : nlohmann::json(nullptr);
     j["stored"] = scene.prefs() != nullptr && scene.prefs()->HasKey(RemoteConfigLoader::kTimeWatchAdsKey)
                       ? nlohmann::json(scene.prefs()->GetInt(RemoteConfigLoader::kTimeWatchAdsKey))

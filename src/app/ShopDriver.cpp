@@ -15,7 +15,7 @@ namespace mw {
 
 nlohmann::json DumpShop(Scene& scene) {
     const GameController* game = FindComponent<GameController>(scene);
-    const PopupCubeSkin* shop = ContextOf(scene).Shop();
+    const PopupCubeSkin* shop = ContextOf(scene).shop.get();
     if (game == nullptr || shop == nullptr) return nullptr;
     nlohmann::json j;
     j["shown"] = shop->gameObject()->activeInHierarchy();

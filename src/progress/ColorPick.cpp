@@ -8,7 +8,7 @@
 namespace mw {
 
 void ColorPick::Update() {
-    const SkinWallet* wallet = peers().Wallet();
+    const SkinWallet* wallet = peers().wallet.get();
     if (wallet == nullptr || selected == nullptr) return;
     const int skin = wallet->SkinInUse();
     const std::vector<int>& chosen = wallet->SkinColours();
@@ -17,9 +17,9 @@ void ColorPick::Update() {
 }
 
 void ColorPick::OnButtonSelect() {
-    SkinWallet* wallet = peers().Wallet();
+    SkinWallet* wallet = peers().wallet.get();
     if (wallet == nullptr) return;
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
     wallet->ChangeColor(id);
 }
 

@@ -34,16 +34,16 @@ glm::vec4 SkinTint(int skin, const SkinWallet& wallet, const Data* data) {
 }  // namespace
 
 void CubeSkinItem::Update() {
-    const SkinWallet* wallet = peers().Wallet();
+    const SkinWallet* wallet = peers().wallet.get();
     if (wallet == nullptr) return;
     Show(selected, id == wallet->SkinInUse());
     if (!unlocked_) {
         const std::vector<int>& owned = wallet->OwnedSkins();
         if (std::find(owned.begin(), owned.end(), id) != owned.end()) SetUnlock();
     }
-    const PopupCubeSkin* shop = peers().Shop();
+    const PopupCubeSkin* shop = peers().shop.get();
     Show(unlockingHighlight, shop != nullptr && shop->unlocking && shop->unlockingId == id);
-    const glm::vec4 tint = SkinTint(id, *wallet, peers().Progress());
+    const glm::vec4 tint = SkinTint(id, *wallet, peers().data.get());
     if (preview != nullptr && tint != tint_) {
         tint_ = tint;
         preview->color = tint;
@@ -56,12 +56,12 @@ void CubeSkinItem::SetUnlock() {
 }
 
 void CubeSkinItem::OnButtonSelected() {
-    SkinWallet* wallet = peers().Wallet();
+    SkinWallet* wallet = peers().wallet.get();
     if (!unlocked_ || wallet == nullptr || id == wallet->SkinInUse()) return;
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
     wallet->ChangeSkin(id);
     // The swatches follow the skin now in use.
-    if (PopupCubeSkin* shop = peers().Shop()) shop->SetColorPick();
+    if (PopupCubeSkin* shop = peers().shop.get()) shop->SetColorPick();
 }
 
 }  // namespace mw

@@ -16,14 +16,14 @@ namespace mw {
 namespace {
 
 void Click(const PlayContext& peers) {
-    if (SoundController* sound = peers.Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers.sound.get()) sound->PlaySoundClick();
 }
 
 }  // namespace
 
 void HomeUI::Show() {
     StopSequences();
-    LevelController* level = peers().Level();
+    LevelController* level = peers().level.get();
     if (level != nullptr) level->HoldPlay(PlayHold::Home);
     if (group != nullptr) group->blocksRaycasts = true;
     gameObject()->SetActive(true);
@@ -33,7 +33,7 @@ void HomeUI::Show() {
 
 void HomeUI::HideFx() {
     if (btnContinue != nullptr) btnContinue->SetActive(false);
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Home);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Home);
     if (group != nullptr) group->blocksRaycasts = false;
     StopSequences();
     if (!gameObject()->activeInHierarchy()) {
@@ -50,7 +50,7 @@ Sequence HomeUI::ShowFx() {
     }
     co_await Wait(kStepSeconds);
     // Read now: at a launch the level is chosen in the same first frame as the screen is shown.
-    if (LevelController* level = peers().Level(); level != nullptr && levelLabel != nullptr)
+    if (LevelController* level = peers().level.get(); level != nullptr && levelLabel != nullptr)
         levelLabel->text = "Level " + std::to_string(level->currentLevel);
     if (btnContinue != nullptr) btnContinue->SetActive(true);
     show_ = 0;
@@ -98,20 +98,20 @@ void HomeUI::OnButtonChallenge() {
 void HomeUI::OnButtonLevels() {
     Click(peers());
     HideFx();
-    if (PlayRequests* game = peers().Play()) game->ShowPopupLevel();
+    if (PlayRequests* game = peers().play.get()) game->ShowPopupLevel();
 }
 
 void HomeUI::OnButtonSetting() {
     Click(peers());
     HideFx();
-    if (PlayRequests* game = peers().Play()) game->ShowPopupSetting();
+    if (PlayRequests* game = peers().play.get()) game->ShowPopupSetting();
 }
 
 bool HomeUI::showing() const { return gameObject()->activeSelf() && hide_ == 0; }
 
 void HomeUI::OnDisable() {
     show_ = hide_ = 0;
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Home);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Home);
 }
 
 }  // namespace mw

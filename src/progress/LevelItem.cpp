@@ -15,7 +15,7 @@ namespace mw {
 void LevelItem::OnEnable() { Evaluate(); }
 
 void LevelItem::Evaluate() {
-    const Data* data = peers().Progress();
+    const Data* data = peers().data.get();
     playable_ = data != nullptr &&
                 std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(), Id) != data->unlockedLevels.end();
     Button* own = gameObject()->GetComponent<Button>();
@@ -35,8 +35,8 @@ void LevelItem::Evaluate() {
 void LevelItem::OnButtonLevel() {
     // A locked item's buttons cannot be pressed; a call from elsewhere is refused the same way.
     if (!playable_) return;
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
-    PlayRequests* game = peers().Play();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
+    PlayRequests* game = peers().play.get();
     if (game == nullptr) return;
     game->HidePopupLevel();
     game->LoadLevel(Id + 1);

@@ -19,13 +19,13 @@ void PopupChallenge::RefreshTicks() {
 }
 
 void PopupChallenge::Show() {
-    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::Screen);
+    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::Screen);
     RefreshTicks();
     slide_.In(*this);
 }
 
 void PopupChallenge::HideFx() {
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Screen);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Screen);
     if (!gameObject()->activeInHierarchy()) return;
     slide_.Out(*this, [this] { Hide(); });
 }
@@ -33,19 +33,19 @@ void PopupChallenge::HideFx() {
 void PopupChallenge::Hide() { gameObject()->SetActive(false); }
 
 void PopupChallenge::OnButtonBack() {
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
     HideFx();
     if (openedFromHome && onBack) onBack();
 }
 
 void PopupChallenge::OnButtonStage(int index) {
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
     HideFx();
     if (playStage) playStage(index);
 }
 
 void PopupChallenge::OnDisable() {
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Screen);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Screen);
 }
 
 }  // namespace mw

@@ -39,12 +39,12 @@ constexpr float kTickSeconds = 0.2f;
 bool Owns(const std::vector<int>& owned, int id) { return std::find(owned.begin(), owned.end(), id) != owned.end(); }
 
 void Click(const PlayContext& peers) {
-    if (SoundController* sound = peers.Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers.sound.get()) sound->PlaySoundClick();
 }
 
 }  // namespace
 
-SkinWallet* PopupCubeSkin::wallet() const { return peers().Wallet(); }
+SkinWallet* PopupCubeSkin::wallet() const { return peers().wallet.get(); }
 
 void PopupCubeSkin::SetUnlocking(bool on) {
     if (unlocking == on) return;
@@ -80,12 +80,12 @@ void PopupCubeSkin::OnDisable() {
     // Switched off in any way while the lottery ran (its sequence stopped with it): nothing was paid,
     // and the shop must not stay locked in the lottery.
     SetUnlocking(false);
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::SkinShop);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::SkinShop);
 }
 
 void PopupCubeSkin::Show(std::function<void()> closed) {
     onClosed = std::move(closed);
-    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::SkinShop);
+    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::SkinShop);
     slide_.In(*this);
 }
 
@@ -134,7 +134,7 @@ void PopupCubeSkin::SetCoin() {
 
 void PopupCubeSkin::SetColorPick() {
     const SkinWallet* w = wallet();
-    const Data* data = peers().Progress();
+    const Data* data = peers().data.get();
     if (w == nullptr || data == nullptr) return;
     const int skin = w->SkinInUse();
     if (skin < 0 || skin > kLastColouredSkin || static_cast<size_t>(skin) >= data->skinColorCollections.size()) return;
@@ -181,7 +181,7 @@ void PopupCubeSkin::OnButtonUnlock() {
 void PopupCubeSkin::OnButtonAds() {
     Click(peers());
     // Pays the coins its label promises (its own reward id; id 0 stays the hint refill).
-    if (PluginController* ads = peers().Ads()) ads->XemVideo(VideoReward::ShopCoins);
+    if (PluginController* ads = peers().ads.get()) ads->XemVideo(VideoReward::ShopCoins);
 }
 
 Sequence PopupCubeSkin::UnlockEffect() {
@@ -214,7 +214,7 @@ Sequence PopupCubeSkin::UnlockEffect() {
     PrefStore* prefs = scene().prefs();
     std::optional<PrefStore::Transaction> transaction;
     if (prefs != nullptr) transaction.emplace(*prefs);
-    const Data* data = peers().Progress();
+    const Data* data = peers().data.get();
     const bool first = prefs == nullptr || keys::FirstUnlockSkin.Get(*prefs) == 0;
     int skin = 0;
     if (first && data != nullptr && Owns(available, data->firstSkin))

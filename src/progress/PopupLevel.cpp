@@ -57,13 +57,13 @@ void PopupLevel::Start() {
 }
 
 void PopupLevel::Show() {
-    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::LevelSelect);
+    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::LevelSelect);
     slide_.In(*this);
 }
 
 void PopupLevel::HideFx() {
     // Play may run as the popup slides away: the level it started is already building.
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::LevelSelect);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::LevelSelect);
     if (!gameObject()->activeInHierarchy()) return;
     slide_.Out(*this, [this] { Hide(); });
 }
@@ -71,7 +71,7 @@ void PopupLevel::HideFx() {
 void PopupLevel::Hide() { gameObject()->SetActive(false); }
 
 void PopupLevel::OnButtonSelect(int id) {
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
     ShowPage(id);
 }
 
@@ -84,13 +84,13 @@ void PopupLevel::ShowPage(int id) {
 }
 
 void PopupLevel::OnButtonBack() {
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
     HideFx();
     if (onBack) onBack();
 }
 
 void PopupLevel::OnDisable() {
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::LevelSelect);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::LevelSelect);
 }
 
 }  // namespace mw

@@ -15,7 +15,7 @@
 namespace mw {
 
 int PopupPuzzle::Collected(int puzzle) const {
-    const Data* data = peers().Progress();
+    const Data* data = peers().data.get();
     if (data == nullptr || puzzle < 0 || puzzle >= static_cast<int>(data->puzzleDatas.size())) return 0;
     return data->puzzleDatas[static_cast<size_t>(puzzle)].Count();
 }
@@ -26,7 +26,7 @@ void PopupPuzzle::Start() {
 }
 
 void PopupPuzzle::Show() {
-    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::Puzzles);
     const bool wasOn = gameObject()->activeSelf();
     slide_.In(*this);
     // Switched on just now, every picture set its covers; already up, they are read again here.
@@ -48,7 +48,7 @@ void PopupPuzzle::Refresh() {
 }
 
 void PopupPuzzle::HideFx() {
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Puzzles);
     if (!gameObject()->activeInHierarchy()) return;
     slide_.Out(*this, [this] { Hide(); });
 }
@@ -56,13 +56,13 @@ void PopupPuzzle::HideFx() {
 void PopupPuzzle::Hide() { gameObject()->SetActive(false); }
 
 void PopupPuzzle::OnButtonBack() {
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
     HideFx();
     if (onBack) onBack();
 }
 
 void PopupPuzzle::OnDisable() {
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Puzzles);
 }
 
 }  // namespace mw

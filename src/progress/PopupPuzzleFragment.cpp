@@ -28,11 +28,11 @@ void PopupPuzzleFragment::Show(int fragmentId) {
     StopSequences();
     fragmentId_ = fragmentId;
     const int puzzle = fragmentId / 100, pic = (fragmentId % 100) / 10;
-    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::Puzzles);
     if (picture != nullptr) picture->gameObject()->SetActive(false);
     if (btnContinue != nullptr) btnContinue->SetActive(false);
     gameObject()->SetActive(true);
-    const Data* data = peers().Progress();
+    const Data* data = peers().data.get();
     const bool filled = data != nullptr && puzzle >= 0 && puzzle < static_cast<int>(data->puzzleDatas.size()) &&
                         data->puzzleDatas[static_cast<size_t>(puzzle)].IsFilled();
     if (skinUnlocked != nullptr) skinUnlocked->SetActive(filled);
@@ -103,7 +103,7 @@ void PopupPuzzleFragment::PutBackLiftedCover() {
 
 void PopupPuzzleFragment::OnButtonContinue() {
     if (hide_ != 0) return;
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
     hide_ = StartCoroutine(HideFx());
 }
 
@@ -126,7 +126,7 @@ void PopupPuzzleFragment::StopSequences() {
 void PopupPuzzleFragment::OnDisable() {
     show_ = lift_ = hide_ = 0;
     PutBackLiftedCover();
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Puzzles);
 }
 
 }  // namespace mw

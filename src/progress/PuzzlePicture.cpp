@@ -6,7 +6,7 @@
 namespace mw {
 
 void PuzzlePicture::SetPieces() {
-    const Data* data = peers().Progress();
+    const Data* data = peers().data.get();
     for (size_t i = 0; i < puzzleFragments.size(); ++i) {
         if (puzzleFragments[i] == nullptr) continue;
         const bool collected = data != nullptr && data->HaveFragment(puzzleId, picId, static_cast<int>(i));

@@ -221,8 +221,9 @@ void CollectionButton(Scene& scene, HomeUI* home, PopupPuzzle* collection) {
     rt->transform()->SetLocalScale(glm::vec3(0.0f));
     Button* button = RaisedButton(scene, "ButtonPuzzle", rt->transform(), {0.0f, 0.0f}, {320.0f, 130.0f}, "ui/pill",
                                   kit::kPurple, "OnButtonPuzzle",
-                                  [home, collection = Handle<PopupPuzzle>(collection), peers = &scene.System<PlayContext>()] {
-                                      if (SoundController* sound = peers->Sound()) sound->PlaySoundClick();
+                                  [home, collection = Handle<PopupPuzzle>(collection),
+                                   peers = &scene.System<PlayContext>()] {
+                                      if (SoundController* sound = peers->sound.get()) sound->PlaySoundClick();
                                       home->HideFx();
                                       if (collection != nullptr) collection->Show();
                                   });

@@ -29,7 +29,7 @@ public:
     Outcome TypeHide{};
 
     void Show() {
-        HoldCurrentPlay(this->peers().Level(), hold_, true);
+        HoldCurrentPlay(this->peers().level.get(), hold_, true);
         gameObject()->SetActive(true);
         // A show that interrupts a fade-out takes over from it: its blocker goes and its outcome is dropped.
         if (Che != nullptr) Che->SetActive(false);
@@ -55,7 +55,7 @@ public:
         gameObject()->SetActive(false);
     }
     void OnDisable() override {
-        HoldCurrentPlay(this->peers().Level(), hold_, false);
+        HoldCurrentPlay(this->peers().level.get(), hold_, false);
     }
 
 protected:

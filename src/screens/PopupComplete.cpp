@@ -86,7 +86,7 @@ void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
         line.insert(line.begin(), '+');
         coinText->text.swap(line);
     }
-    if (LevelController* level = peers().Level()) level->HoldPlay(PlayHold::CompleteCard);
+    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::CompleteCard);
     show_ = StartCoroutine(ShowAnim());
 }
 
@@ -127,8 +127,8 @@ Sequence PopupComplete::ShowAnim() {
 void PopupComplete::OnButtonContinue() {
     HideFx();
     PrefStore* prefs = scene().prefs();
-    const LevelController* level = peers().Level();
-    PlayRequests* game = peers().Play();
+    const LevelController* level = peers().level.get();
+    PlayRequests* game = peers().play.get();
     if (prefs != nullptr && level != nullptr && keys::Review.Get(*prefs) == 0 &&
         level->currentLevel >= kFirstLevelToRate) {
         keys::Review.Set(*prefs, 1);
@@ -139,7 +139,7 @@ void PopupComplete::OnButtonContinue() {
 
 void PopupComplete::OnButtonRetry() {
     HideFx();
-    if (PlayRequests* game = peers().Play()) game->RestartLevel();
+    if (PlayRequests* game = peers().play.get()) game->RestartLevel();
 }
 
 void PopupComplete::HideFx() {
@@ -181,7 +181,7 @@ Sequence PopupComplete::HideAnim() {
 }
 
 void PopupComplete::ReleaseHold() {
-    if (LevelController* level = peers().Level()) level->ReleasePlay(PlayHold::CompleteCard);
+    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::CompleteCard);
 }
 
 void PopupComplete::OnDisable() { ReleaseHold(); }

@@ -14,11 +14,11 @@ namespace mw {
 void PopupContinue::OnButtonWatch() {
     // The gateway announces the reward (the game closes the popup with a continue) or that the
     // video could not be shown (closed as a give-up).
-    if (PluginController* ads = peers().Ads()) ads->XemVideo(VideoReward::Continue);
+    if (PluginController* ads = peers().ads.get()) ads->XemVideo(VideoReward::Continue);
 }
 
 void PopupContinue::OnButtonContinue() {
-    PlayRequests* game = peers().Play();
+    PlayRequests* game = peers().play.get();
     if (game == nullptr || !game->BuyContinue(kContinuePrice)) return;
     Hide(ContinueOutcome::Continue);
 }
@@ -30,8 +30,8 @@ void PopupContinue::ChangeAlpha(float value) {
 void PopupContinue::CarryOut(ContinueOutcome outcome) {
     // A continue went with the popup's hold above, so play runs again.
     if (outcome != ContinueOutcome::GiveUp) return;
-    LevelController* level = peers().Level();
-    if (AnalyticsController* analytics = peers().Analytics())
+    LevelController* level = peers().level.get();
+    if (AnalyticsController* analytics = peers().analytics.get())
         analytics->LogEvent("Fail_Level_" + std::to_string(level != nullptr ? level->currentLevel : 0));
     if (level != nullptr) {
         // Dropped first: the new board's own snapshot must not be dropped with the lost one.

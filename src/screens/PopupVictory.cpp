@@ -10,7 +10,7 @@ namespace mw {
 
 namespace {
 void PlayClick(const PlayContext& peers) {
-    if (SoundController* sound = peers.Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers.sound.get()) sound->PlaySoundClick();
 }
 }  // namespace
 
@@ -33,7 +33,7 @@ void PopupVictory::CarryOut(VictoryOutcome outcome) {
         onNext();
         return;
     }
-    LevelController* level = peers().Level();
+    LevelController* level = peers().level.get();
     if (level == nullptr) return;
     if (outcome == VictoryOutcome::NextLevel)
         level->GetNextLevel();

@@ -51,7 +51,7 @@ void SettingController::Awake() {
     ShowIf(ObjectPictureAssistOn, PlayChoices::pictureMarks);
     ShowIf(ObjectLessMotionOn, PlayChoices::lessMotion);
     // A board built before the popup woke is marked now.
-    if (LevelController* level = peers().Level()) level->marks.ApplyPictureMarks();
+    if (LevelController* level = peers().level.get()) level->marks.ApplyPictureMarks();
     gameObject()->SetActive(false);
 }
 
@@ -67,7 +67,7 @@ void SettingController::CarryOut(SettingsOutcome outcome) {
     // The popup's hold went when it switched off; play runs again only if nothing else holds it and
     // the level's start gate is open (not during a level load or after a victory).
     if (outcome == SettingsOutcome::Restart) {
-        if (PlayRequests* game = peers().Play()) game->RestartLevel();
+        if (PlayRequests* game = peers().play.get()) game->RestartLevel();
     } else if (outcome == SettingsOutcome::Home) {
         if (showHome) showHome();
     }
@@ -77,7 +77,7 @@ void SettingController::OnButtonSound() {
     Click();
     Sound = Flipped(Sound);
     ShowIf(ObjectSoundOn, Sound);
-    if (SoundController* sound = peers().Sound()) SetVolume(sound->Alert, Sound);
+    if (SoundController* sound = peers().sound.get()) SetVolume(sound->Alert, Sound);
     Store(keys::Sound, Sound);
 }
 
@@ -86,7 +86,7 @@ void SettingController::OnButtonMusic() {
     Music = Flipped(Music);
     ShowIf(ObjectMusicOn, Music);
     // The running loop itself: switched back on, it is heard at once, where it has got to.
-    if (SoundController* sound = peers().Sound()) SetVolume(sound->NhacNen, Music);
+    if (SoundController* sound = peers().sound.get()) SetVolume(sound->NhacNen, Music);
     Store(keys::Music, Music);
 }
 
@@ -108,7 +108,7 @@ void SettingController::OnButtonRelaxed() { FlipChoice(PlayChoices::relaxed, Obj
 
 void SettingController::OnButtonPictureAssist() {
     FlipChoice(PlayChoices::pictureMarks, ObjectPictureAssistOn, keys::PictureAssist);
-    if (LevelController* level = peers().Level()) level->marks.ApplyPictureMarks();
+    if (LevelController* level = peers().level.get()) level->marks.ApplyPictureMarks();
 }
 
 void SettingController::OnButtonLessMotion() { FlipChoice(PlayChoices::lessMotion, ObjectLessMotionOn, keys::LessMotion); }
@@ -139,7 +139,7 @@ void SettingController::Vibrate(int milliseconds) {
 }
 
 void SettingController::Click() const {
-    if (SoundController* sound = peers().Sound()) sound->PlaySoundClick();
+    if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
 }
 
 void SettingController::Store(const keys::IntKey& key, int value) {

@@ -1,3 +1,4 @@
+// PlayContext: handing the scene's context to the behaviours that use one.
 #include "services/PlayContext.h"
 
 #include "platform/core/SceneObject.h"

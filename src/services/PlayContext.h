@@ -1,10 +1,11 @@
-// PlayContext: what the behaviours around play reach of each other — the sound, the ads gateway,
+// PlayContext: what the behaviours around play reach of each other (the sound, the ads gateway,
 // analytics and attribution, the progress store, the level, the game's requests and wallet, the
-// settings popup and the skin shop — built once by the play scene and held through handles, so an
-// entry reads null once its object is gone and a behaviour skips what is missing.
+// settings popup and the skin shop), built once by the play scene and held through handles: an
+// entry reads null where there is none or once its object is gone (`peers().sound.get()`), and the
+// behaviour skips what is missing.
 //
-// It lives with the scene (a scene system, which outlasts every object), and a behaviour that needs
-// it derives from PlayContextUser: the scene hands it to every one of them as it is built
+// It lives with the scene (a scene system, which outlasts every object). A behaviour that needs it
+// derives from PlayContextUser; the scene hands it to every one of them as it is built
 // (HandOutPlayContext), and whatever makes one later passes its own on. A behaviour on its own in a
 // test has none and asks nothing of the others.
 //
@@ -44,18 +45,6 @@ public:
     Handle<SkinWallet> wallet;
     Handle<SettingController> settings;
     Handle<PopupCubeSkin> shop;
-
-    // Null where there is none (the entry is empty, or its object is gone).
-    SoundController* Sound() const { return sound.get(); }
-    PluginController* Ads() const { return ads.get(); }
-    AnalyticsController* Analytics() const { return analytics.get(); }
-    AttributionTracking* Attribution() const { return attribution.get(); }
-    Data* Progress() const { return data.get(); }
-    LevelController* Level() const { return level.get(); }
-    PlayRequests* Play() const { return play.get(); }
-    SkinWallet* Wallet() const { return wallet.get(); }
-    SettingController* Settings() const { return settings.get(); }
-    PopupCubeSkin* Shop() const { return shop.get(); }
 };
 
 // A behaviour that reaches the others through the scene's context; `context` is null until it is

@@ -93,7 +93,7 @@ void PluginController::ShowAds() {
     // Held before the show: a network that fails the display at once releases it again.
     PauseForAd(true);
     adNetwork->ShowInterstitial(adUnitId);
-    if (AnalyticsController* analytics = peers().Analytics()) analytics->LogInterEvent();
+    if (AnalyticsController* analytics = peers().analytics.get()) analytics->LogInterEvent();
 }
 
 void PluginController::XemVideo(VideoReward ID) {
@@ -194,7 +194,7 @@ void PluginController::OnInterstitialLoadFailedEvent(const std::string&, const A
 void PluginController::OnInterstitialDisplayedEvent(const std::string&, const AdInfo&) {}
 
 void PluginController::OnInterstitialClickedEvent(const std::string&, const AdInfo&) {
-    if (AttributionTracking* attribution = peers().Attribution()) attribution->RevenueInterstitialAds(adUnitId);
+    if (AttributionTracking* attribution = peers().attribution.get()) attribution->RevenueInterstitialAds(adUnitId);
     PauseForAd(false);
 }
 
@@ -220,7 +220,7 @@ void PluginController::OnRewardedAdDisplayedEvent(const std::string&, const AdIn
 void PluginController::OnRewardedAdClickedEvent(const std::string&, const AdInfo&) {}
 
 void PluginController::OnRewardedAdRevenuePaidEvent(const std::string&, const AdInfo&) {
-    if (AttributionTracking* attribution = peers().Attribution()) attribution->RevenueRewardAds(adUnitIdReward);
+    if (AttributionTracking* attribution = peers().attribution.get()) attribution->RevenueRewardAds(adUnitIdReward);
 }
 
 void PluginController::OnRewardedAdReceivedRewardEvent(const std::string&, const AdReward&, const AdInfo&) {

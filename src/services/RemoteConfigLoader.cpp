@@ -9,7 +9,7 @@
 namespace mw {
 
 void RemoteConfigLoader::Start() {
-    gateway_ = peers().Ads();
+    gateway_ = peers().ads.get();
     if (gateway_ != nullptr) {
         const int stored = scene().prefs() != nullptr
                                ? scene().prefs()->GetInt(kTimeWatchAdsKey, PluginController::kDefaultTimeWatchAds)
