@@ -45,9 +45,9 @@ nlohmann::json DumpAds(Scene& scene) {
     j["removeAds"] = plugin->CheckRemoveAds;
     j["HaveShowInter"] = plugin->HaveShowInter;
     j["TimePush"] = plugin->TimePush;
-    j["time_watchads"] = plugin->time_watchads.load();
+    j["time_watchads"] = plugin->timeWatchAds.load();
     j["video"] = plugin->video ? static_cast<int>(*plugin->video) : -1;
-    j["che"] = plugin->Che != nullptr && plugin->Che->activeSelf();
+    j["che"] = plugin->blocker != nullptr && plugin->blocker->activeSelf();
     j["retryAttempt"] = plugin->retryAttempt;
     j["retryAttemptReward"] = plugin->retryAttemptReward;
     if (const LocalAdNetwork* network = FindComponent<LocalAdNetwork>(scene)) {

@@ -36,6 +36,8 @@
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace mw {
@@ -91,6 +93,18 @@ bool ScrollIntoView(Driver& d, Button* button) {
         return true;
     }
     return false;
+}
+
+// Handler names that were renamed, old to new: a script written for the old name still presses
+// the button. Kept for a release, then dropped.
+constexpr std::pair<std::string_view, std::string_view> kButtonAliases[] = {
+    {"OnButtonChinhSach", "OnButtonPrivacy"},
+};
+
+std::string CurrentButtonName(const std::string& name) {
+    for (const auto& [before, now] : kButtonAliases)
+        if (name == before) return std::string(now);
+    return name;
 }
 
 std::string PressButton(Driver& d, const std::string& name) {
@@ -286,7 +300,7 @@ void AddPointerCommands(Driver& driver) {
         if (args.empty()) return "'button' takes a name";
         std::string name = args[0];
         for (size_t i = 1; i < args.size(); ++i) name += ' ' + args[i];
-        return PressButton(d, name);
+        return PressButton(d, CurrentButtonName(name));
     });
 }
 

@@ -43,7 +43,7 @@ nlohmann::json DumpRemoteConfig(Scene& scene) {
     j["value"] = value.isNumber ? nlohmann::json(value.number) : nlohmann::json(nullptr);
     j["valueSource"] = ValueSourceName(value.source);
     const PluginController* ads = ContextOf(scene).ads.get();
-    j["time_watchads"] = ads != nullptr ? nlohmann::json(ads->time_watchads.load()) : nlohmann::json(nullptr);
+    j["time_watchads"] = ads != nullptr ? nlohmann::json(ads->timeWatchAds.load()) : nlohmann::json(nullptr);
     j["stored"] = scene.prefs() != nullptr && scene.prefs()->HasKey(RemoteConfigLoader::kTimeWatchAdsKey)
                       ? nlohmann::json(scene.prefs()->GetInt(RemoteConfigLoader::kTimeWatchAdsKey))
                       : nlohmann::json(nullptr);

@@ -180,7 +180,7 @@ private:
     const std::vector<int>& OwnedSkins() const override { return skins_.owned(); }
     int SkinInUse() const override { return skins_.selected(); }
     const std::vector<int>& SkinColours() const override { return skins_.colours(); }
-    void UnlockSkill(int skinId) override { skins_.Unlock(skinId); }
+    void UnlockSkin(int skinId) override { skins_.Unlock(skinId); }
     void AddCoin(int coinAdd) override { wallet_.AddCoins(coinAdd); }
     void ChangeSkin(int skinId) override { skins_.Select(skinId); }
     // Colours the skin in use and re-colours the board.

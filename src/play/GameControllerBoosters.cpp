@@ -7,7 +7,7 @@
 namespace mw {
 
 void GameController::AutoEscape() {
-    if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::UndoRefill);
+    if (PluginController::Instance != nullptr) PluginController::Instance->ShowRewardedVideo(VideoReward::UndoRefill);
 }
 
 void GameController::OnButtonUndo() {
@@ -18,7 +18,7 @@ void GameController::OnButtonUndo() {
     }
     if (wallet_.undos() <= 0) {
         // A rewarded advertisement refills the undos.
-        if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::UndoRefill);
+        if (PluginController::Instance != nullptr) PluginController::Instance->ShowRewardedVideo(VideoReward::UndoRefill);
         return;
     }
     if (flow_.tray().empty()) return;
@@ -30,7 +30,7 @@ void GameController::OnButtonUndo() {
 void GameController::OnButtonHint() {
     if (wallet_.hints() <= 0) {
         // A rewarded advertisement refills the hints.
-        if (PluginController::Instance != nullptr) PluginController::Instance->XemVideo(VideoReward::HintRefill);
+        if (PluginController::Instance != nullptr) PluginController::Instance->ShowRewardedVideo(VideoReward::HintRefill);
         return;
     }
     if (!flow_.Hint()) return;

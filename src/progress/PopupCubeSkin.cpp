@@ -181,7 +181,7 @@ void PopupCubeSkin::OnButtonUnlock() {
 void PopupCubeSkin::OnButtonAds() {
     Click(peers());
     // Pays the coins its label promises (its own reward id; id 0 stays the hint refill).
-    if (PluginController* ads = peers().ads.get()) ads->XemVideo(VideoReward::ShopCoins);
+    if (PluginController* ads = peers().ads.get()) ads->ShowRewardedVideo(VideoReward::ShopCoins);
 }
 
 Sequence PopupCubeSkin::UnlockEffect() {
@@ -223,7 +223,7 @@ Sequence PopupCubeSkin::UnlockEffect() {
         skin = available[static_cast<size_t>(scene().random().Range(count))];
     if (prefs != nullptr) keys::FirstUnlockSkin.Set(*prefs, 1);
     unlockingId = skin;
-    w->UnlockSkill(skin);
+    w->UnlockSkin(skin);
     w->AddCoin(-coinRequired);
     SetCoin();
     // Scroll so that the entry won stands in the middle of the list's view.

@@ -17,7 +17,7 @@ public:
     // The colour index chosen for each skin, by skin id (may be shorter than the skin count).
     virtual const std::vector<int>& SkinColours() const = 0;
 
-    virtual void UnlockSkill(int skinId) = 0;
+    virtual void UnlockSkin(int skinId) = 0;
     // Adds (or, negative, pays) coins and stores the balance.
     virtual void AddCoin(int coinAdd) = 0;
     virtual void ChangeSkin(int skinId) = 0;

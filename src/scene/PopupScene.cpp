@@ -139,7 +139,7 @@ OpenScreen* Listed(SceneObject* root, std::function<void()> close = {}) {
 
 // The last child, so that it lies over the buttons: clear, but it takes every press while it is on.
 SceneObject* Blocker(Scene& scene, Transform* root) {
-    RectTransform* che = FullScreen(scene, "Che", root);
+    RectTransform* che = FullScreen(scene, "Blocker", root);
     che->gameObject()->AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.0f};
     che->gameObject()->SetActive(false);
     return che->gameObject();
@@ -172,7 +172,7 @@ PopupContinue* ContinuePopup(Scene& scene, Canvas* canvas) {
                [popup] { popup->OnButtonWatch(); });
     MakeButton(scene, "ButtonCancel", f.panel, {0.0f, -340.0f}, "Give up", kGrey, "OnButtonCancel",
                [popup] { popup->OnButtonCancel(); });
-    popup->Che = Blocker(scene, f.root->transform());
+    popup->blocker = Blocker(scene, f.root->transform());
     Listed(f.root);
     f.root->SetActive(false);
     return popup;
@@ -198,7 +198,7 @@ PopupVictory* VictoryPopup(Scene& scene, Canvas* canvas) {
                [popup] { popup->OnButtonNext(); });
     MakeButton(scene, "ButtonRestart", f.panel, {0.0f, -320.0f}, "Replay", kBlue, "OnButtonRestart",
                [popup] { popup->OnButtonRestart(); });
-    popup->Che = Blocker(scene, f.root->transform());
+    popup->blocker = Blocker(scene, f.root->transform());
     Listed(f.root);
     f.root->SetActive(false);
     return popup;

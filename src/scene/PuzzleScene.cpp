@@ -254,7 +254,7 @@ PuzzleSceneObjects AddPuzzleObjects(Scene& scene, Camera* camera, GameController
     WhenGone(*game.gameObject(), *out.fragment, [fragment = out.fragment] { fragment->puzzlePicture = nullptr; });
     const Handle<SkinWallet> skins = &game;
     data.onSkinUnlocked = [skins](int skin) {
-        if (skins != nullptr) skins->UnlockSkill(skin);
+        if (skins != nullptr) skins->UnlockSkin(skin);
     };
     return out;
 }

@@ -117,7 +117,7 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
     canvas->renderMode = Canvas::RenderMode::ScreenSpaceOverlay;
     canvas->sortingOrder = canvas_order::kAdBlocker;
     canvasObject->AddComponent<CanvasScaler>();
-    auto* che = scene.CreateObject("Che", canvasObject->transform())->AddComponent<RectTransform>();
+    auto* che = scene.CreateObject("Blocker", canvasObject->transform())->AddComponent<RectTransform>();
     che->Stretch();
     che->gameObject()->AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.0f};
     out.che = che->gameObject();
@@ -125,17 +125,17 @@ ServicesSceneObjects AddServicesObjects(Scene& scene, const ServicesSettings& se
 
     SceneObject* attributionObject = scene.CreateObject("AttributionTracking");
     out.config = attributionObject->AddComponent<AttributionConfig>();
-    out.config->APP_TOKEN = settings.appToken;
+    out.config->appToken = settings.appToken;
     out.tracking = attributionObject->AddComponent<AttributionTracking>();
     out.tracking->service = attribution ? std::move(attribution)
                                         : std::make_unique<LocalAttribution>(scene.dataDir());
     out.tracking->adNetwork = out.network;
     // Starting the service belongs to the build, not to the game.
-    out.tracking->service->Start(out.config->APP_TOKEN);
+    out.tracking->service->Start(out.config->appToken);
 
     out.plugin = scene.CreateObject("PluginController")->AddComponent<PluginController>();
-    out.plugin->Che = out.che;
-    ClearWhenGone(*out.plugin, out.plugin->Che);
+    out.plugin->blocker = out.che;
+    ClearWhenGone(*out.plugin, out.plugin->blocker);
     out.plugin->adNetwork = out.network;
     out.plugin->cover = cover;
     out.plugin->sdkKey = settings.sdkKey;

@@ -1,5 +1,5 @@
 // The services share of the play scene: the local ad network with its overlay, the ads gateway with
-// its blocker `Che`, the attribution tracker and its app token, the remote configuration loader with
+// its blocker `blocker`, the attribution tracker and its app token, the remote configuration loader with
 // its service, and the reminders' controller on the store in the data folder. The keys, tokens, ad
 // unit identifiers and the configuration's source come from the "ads", "attribution" and
 // "remoteConfig" objects of content/settings.json.

@@ -254,7 +254,7 @@ void AddPrivacyLink(Scene& scene, Transform* panel, SettingController* popup, fl
     notice->label = notice->gameObject()->GetComponent<Text>();
     notice->seconds = kNoticeSeconds;
     Button* privacy = FlatButton(scene, "ButtonPrivacy", panel, {0.0f, buttonsY - kLinkUnderButtons}, kLinkSize,
-                                 "ui/white", kClear, "OnButtonChinhSach", [&scene, popup, notice] {
+                                 "ui/white", kClear, "OnButtonPrivacy", [&scene, popup, notice] {
                                      if (!scene.System<LinkSystem>().OpenLink(popup->privacyLink) && IsSafeWebLink(popup->privacyLink))
                                          notice->Show("No browser opened it: " + popup->privacyLink);
                                  });
@@ -267,10 +267,10 @@ void AddPrivacyLink(Scene& scene, Transform* panel, SettingController* popup, fl
 // Escape closes the popup as its back button does (WirePopupFlow makes Escape open it over play).
 void AddBlockerAndBackKey(Scene& scene, SettingController* popup) {
     SceneObject* root = popup->gameObject();
-    RectTransform* che = FullScreen(scene, "Che", root->transform());
+    RectTransform* che = FullScreen(scene, "Blocker", root->transform());
     che->gameObject()->AddComponent<Image>()->color = kClear;
     che->gameObject()->SetActive(false);
-    popup->Che = che->gameObject();
+    popup->blocker = che->gameObject();
     auto* entry = root->AddComponent<OpenScreen>();
     entry->name = "PopupSetting";
     entry->close = [popup] { popup->OnButtonBack(); };

@@ -1,6 +1,6 @@
 // FadePopup: what the fade popups (the continue popup, the victory popup, the settings) share. Shown,
 // it holds play with its own reason and fades its group in; hidden with an outcome, it puts the
-// blocker `Che` up and fades out, and the end of the fade carries out the outcome stored last. A
+// blocker `blocker` up and fades out, and the end of the fade carries out the outcome stored last. A
 // second show or hide takes over from a running fade. Switched off in any way, it lets play go.
 #pragma once
 
@@ -24,7 +24,7 @@ class FadePopup : public Behaviour, public PlayContextUser {
 public:
     static constexpr float kFadeSeconds = PopupFade::kSeconds;
 
-    SceneObject* Che = nullptr;
+    SceneObject* blocker = nullptr;
     // What follows the fade-out; read when the fade ends.
     Outcome TypeHide{};
 
@@ -32,17 +32,17 @@ public:
         HoldCurrentPlay(this->peers().level.get(), hold_, true);
         gameObject()->SetActive(true);
         // A show that interrupts a fade-out takes over from it: its blocker goes and its outcome is dropped.
-        if (Che != nullptr) Che->SetActive(false);
+        if (blocker != nullptr) blocker->SetActive(false);
         Fade(0.0f, 1.0f, nullptr);
     }
     void Hide(Outcome typeHide) {
-        if (Che != nullptr) Che->SetActive(true);
+        if (blocker != nullptr) blocker->SetActive(true);
         Fade(1.0f, 0.0f, &FadePopup::DoneHide);
         TypeHide = typeHide;
     }
     // The same fade-out, leading to nothing more; `TypeHide` is left as it was.
     void HideToHome() {
-        if (Che != nullptr) Che->SetActive(true);
+        if (blocker != nullptr) blocker->SetActive(true);
         Fade(1.0f, 0.0f, &FadePopup::DoneHideToHome);
     }
     virtual void ChangeAlpha(float value) = 0;
@@ -51,7 +51,7 @@ public:
         CarryOut(TypeHide);
     }
     void DoneHideToHome() {
-        if (Che != nullptr) Che->SetActive(false);
+        if (blocker != nullptr) blocker->SetActive(false);
         gameObject()->SetActive(false);
     }
     void OnDisable() override {

@@ -14,7 +14,7 @@ namespace mw {
 void PopupContinue::OnButtonWatch() {
     // The gateway announces the reward (the game closes the popup with a continue) or that the
     // video could not be shown (closed as a give-up).
-    if (PluginController* ads = peers().ads.get()) ads->XemVideo(VideoReward::Continue);
+    if (PluginController* ads = peers().ads.get()) ads->ShowRewardedVideo(VideoReward::Continue);
 }
 
 void PopupContinue::OnButtonContinue() {

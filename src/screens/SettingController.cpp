@@ -86,7 +86,7 @@ void SettingController::OnButtonMusic() {
     Music = Flipped(Music);
     ShowIf(ObjectMusicOn, Music);
     // The running loop itself: switched back on, it is heard at once, where it has got to.
-    if (SoundController* sound = peers().sound.get()) SetVolume(sound->NhacNen, Music);
+    if (SoundController* sound = peers().sound.get()) SetVolume(sound->Music, Music);
     Store(keys::Music, Music);
 }
 
@@ -128,7 +128,7 @@ void SettingController::OnButtonRestart() {
     HideSetting(SettingsOutcome::Restart);
 }
 
-void SettingController::OnButtonChinhSach() { scene().System<LinkSystem>().OpenLink(privacyLink); }
+void SettingController::OnButtonPrivacy() { scene().System<LinkSystem>().OpenLink(privacyLink); }
 
 void SettingController::Haptic() { Vibrate(10); }
 void SettingController::HapticMedium() { Vibrate(20); }

@@ -44,7 +44,7 @@ public:
     SceneObject* ObjectLessMotionOn = nullptr;
     // The popup's group, whose alpha the fades drive.
     ::mw::CanvasGroup* CanvasGroup = nullptr;
-    // `Che` takes every press while the popup fades out; `TypeHide` is what follows it.
+    // `blocker` takes every press while the popup fades out; `TypeHide` is what follows it.
 
     // The privacy-policy document (a setting); only a plain https address is ever opened.
     std::string privacyLink;
@@ -78,7 +78,7 @@ public:
     void OnButtonHome();
     void OnButtonRestart();
     // Opens the privacy policy in the browser (no click sound).
-    void OnButtonChinhSach();
+    void OnButtonPrivacy();
 
     // One pulse of 10 ms, or of 20 ms for the medium one, while vibration is on.
     void Haptic();

@@ -55,7 +55,7 @@ void SoundController::PlayLoopShotClipAt(AudioClip* audioClip, const glm::vec3& 
     source->loop = true;
     source->rolloffMode = AudioRolloffMode::Linear;
     source->Play();
-    NhacNen = source;
+    Music = source;
 }
 
 void SoundController::PlayMusic() {

@@ -31,7 +31,7 @@ public:
     std::vector<AudioClip*> ListClickTang;  // crush sounds, index 0 for the first crush of a combo
     AudioClip* TicTic = nullptr;
 
-    AudioSource* NhacNen = nullptr;  // the music loop, set by PlayMusic
+    AudioSource* Music = nullptr;  // the music loop, set by PlayMusic
     AudioSource* Alert = nullptr;    // the tick loop, set by PlaySoundTicTic
 
     void Awake() override;
@@ -43,7 +43,7 @@ public:
     // One clip once, on a child object named `name` at world position `postion`; nothing is made
     // when `volume` is exactly 0 or there is no clip.
     void PlayOneShotClipAt(AudioClip* audioClip, const glm::vec3& postion, float volume, const std::string& name);
-    // The same as a loop that stays; its source becomes NhacNen. `Block` has no effect.
+    // The same as a loop that stays; its source becomes Music. `Block` has no effect.
     void PlayLoopShotClipAt(AudioClip* audioClip, const glm::vec3& postion, float volume, const std::string& name,
                             bool Block = false);
 

@@ -10,7 +10,7 @@ namespace mw {
 
 class AttributionConfig : public Behaviour {
 public:
-    std::string APP_TOKEN;
+    std::string appToken;
 };
 
 }  // namespace mw

@@ -26,7 +26,7 @@ void NotificationController::BehaviourStart() {
         Log::Warning("reminders: no notification service, no reminder will be scheduled");
         return;
     }
-    NotificationChannel& c = m_AndroidNotificationChannel;
+    NotificationChannel& c = androidNotificationChannel;
     c.id = NOTIFICATION_CHANNEL_ID;
     c.name = "Animal Notification Channel";
     c.description = "Generic Notification Channel";

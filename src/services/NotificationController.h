@@ -20,7 +20,7 @@ public:
     using Days = std::chrono::duration<long long, std::ratio<86400>>;
 
     std::vector<std::string> notiMsg;
-    NotificationChannel m_AndroidNotificationChannel;
+    NotificationChannel androidNotificationChannel;
     // Set by the scene; null: reminders are off (logged once at start).
     std::unique_ptr<LocalNotificationService> service;
     // The device's clock; the scene sets the system's, tests their own.

@@ -23,7 +23,7 @@ void PluginController::Awake() {
     if (!ClaimSoleInstance(Instance, *this, "ads gateway")) return;
     if (PrefStore* prefs = scene().prefs()) {
         CheckRemoveAds = keys::RemoveAds.Get(*prefs);
-        time_watchads = keys::TimeWatchAds.Get(*prefs);
+        timeWatchAds = keys::TimeWatchAds.Get(*prefs);
     }
     CheckTimeWatchAds();
 }
@@ -41,13 +41,13 @@ void PluginController::OnDestroy() {
 void PluginController::OnApplicationFocus(bool focused) { time().timeScale = focused ? 1.0f : 0.0f; }
 
 void PluginController::CheckTimeWatchAds() {
-    int value = time_watchads.load(std::memory_order_relaxed);
+    int value = timeWatchAds.load(std::memory_order_relaxed);
     if (value > 0) {
         lastUsableWatchAds_ = value;
         return;
     }
     // Compare-exchange: a new value written meanwhile by the remote configuration is kept.
-    if (time_watchads.compare_exchange_strong(value, lastUsableWatchAds_, std::memory_order_relaxed))
+    if (timeWatchAds.compare_exchange_strong(value, lastUsableWatchAds_, std::memory_order_relaxed))
         Log::Warning("time_watchads " + std::to_string(value) + " refused, keeping " +
                      std::to_string(lastUsableWatchAds_));
 }
@@ -55,16 +55,16 @@ void PluginController::CheckTimeWatchAds() {
 bool PluginController::ApplyRemoteTimeWatchAds(std::optional<double> seconds) {
     if (!seconds) {
         Log::Warning("time_watchads: the remote configuration holds no number, keeping " +
-                     std::to_string(time_watchads.load()));
+                     std::to_string(timeWatchAds.load()));
         return false;
     }
     const double whole = std::trunc(*seconds);
     if (!std::isfinite(whole) || whole <= 0 || whole > static_cast<double>(std::numeric_limits<int>::max())) {
         Log::Warning("time_watchads: the remote value " + std::to_string(*seconds) + " is refused, keeping " +
-                     std::to_string(time_watchads.load()));
+                     std::to_string(timeWatchAds.load()));
         return false;
     }
-    time_watchads = static_cast<int>(whole);
+    timeWatchAds = static_cast<int>(whole);
     return true;
 }
 
@@ -73,14 +73,14 @@ void PluginController::Update() {
     if (HaveShowInter) return;
     // Scaled: time without focus (time scale 0) does not count.
     TimePush += time().deltaTime;
-    if (TimePush >= static_cast<float>(time_watchads.load(std::memory_order_relaxed))) {
+    if (TimePush >= static_cast<float>(timeWatchAds.load(std::memory_order_relaxed))) {
         HaveShowInter = true;
         TimePush = 0;
     }
 }
 
 void PluginController::PauseForAd(bool paused) {
-    if (Che != nullptr) Che->SetActive(paused);
+    if (blocker != nullptr) blocker->SetActive(paused);
     // The ad's own hold only: a popup under the ad keeps play held after it closes.
     if (cover != nullptr) cover->CoverPlay(paused);
 }
@@ -96,7 +96,7 @@ void PluginController::ShowAds() {
     if (AnalyticsController* analytics = peers().analytics.get()) analytics->LogInterEvent();
 }
 
-void PluginController::XemVideo(VideoReward ID) {
+void PluginController::ShowRewardedVideo(VideoReward ID) {
     video = ID;
     HaveShowInter = false;
     if (!CheckHaveRewardAds()) return;

@@ -2,7 +2,7 @@
 // start, keeps the banner up, preloads one interstitial and one rewarded ad and reloads them with a
 // back-off after failures, paces interstitials (an interval of focused play, a minimum level and the
 // remove-ads flag), and turns a completed rewarded ad into one of the game's rewards. While a
-// full-screen ad is requested or up, the blocker `Che` is shown and play is covered (AdCover).
+// full-screen ad is requested or up, the blocker `blocker` is shown and play is covered (AdCover).
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -64,7 +64,7 @@ public:
     float TimePush = 0;
     // The reward of the rewarded advertisement requested last, until it is earned.
     std::optional<VideoReward> video;
-    SceneObject* Che = nullptr;
+    SceneObject* blocker = nullptr;
     // Settings, filled in by the scene; never written to the log.
     std::string sdkKey;
     std::string bannerAdUnitId;
@@ -74,7 +74,7 @@ public:
     int retryAttemptReward = 0;
     // Seconds between interstitial opportunities. The remote configuration writes it from a worker
     // thread, hence atomic; a value of 0 or less is refused at the next frame.
-    std::atomic<int> time_watchads{kDefaultTimeWatchAds};
+    std::atomic<int> timeWatchAds{kDefaultTimeWatchAds};
 
     // Set by the scene.
     AdNetwork* adNetwork = nullptr;
@@ -90,7 +90,7 @@ public:
 
     void ShowAds();
     // Requests a rewarded advertisement for `ID`; nothing happens when none is ready.
-    void XemVideo(VideoReward ID);
+    void ShowRewardedVideo(VideoReward ID);
     bool CheckHaveRewardAds() const;
     void RemoveAds();
 

@@ -14,7 +14,7 @@ void RemoteConfigLoader::Start() {
         const int stored = scene().prefs() != nullptr
                                ? scene().prefs()->GetInt(kTimeWatchAdsKey, PluginController::kDefaultTimeWatchAds)
                                : PluginController::kDefaultTimeWatchAds;
-        gateway_->time_watchads = stored;
+        gateway_->timeWatchAds = stored;
     }
     if (!service) {
         Log::Warning("RemoteConfig: no configuration service");
@@ -107,7 +107,7 @@ void RemoteConfigLoader::Activated() {
         finished_ = true;
         return;
     }
-    const int value = gateway_->time_watchads.load();
+    const int value = gateway_->timeWatchAds.load();
     // Only a usable interval is kept for the next launch.
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr && value > 0) prefs->SetInt(kTimeWatchAdsKey, value);
     Log::Info("Remote data loaded and ready (last fetch time " + LocalDateTimeText(service->Info().fetchTime) + ").");

@@ -118,7 +118,7 @@ protected:
     }
     bool HasButton(const std::string& handler) { return scene->System<EventSystem>().FindButton(handler) != nullptr; }
     int CountEvents(const std::string& name) const { return static_cast<int>(std::count(events.begin(), events.end(), name)); }
-    bool CheUp() const { return ads.che->activeSelf(); }
+    bool BlockerUp() const { return ads.che->activeSelf(); }
 };
 
 }  // namespace mw::test

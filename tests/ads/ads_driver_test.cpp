@@ -43,7 +43,7 @@ TEST_F(AdsDriverTest, DumpFollowsARewardedAdAndTheButtonsCloseIt) {
     EXPECT_EQ(ads["HaveShowInter"], true);
     EXPECT_EQ(ads["time_watchads"], 45);
 
-    plugin().XemVideo(VideoReward::UndoRefill);
+    plugin().ShowRewardedVideo(VideoReward::UndoRefill);
     ads = driver->Dump()["ads"];
     EXPECT_EQ(ads["showing"], "rewarded");
     EXPECT_EQ(ads["che"], true);
@@ -54,7 +54,7 @@ TEST_F(AdsDriverTest, DumpFollowsARewardedAdAndTheButtonsCloseIt) {
     ASSERT_EQ(Script("button OnButtonSkipAd\nframes 2\n"), "");
     EXPECT_EQ(driver->Dump()["ads"]["showing"], "");
     ASSERT_EQ(Script("wait 1\n"), "");
-    plugin().XemVideo(VideoReward::UndoRefill);
+    plugin().ShowRewardedVideo(VideoReward::UndoRefill);
     ASSERT_EQ(Script("wait 2.1\nbutton OnButtonCloseAd\nframes 2\n"), "");
     ads = driver->Dump()["ads"];
     EXPECT_EQ(ads["showing"], "");
@@ -70,7 +70,7 @@ TEST_F(AdsDriverTest, DumpFollowsARewardedAdAndTheButtonsCloseIt) {
 
 TEST_F(AdsDriverTest, FailureCommandsReachTheNetwork) {
     ASSERT_EQ(Script("wait 1\nads-fail-shows 1\n"), "");
-    plugin().XemVideo(VideoReward::HintRefill);
+    plugin().ShowRewardedVideo(VideoReward::HintRefill);
     ASSERT_EQ(Script("frames 1\n"), "");
     EXPECT_EQ(driver->Dump()["ads"]["showing"], "");
     EXPECT_EQ(driver->Dump()["ads"]["rewarded"]["loading"], true);

@@ -95,7 +95,7 @@ TEST_F(AdsTest, InterstitialClickRecordsItsRevenueAndResumesPlay) {
     Run(1.0);
     plugin().ShowAds();
     ASSERT_TRUE(Press("OnButtonClickAd"));
-    EXPECT_FALSE(CheUp());
+    EXPECT_FALSE(BlockerUp());
     EXPECT_TRUE(level->started);
     const auto lines = ReadLines(data.path() / LocalAttribution::kFileName);
     ASSERT_EQ(lines.size(), 1u);
@@ -112,7 +112,7 @@ TEST_F(AdsTest, InterstitialClickRecordsItsRevenueAndResumesPlay) {
 TEST_F(AdsTest, RewardedRevenueIsRecordedWhenTheNetworkReportsIt) {
     Build();
     Run(1.0);
-    plugin().XemVideo(VideoReward::HintRefill);
+    plugin().ShowRewardedVideo(VideoReward::HintRefill);
     Frame();
     const auto lines = ReadLines(data.path() / LocalAttribution::kFileName);
     ASSERT_EQ(lines.size(), 1u);
@@ -212,7 +212,7 @@ TEST_F(AdsTest, NoKeyTokenOrUnitReachesTheLog) {
     s.appToken = "tokentoken12";
     LogCapture log;
     Build(s);
-    EXPECT_EQ(ads.config->APP_TOKEN, "tokentoken12");
+    EXPECT_EQ(ads.config->appToken, "tokentoken12");
     // Every path that logs: loads that fail and retry, an interstitial, a click, a rewarded ad, a
     // failed display, an unusable interval.
     network().FailNextLoads(2);
@@ -222,13 +222,13 @@ TEST_F(AdsTest, NoKeyTokenOrUnitReachesTheLog) {
     Run(1.0);
     Press("OnButtonCloseAd");
     Run(1.0);
-    plugin().XemVideo(VideoReward::Continue);
+    plugin().ShowRewardedVideo(VideoReward::Continue);
     Run(2.5);
     Press("OnButtonCloseAd");
     Run(1.0);
     network().FailNextShows(1);
-    plugin().XemVideo(VideoReward::HintRefill);
-    plugin().time_watchads = 0;
+    plugin().ShowRewardedVideo(VideoReward::HintRefill);
+    plugin().timeWatchAds = 0;
     Run(1.0);
     EXPECT_TRUE(log.Contains("Request interstitial: ad unit <interstitial>"));
     for (const std::string& secret : {s.sdkKey, s.bannerAdUnitId, s.adUnitId, s.adUnitIdReward, s.appToken})

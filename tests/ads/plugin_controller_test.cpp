@@ -19,7 +19,7 @@ TEST_F(AdsTest, FirstGatewayWinsAndReadsTheStoredFlags) {
     Build();
     EXPECT_EQ(PluginController::Instance, ads.plugin);
     EXPECT_EQ(plugin().CheckRemoveAds, 1);
-    EXPECT_EQ(plugin().time_watchads, 30);
+    EXPECT_EQ(plugin().timeWatchAds, 30);
 
     prefs->SetInt("RemoveAds", 0);
     prefs->SetInt("time_watchads", 99);
@@ -28,7 +28,7 @@ TEST_F(AdsTest, FirstGatewayWinsAndReadsTheStoredFlags) {
     Frame();
     EXPECT_EQ(PluginController::Instance, ads.plugin);
     EXPECT_EQ(second->CheckRemoveAds, 0);
-    EXPECT_EQ(second->time_watchads, PluginController::kDefaultTimeWatchAds);
+    EXPECT_EQ(second->timeWatchAds, PluginController::kDefaultTimeWatchAds);
     // The second one did not take the network's reports over: the first still hears its loads.
     Run(1.0);
     EXPECT_TRUE(network().IsInterstitialReady(plugin().adUnitId));
@@ -49,23 +49,23 @@ TEST_F(AdsTest, UnusableStoredIntervalKeepsTheDefault) {
         if (c.stored) prefs->SetInt("time_watchads", c.value);
         LogCapture log;
         Build();
-        EXPECT_EQ(plugin().time_watchads, c.expected);
+        EXPECT_EQ(plugin().timeWatchAds, c.expected);
         EXPECT_EQ(log.Contains("time_watchads " + std::to_string(c.value) + " refused"), c.logged);
     }
 }
 
 TEST_F(AdsTest, RemoteIntervalOfZeroOrLessKeepsTheLastUsableOne) {
     Build();
-    plugin().time_watchads = 30;  // as the remote configuration writes it
+    plugin().timeWatchAds = 30;  // as the remote configuration writes it
     Frame();
     LogCapture log;
-    plugin().time_watchads = 0;
+    plugin().timeWatchAds = 0;
     Frame();
-    EXPECT_EQ(plugin().time_watchads, 30);
+    EXPECT_EQ(plugin().timeWatchAds, 30);
     EXPECT_TRUE(log.Contains("time_watchads 0 refused, keeping 30"));
-    plugin().time_watchads = -1;
+    plugin().timeWatchAds = -1;
     Frame();
-    EXPECT_EQ(plugin().time_watchads, 30);
+    EXPECT_EQ(plugin().timeWatchAds, 30);
 
     // And the pacing never opens every frame: with the opportunity used, 29 s are not enough.
     Run(1.0);
@@ -73,7 +73,7 @@ TEST_F(AdsTest, RemoteIntervalOfZeroOrLessKeepsTheLastUsableOne) {
     ASSERT_TRUE(network().showingFullScreen());
     Run(1.0);
     ASSERT_TRUE(Press("OnButtonCloseAd"));
-    plugin().time_watchads = 0;
+    plugin().timeWatchAds = 0;
     // The ad had the focus, so next to nothing has counted since the opportunity was used.
     Run(28.0);
     EXPECT_FALSE(plugin().HaveShowInter);
@@ -105,7 +105,7 @@ TEST_F(AdsTest, InterstitialOnlyFromLevelThree) {
         plugin().ShowAds();
         const bool shows = lv >= 3;
         EXPECT_EQ(network().showingFullScreen(), shows);
-        EXPECT_EQ(CheUp(), shows);
+        EXPECT_EQ(BlockerUp(), shows);
         EXPECT_EQ(level->started, !shows);
         EXPECT_EQ(CountEvents("watch_ads_interstitial"), shows ? 1 : 0);
         // Below level 3 the opportunity stays open.
@@ -132,7 +132,7 @@ TEST_F(AdsTest, InterstitialShowsOncePerIntervalOfFocusedPlay) {
     ASSERT_TRUE(Press("OnButtonCloseAd"));
     EXPECT_EQ(scene->time().timeScale, 1.0f);
     EXPECT_FALSE(network().showingFullScreen());
-    EXPECT_FALSE(CheUp());
+    EXPECT_FALSE(BlockerUp());
     EXPECT_TRUE(level->started);
     Run(0.6);
     EXPECT_TRUE(network().IsInterstitialReady(plugin().adUnitId));
@@ -163,7 +163,7 @@ TEST_F(AdsTest, NoReadyInterstitialUsesTheOpportunityUp) {
     plugin().ShowAds();
     EXPECT_FALSE(plugin().HaveShowInter);
     EXPECT_FALSE(network().showingFullScreen());
-    EXPECT_FALSE(CheUp());
+    EXPECT_FALSE(BlockerUp());
     EXPECT_TRUE(level->started);
     EXPECT_EQ(CountEvents("watch_ads_interstitial"), 0);
 }
@@ -178,7 +178,7 @@ TEST_F(AdsTest, RemoveAdsStopsInterstitialsOnly) {
     EXPECT_TRUE(plugin().HaveShowInter);
     EXPECT_TRUE(network().bannerShowing());
     PlayProbe::SetHints(*game, 0);
-    plugin().XemVideo(VideoReward::HintRefill);
+    plugin().ShowRewardedVideo(VideoReward::HintRefill);
     EXPECT_EQ(network().showingFormat(), AdFormat::Rewarded);
     Run(2.1);
     EXPECT_EQ(game->wallet().hints(), 5);
@@ -200,8 +200,8 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         auto undos = [&] { return game->wallet().undos() == 5 ? 1 : 0; };
         auto continued = [&] { return heard->Count(heard->granted, VideoReward::Continue); };
         Run(1.0);
-        plugin().XemVideo(static_cast<VideoReward>(c.id));
-        EXPECT_TRUE(CheUp());
+        plugin().ShowRewardedVideo(static_cast<VideoReward>(c.id));
+        EXPECT_TRUE(BlockerUp());
         EXPECT_FALSE(level->started);
         EXPECT_FALSE(plugin().HaveShowInter);
         // The countdown shows; skipping is possible, closing is not yet.
@@ -221,7 +221,7 @@ TEST_F(AdsTest, RewardTableGrantsOnceWhenTheCountdownEnds) {
         }
         EXPECT_EQ(continued(), c.continued);
         EXPECT_TRUE(heard->notShown.empty());
-        EXPECT_FALSE(CheUp());
+        EXPECT_FALSE(BlockerUp());
         EXPECT_TRUE(level->started);
         EXPECT_FALSE(plugin().video.has_value());
 
@@ -242,21 +242,21 @@ TEST_F(AdsTest, RewardedAdClosedEarlyGrantsNothing) {
     Build();
     PlayProbe::SetHints(*game, 0);
     Run(1.0);
-    plugin().XemVideo(VideoReward::HintRefill);
+    plugin().ShowRewardedVideo(VideoReward::HintRefill);
     Run(1.0);
     ASSERT_TRUE(Press("OnButtonSkipAd"));
     Run(3.0);
     EXPECT_EQ(game->wallet().hints(), 0);
-    EXPECT_FALSE(CheUp());
+    EXPECT_FALSE(BlockerUp());
     EXPECT_TRUE(level->started);
 }
 
 TEST_F(AdsTest, NoRewardedAdReadyDoesNothingVisibleButClosesTheOpportunity) {
     Build();
     EXPECT_TRUE(plugin().HaveShowInter);
-    plugin().XemVideo(VideoReward::HintRefill);  // still loading
+    plugin().ShowRewardedVideo(VideoReward::HintRefill);  // still loading
     EXPECT_FALSE(network().showingFullScreen());
-    EXPECT_FALSE(CheUp());
+    EXPECT_FALSE(BlockerUp());
     EXPECT_TRUE(level->started);
     EXPECT_FALSE(plugin().HaveShowInter);
     Run(1.0);
@@ -273,10 +273,10 @@ TEST_F(AdsTest, RewardedDisplayFailureGivesUpOnlyForTheContinue) {
         PlayProbe::SetUndos(*game, 0);
         Run(1.0);
         network().FailNextShows(1);
-        plugin().XemVideo(static_cast<VideoReward>(id));
-        EXPECT_TRUE(CheUp());
+        plugin().ShowRewardedVideo(static_cast<VideoReward>(id));
+        EXPECT_TRUE(BlockerUp());
         Frame();
-        EXPECT_FALSE(CheUp());
+        EXPECT_FALSE(BlockerUp());
         EXPECT_TRUE(level->started);
         EXPECT_EQ(game->wallet().hints() + game->wallet().undos(), 0);
         EXPECT_EQ(heard->notShown, std::vector<VideoReward>{static_cast<VideoReward>(id)});
@@ -292,10 +292,10 @@ TEST_F(AdsTest, InterstitialDisplayFailureResumesPlayAndReloads) {
     Run(1.0);
     network().FailNextShows(1);
     plugin().ShowAds();
-    EXPECT_TRUE(CheUp());
+    EXPECT_TRUE(BlockerUp());
     EXPECT_FALSE(level->started);
     Frame();
-    EXPECT_FALSE(CheUp());
+    EXPECT_FALSE(BlockerUp());
     EXPECT_TRUE(level->started);
     Run(0.6);
     EXPECT_TRUE(network().IsInterstitialReady(plugin().adUnitId));

@@ -75,14 +75,14 @@ TEST_F(SoundPlayerTest, FirstLaunchStartsTheMusicAndTheTickLoops) {
     EXPECT_EQ(SettingController::Sound, 1);
     EXPECT_EQ(SettingController::Music, 1);
     EXPECT_EQ(SettingController::Vibration, 1);
-    ASSERT_NE(player_->NhacNen, nullptr);
+    ASSERT_NE(player_->Music, nullptr);
     ASSERT_NE(player_->Alert, nullptr);
     struct Loop {
         AudioSource* source;
         AudioClip* clip;
         const char* objectName;
     };
-    for (const Loop& l : {Loop{player_->NhacNen, player_->background, "background"},
+    for (const Loop& l : {Loop{player_->Music, player_->background, "background"},
                           Loop{player_->Alert, player_->TicTic, "SoundController"}}) {
         ASSERT_NE(l.clip, nullptr) << l.objectName;
         EXPECT_EQ(l.source->clip, l.clip);
@@ -94,7 +94,7 @@ TEST_F(SoundPlayerTest, FirstLaunchStartsTheMusicAndTheTickLoops) {
         EXPECT_EQ(l.source->transform()->parent(), player_->transform());
     }
     Frames(60 * 40);  // longer than either clip
-    EXPECT_TRUE(player_->NhacNen->isPlaying());
+    EXPECT_TRUE(player_->Music->isPlaying());
     EXPECT_TRUE(player_->Alert->isPlaying());
     EXPECT_EQ(Children(), 2);
 }
@@ -111,7 +111,7 @@ TEST_F(SoundPlayerTest, MusicHoldsWhileTheGameIsInTheBackground) {
     EXPECT_EQ(mixer_->Count("pause all"), 1);
     EXPECT_EQ(mixer_->Count("resume all"), 1);
     EXPECT_EQ(mixer_->Count("play"), plays);
-    EXPECT_TRUE(player_->NhacNen->isPlaying());
+    EXPECT_TRUE(player_->Music->isPlaying());
 }
 
 TEST_F(SoundPlayerTest, SwitchesAreReadOnceAtCreationAsStored) {
@@ -162,7 +162,7 @@ TEST_F(SoundPlayerTest, WithSoundOffNoEffectObjectIsMade) {
 
 TEST_F(SoundPlayerTest, MusicOffKeepsTheLoopAtVolumeZeroAndTurningItUpKeepsTheSameSource) {
     Launch({{"Music", 0}});
-    AudioSource* music = player_->NhacNen;
+    AudioSource* music = player_->Music;
     ASSERT_NE(music, nullptr);
     EXPECT_EQ(music->volume, 0.0f);
     EXPECT_TRUE(music->isPlaying());
@@ -170,7 +170,7 @@ TEST_F(SoundPlayerTest, MusicOffKeepsTheLoopAtVolumeZeroAndTurningItUpKeepsTheSa
     const int plays = mixer_->Count("play");
     music->volume = static_cast<float>(1);
     Frames(1);
-    EXPECT_EQ(player_->NhacNen, music);
+    EXPECT_EQ(player_->Music, music);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_EQ(mixer_->Count("play"), plays) << "not restarted";
     ASSERT_EQ(mixer_->Count("volume"), 1);
@@ -228,19 +228,19 @@ TEST_F(SoundPlayerTest, AOneShotStandsAtItsPositionUnderThePlayer) {
 
 TEST_F(SoundPlayerTest, NoClipOrAZeroVolumeMakesNothing) {
     Launch();
-    AudioSource* music = player_->NhacNen;
+    AudioSource* music = player_->Music;
     const int before = Children();
     player_->PlayOneShotClipAt(nullptr, {0, 0, 0}, 1, "none");
     player_->PlayOneShotClipAt(player_->Click, {0, 0, 0}, 0.0f, "silent");
     player_->PlayLoopShotClipAt(nullptr, {0, 0, 0}, 1, "no loop");
     EXPECT_EQ(Children(), before);
-    EXPECT_EQ(player_->NhacNen, music);
+    EXPECT_EQ(player_->Music, music);
     player_->PlayOneShotClipAt(player_->Click, {0, 0, 0}, 0.01f, "quiet");
     EXPECT_EQ(Children(), before + 1);
-    // A new loop replaces NhacNen; the old one plays on until someone stops it.
+    // A new loop replaces Music; the old one plays on until someone stops it.
     player_->PlayLoopShotClipAt(player_->background, {0, 0, 0}, 1, "again", true);
-    EXPECT_NE(player_->NhacNen, music);
-    EXPECT_EQ(player_->NhacNen->gameObject()->name(), "again");
+    EXPECT_NE(player_->Music, music);
+    EXPECT_EQ(player_->Music->gameObject()->name(), "again");
 }
 
 TEST_F(SoundPlayerTest, HapticPulsesFollowTheVibrationSwitch) {
@@ -275,7 +275,7 @@ TEST_F(SoundPlayerTest, WithoutItsClipsThePlayerStillRunsAndPlaysNothing) {
     TempFolder empty;
     LogCapture log;
     Launch({}, empty.path().string());
-    EXPECT_EQ(player_->NhacNen, nullptr);
+    EXPECT_EQ(player_->Music, nullptr);
     ASSERT_NE(player_->Alert, nullptr) << "the tick source exists for the clock to drive";
     EXPECT_FALSE(player_->Alert->isPlaying());
     player_->PlaySoundClick();

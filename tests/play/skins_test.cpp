@@ -44,8 +44,8 @@ struct SkinState : PlayLoopTest {
 };
 
 TEST_F(SkinState, UnlockKeepsRepeatsAsTheyCome) {
-    static_cast<SkinWallet&>(game()).UnlockSkill(5);
-    static_cast<SkinWallet&>(game()).UnlockSkill(5);
+    static_cast<SkinWallet&>(game()).UnlockSkin(5);
+    static_cast<SkinWallet&>(game()).UnlockSkin(5);
     EXPECT_EQ(game().skins().owned(), (std::vector<int>{0, 5, 5}));
     EXPECT_EQ(Stored(*play.store, "UnlockedSkins"), (std::vector<int>{0, 5, 5}));
 }

@@ -113,7 +113,7 @@ TEST(PlayDriver, ButtonPressesTheVisibleOneAndExplainsWhenItCannot) {
     ASSERT_EQ(s.Do("frames 20"), "");
     EXPECT_EQ(s.Dump()["popups"], nlohmann::json::array({"PopupContinue"}));
     ASSERT_EQ(s.Do("button ButtonCancel"), "") << "by object name";
-    EXPECT_TRUE(popup->Che->activeSelf());
+    EXPECT_TRUE(popup->blocker->activeSelf());
     EXPECT_NE(s.Do("button OnButtonCancel").find("is covered"), std::string::npos)
         << "the blocker takes the press during the fade-out";
     ASSERT_EQ(s.Do("frames 20"), "");

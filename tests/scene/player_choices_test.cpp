@@ -171,7 +171,7 @@ TEST_F(PlayerChoices, SixSwitchesFitSmallAndTallScreensAndArePressedThroughTheDr
         std::vector<std::string> names;
         for (const char* handler : {"OnButtonSound", "OnButtonMusic", "OnButtonVibration", "OnButtonRelaxed",
                                     "OnButtonPictureAssist", "OnButtonLessMotion", "OnButtonBack", "OnButtonHome",
-                                    "OnButtonRestart", "OnButtonChinhSach"}) {
+                                    "OnButtonRestart", "OnButtonPrivacy"}) {
             Button* button = events.FindButton(handler);
             ASSERT_NE(button, nullptr) << handler;
             glm::vec2 point{0.0f};

@@ -27,10 +27,10 @@ TEST(PopupScene, PopupsStartHiddenWithTheirPartsAndButtonsByHandler) {
     for (const Behaviour* p : {static_cast<const Behaviour*>(cont), static_cast<const Behaviour*>(victory),
                                static_cast<const Behaviour*>(confirm)})
         EXPECT_FALSE(p->gameObject()->activeSelf()) << p->gameObject()->name();
-    ASSERT_TRUE(cont->Group && cont->Che && victory->Group && victory->Che);
+    ASSERT_TRUE(cont->Group && cont->blocker && victory->Group && victory->blocker);
     ASSERT_TRUE(victory->Win1 && victory->Win2 && victory->TextTime);
-    EXPECT_FALSE(cont->Che->activeSelf());
-    EXPECT_EQ(cont->gameObject()->transform()->children().back()->gameObject(), cont->Che)
+    EXPECT_FALSE(cont->blocker->activeSelf());
+    EXPECT_EQ(cont->gameObject()->transform()->children().back()->gameObject(), cont->blocker)
         << "the blocker lies over the buttons";
 
     const Canvas* canvas = cont->gameObject()->transform()->parent()->gameObject()->GetComponent<Canvas>();

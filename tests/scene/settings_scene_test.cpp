@@ -74,8 +74,8 @@ TEST_F(SettingsScene, GearInTheTopBarOpensTheHiddenPopupOverTheBoard) {
     auto* game = s->scene.Find("GameController")->GetComponent<GameController>();
     EXPECT_EQ(game->screens().popups().settings, popup);
     EXPECT_FALSE(popup->gameObject()->activeSelf());
-    ASSERT_TRUE(popup->CanvasGroup && popup->Che && popup->ObjectSoundOn && popup->ObjectMusicOn && popup->ObjectVibrationOn);
-    EXPECT_EQ(popup->gameObject()->transform()->children().back()->gameObject(), popup->Che)
+    ASSERT_TRUE(popup->CanvasGroup && popup->blocker && popup->ObjectSoundOn && popup->ObjectMusicOn && popup->ObjectVibrationOn);
+    EXPECT_EQ(popup->gameObject()->transform()->children().back()->gameObject(), popup->blocker)
         << "the blocker lies over the buttons";
     const Canvas* canvas = popup->gameObject()->transform()->parent()->gameObject()->GetComponent<Canvas>();
     const Canvas* popups = s->scene.Find("PopupCanvas")->GetComponent<Canvas>();
@@ -83,7 +83,7 @@ TEST_F(SettingsScene, GearInTheTopBarOpensTheHiddenPopupOverTheBoard) {
     EXPECT_GE(canvas->sortingOrder, popups->sortingOrder) << "settings stay over the result popups";
     for (const char* handler : {"OnButtonSound", "OnButtonMusic", "OnButtonVibration", "OnButtonRelaxed",
                                 "OnButtonPictureAssist", "OnButtonLessMotion", "OnButtonBack", "OnButtonHome",
-                                "OnButtonRestart", "OnButtonChinhSach"}) {
+                                "OnButtonRestart", "OnButtonPrivacy"}) {
         std::vector<Button*> buttons;
         popup->gameObject()->GetComponentsInChildren(buttons, true);
         const auto found = std::count_if(buttons.begin(), buttons.end(), [&](Button* b) { return b->onClick.HasListener(handler); });
@@ -133,7 +133,7 @@ TEST_F(SettingsScene, SwitchesThroughTheDriverAreStoredAndBackResumesPlay) {
     auto links = std::make_unique<HeadlessLinkOpener>();
     HeadlessLinkOpener* opened = links.get();
     s->scene.System<LinkSystem>().Use(std::move(links));
-    ASSERT_EQ(s->Do("button OnButtonChinhSach"), "");
+    ASSERT_EQ(s->Do("button OnButtonPrivacy"), "");
     ASSERT_EQ(s->Do("frames 1"), "");
     EXPECT_EQ(opened->openCount(), 1);
     EXPECT_EQ(opened->lastLink(), popup->privacyLink);

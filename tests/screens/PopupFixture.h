@@ -58,8 +58,8 @@ struct PopupScene {
         SceneObject* root = scene.CreateObject(name);
         P* popup = root->AddComponent<P>();
         popup->Group = root->AddComponent<CanvasGroup>();
-        popup->Che = scene.CreateObject("Che", root->transform());
-        popup->Che->SetActive(false);
+        popup->blocker = scene.CreateObject("Blocker", root->transform());
+        popup->blocker->SetActive(false);
         root->SetActive(false);
         return popup;
     }

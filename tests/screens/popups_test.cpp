@@ -23,22 +23,22 @@ void ExpectFadeIn(PopupScene& s, P* popup) {
     }
     s.Frames(2);
     EXPECT_EQ(popup->Group->alpha, 1.0f);
-    EXPECT_FALSE(popup->Che->activeSelf());
+    EXPECT_FALSE(popup->blocker->activeSelf());
 }
 
 // Starts a hide and checks the fade-out: blocker up and popup on until the end, then both off.
 template <typename P, typename Outcome>
 void ExpectFadeOut(PopupScene& s, P* popup, Outcome typeHide) {
     popup->Hide(typeHide);
-    EXPECT_TRUE(popup->Che->activeSelf());
+    EXPECT_TRUE(popup->blocker->activeSelf());
     EXPECT_EQ(popup->Group->alpha, 1.0f);
     s.Frames(9);
     EXPECT_NEAR(popup->Group->alpha, 0.5f, 1e-3f);
-    EXPECT_TRUE(popup->Che->activeSelf());
+    EXPECT_TRUE(popup->blocker->activeSelf());
     EXPECT_TRUE(popup->gameObject()->activeSelf());
     s.Frames(10);
     EXPECT_EQ(popup->Group->alpha, 0.0f);
-    EXPECT_FALSE(popup->Che->activeSelf());
+    EXPECT_FALSE(popup->blocker->activeSelf());
     EXPECT_FALSE(popup->gameObject()->activeSelf());
 }
 
@@ -79,7 +79,7 @@ TEST(PopupContinue, ContinuingCostsFiveHundredStarsStoredAtOnce) {
         s.popupContinue->OnButtonContinue();
         EXPECT_EQ(s.game->wallet().stars(), c.left) << c.stars;
         EXPECT_EQ(label->text, std::to_string(c.left)) << c.stars;
-        EXPECT_EQ(s.popupContinue->Che->activeSelf(), c.pays) << c.stars;
+        EXPECT_EQ(s.popupContinue->blocker->activeSelf(), c.pays) << c.stars;
         if (c.pays) {
             EXPECT_EQ(s.prefs->GetInt("TotalStar", -1), c.left) << "stored before the fade ends";
             EXPECT_EQ(s.popupContinue->TypeHide, ContinueOutcome::Continue);
@@ -123,7 +123,7 @@ TEST(PopupContinue, ShowDuringTheFadeOutKeepsThePopupUpAndDropsTheOutcome) {
     s.popupContinue->Hide(ContinueOutcome::GiveUp);
     s.Frames(5);
     s.popupContinue->Show();
-    EXPECT_FALSE(s.popupContinue->Che->activeSelf()) << "a blocker left up would swallow every press";
+    EXPECT_FALSE(s.popupContinue->blocker->activeSelf()) << "a blocker left up would swallow every press";
     s.Frames(40);
     EXPECT_TRUE(s.popupContinue->gameObject()->activeSelf());
     EXPECT_EQ(s.popupContinue->Group->alpha, 1.0f);
@@ -136,10 +136,10 @@ TEST(PopupContinue, HideToHomeOnlyClosesAndKeepsTypeHide) {
     s.popupContinue->Show();
     s.Frames(20);
     s.popupContinue->HideToHome();
-    EXPECT_TRUE(s.popupContinue->Che->activeSelf());
+    EXPECT_TRUE(s.popupContinue->blocker->activeSelf());
     s.Frames(20);
     EXPECT_FALSE(s.popupContinue->gameObject()->activeSelf());
-    EXPECT_FALSE(s.popupContinue->Che->activeSelf());
+    EXPECT_FALSE(s.popupContinue->blocker->activeSelf());
     EXPECT_TRUE(s.events.empty()) << "going home is not a give-up";
 }
 
@@ -163,10 +163,10 @@ TEST(PopupVictory, FadesWithoutTouchingPlayAndItsButtonsChooseNextOrReplay) {
     s.Frames(19);
     s.popupVictory->OnButtonNext();
     EXPECT_EQ(s.popupVictory->typeHide(), VictoryOutcome::NextLevel);
-    EXPECT_TRUE(s.popupVictory->Che->activeSelf());
+    EXPECT_TRUE(s.popupVictory->blocker->activeSelf());
     s.Frames(19);
     EXPECT_FALSE(s.popupVictory->gameObject()->activeSelf());
-    EXPECT_FALSE(s.popupVictory->Che->activeSelf());
+    EXPECT_FALSE(s.popupVictory->blocker->activeSelf());
     EXPECT_EQ(s.level->currentLevel, 8);
     EXPECT_EQ(s.prefs->GetInt("CurrentLevel"), 8);
 }

@@ -78,10 +78,11 @@ TEST_F(PressMessages, APrivacyLinkNoBrowserOpensShowsItsAddress) {
     const std::string link = s->scene.Find("PopupSetting")->GetComponent<SettingController>()->privacyLink;
     ASSERT_FALSE(link.empty());
     s->scene.System<LinkSystem>().Use(std::make_unique<HeadlessLinkOpener>());
-    ASSERT_EQ(s->Do("button OnButtonChinhSach"), "");
+    ASSERT_EQ(s->Do("button OnButtonPrivacy"), "");
     ASSERT_EQ(s->Do("frames 1"), "");
     EXPECT_EQ(TextOf("PopupSetting", "LinkNotice"), "") << "opened: nothing to say";
     s->scene.System<LinkSystem>().Use(std::make_unique<NoBrowser>());
+    // The handler's old name, which scripts written before the rename use, presses the same button.
     ASSERT_EQ(s->Do("button OnButtonChinhSach"), "");
     ASSERT_EQ(s->Do("frames 1"), "");
     EXPECT_EQ(TextOf("PopupSetting", "LinkNotice"), "No browser opened it: " + link);

@@ -121,8 +121,8 @@ TEST_F(SettingsPopupTest, FirstLaunchHasEverySwitchOnAndThePopupHidden) {
         EXPECT_TRUE(face->activeSelf()) << face->transform()->parent()->gameObject()->name();
     }
     EXPECT_FALSE(Shown());
-    ASSERT_NE(popup_->Che, nullptr);
-    EXPECT_FALSE(popup_->Che->activeSelf());
+    ASSERT_NE(popup_->blocker, nullptr);
+    EXPECT_FALSE(popup_->blocker->activeSelf());
     EXPECT_FALSE(StoredOnDisk("Sound")) << "reading the switches writes nothing";
     popup_->Haptic();
     EXPECT_EQ(haptics_->pulses, std::vector<int>{10}) << "vibration pulses on a first launch";
@@ -169,7 +169,7 @@ TEST_F(SettingsPopupTest, EachToggleFlipsByTheRuleAndIsStoredAtOnce) {
 
 TEST_F(SettingsPopupTest, MusicToggleDrivesTheRunningLoopWithoutRestartingIt) {
     Launch([](PrefStore& store) { store.SetInt("Music", 0); });
-    AudioSource* music = player_->NhacNen;
+    AudioSource* music = player_->Music;
     ASSERT_NE(music, nullptr) << "the loop exists even with music off";
     ASSERT_TRUE(music->isPlaying());
     EXPECT_FLOAT_EQ(music->volume, 0.0f);
@@ -185,7 +185,7 @@ TEST_F(SettingsPopupTest, MusicToggleDrivesTheRunningLoopWithoutRestartingIt) {
     const size_t before = mixer_->calls.size();
     popup_->OnButtonMusic();
     Frames(1);
-    EXPECT_EQ(player_->NhacNen, music);
+    EXPECT_EQ(player_->Music, music);
     EXPECT_TRUE(music->isPlaying());
     EXPECT_FLOAT_EQ(music->volume, 1.0f);
     std::optional<float> applied;
@@ -245,21 +245,21 @@ TEST_F(SettingsPopupTest, ShowAndHideFadeLinearlyAndPauseThePlay) {
     for (size_t i = 0; i < alphas.size(); ++i)
         EXPECT_NEAR(alphas[i], static_cast<float>(i + 1) / 18.0f, 1e-3f) << "frame " << i + 1;
     EXPECT_FLOAT_EQ(Alpha(), 1.0f);
-    EXPECT_FALSE(popup_->Che->activeSelf());
+    EXPECT_FALSE(popup_->blocker->activeSelf());
     Frames(10);
     EXPECT_FALSE(level_->started) << "play stays paused while the popup is open";
 
     popup_->OnButtonBack();
     EXPECT_EQ(popup_->TypeHide, SettingsOutcome::Back);
-    EXPECT_TRUE(popup_->Che->activeSelf());
+    EXPECT_TRUE(popup_->blocker->activeSelf());
     Frames(9);
     EXPECT_NEAR(Alpha(), 0.5f, 1e-3f);
-    EXPECT_TRUE(popup_->Che->activeSelf());
+    EXPECT_TRUE(popup_->blocker->activeSelf());
     EXPECT_TRUE(Shown());
     EXPECT_FALSE(level_->started);
     Frames(9);
     EXPECT_FALSE(Shown());
-    EXPECT_FALSE(popup_->Che->activeSelf());
+    EXPECT_FALSE(popup_->blocker->activeSelf());
     EXPECT_TRUE(level_->started) << "closing resumes play";
 }
 
@@ -273,7 +273,7 @@ TEST_F(SettingsPopupTest, ShowDuringTheFadeOutKeepsThePopupAndDropsTheOutcome) {
     popup_->OnButtonHome();
     Frames(5);
     popup_->ShowSetting();
-    EXPECT_FALSE(popup_->Che->activeSelf());
+    EXPECT_FALSE(popup_->blocker->activeSelf());
     Frames(40);
     EXPECT_TRUE(Shown());
     EXPECT_FLOAT_EQ(Alpha(), 1.0f);
@@ -332,7 +332,7 @@ TEST_F(SettingsPopupTest, PrivacyButtonOpensTheSettingsLinkWithoutAClick) {
     const std::string link = ReadPlaySettings(kContentDir).privacyLink;
     ASSERT_TRUE(IsSafeWebLink(link)) << "the shipped link: " << link;
     EXPECT_EQ(popup_->privacyLink, link);
-    popup_->OnButtonChinhSach();
+    popup_->OnButtonPrivacy();
     EXPECT_EQ(links_->openCount(), 1);
     EXPECT_EQ(links_->lastLink(), link);
     EXPECT_EQ(ClickObjects(), 0);
@@ -344,7 +344,7 @@ TEST_F(SettingsPopupTest, PrivacyButtonOpensTheSettingsLinkWithoutAClick) {
                             "https://x.example:port/", "https://x.example/\xc3\xa9", "ftp://x.example/"}) {
         SCOPED_TRACE(bad);
         popup_->privacyLink = bad;
-        popup_->OnButtonChinhSach();
+        popup_->OnButtonPrivacy();
     }
     EXPECT_EQ(links_->openCount(), 1) << "no refused link reaches the opener";
     EXPECT_EQ(log.Count("open-link: no link is set"), 1);

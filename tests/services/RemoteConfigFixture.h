@@ -73,7 +73,7 @@ protected:
         ASSERT_TRUE(RunUntilLogged(lastLine)) << "never logged: " << lastLine;
         for (int i = 0; i < 3; ++i) Frame();
     }
-    int Interval() const { return PluginController::Instance->time_watchads.load(); }
+    int Interval() const { return PluginController::Instance->timeWatchAds.load(); }
     int Stored() const { return prefs->GetInt("time_watchads", -1); }
 };
 

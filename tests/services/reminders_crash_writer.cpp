@@ -45,8 +45,8 @@ int main(int argc, char** argv) {
     controller->service = std::make_unique<DyingService>(std::move(store), killAt);
     scene.FlushNewBehaviours();
     // The channel alone: a start would also cancel the reminders the kill test put there.
-    controller->m_AndroidNotificationChannel.id = mw::NotificationController::NOTIFICATION_CHANNEL_ID;
-    controller->service->RegisterNotificationChannel(controller->m_AndroidNotificationChannel);
+    controller->androidNotificationChannel.id = mw::NotificationController::NOTIFICATION_CHANNEL_ID;
+    controller->service->RegisterNotificationChannel(controller->androidNotificationChannel);
     while (true) {
         controller->RegisterNotification();
         if (killAt > 0) return 3;  // the kill did not come
