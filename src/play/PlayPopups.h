@@ -26,7 +26,6 @@ struct PlayPopups {
     SettingController* settings = nullptr;
     HomeUI* home = nullptr;
     PopupLevel* levels = nullptr;  // the level selection
-    SceneObject* loading = nullptr;
     PopupPuzzle* puzzles = nullptr;  // the puzzle collection
     PopupPuzzleFragment* fragment = nullptr;  // a won level's new fragment
     // The collection's pictures by sprite name: picture q of puzzle p is element p * 6 + q (the

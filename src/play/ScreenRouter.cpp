@@ -38,14 +38,6 @@ void ScreenRouter::ShowPopupSetting() {
     if (popups_.settings != nullptr) popups_.settings->ShowSetting();
 }
 
-void ScreenRouter::ShowPopupLoading() {
-    if (popups_.loading != nullptr) popups_.loading->SetActive(true);
-}
-
-void ScreenRouter::HidePopupLoading() {
-    if (popups_.loading != nullptr) popups_.loading->SetActive(false);
-}
-
 void ScreenRouter::ShowPopupPuzzle() {
     if (popups_.puzzles != nullptr) popups_.puzzles->Show();
 }

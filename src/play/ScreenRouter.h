@@ -25,8 +25,6 @@ public:
     void ShowPopupLevel();
     void HidePopupLevel();
     void ShowPopupSetting();
-    void ShowPopupLoading();
-    void HidePopupLoading();
     void ShowPopupPuzzle();
     // The fragment popup for `fragmentId`; false when there is no popup to show it.
     bool ShowFragment(int fragmentId);

@@ -86,8 +86,6 @@ public:
 
     bool canBuy() const { return canBuy_; }
     bool scrolling() const { return moving_; }
-    // The content's offset the list scrolls to (its scroll view's offset), while scrolling.
-    float scrollTarget() const { return target_.y; }
     // How many highlights the last lottery flashed before the result.
     int lastTicks() const { return lastTicks_; }
 

@@ -64,7 +64,6 @@ void ClearPlayPointersWhenGone(GameController& game, ChallengeController* challe
     ClearWhenGone(game, popups.settings);
     ClearWhenGone(game, popups.home);
     ClearWhenGone(game, popups.levels);
-    ClearWhenGone(game, popups.loading);
     ClearWhenGone(game, popups.puzzles);
     ClearWhenGone(game, popups.fragment);
     if (challenge == nullptr) return;

@@ -79,6 +79,5 @@ void NotificationController::ScheduleNotificationAndroid(const std::string& titl
     service->SendNotification(n, NOTIFICATION_CHANNEL_ID);
 }
 
-void NotificationController::ScheduleNotificationIOS(const std::string&, const std::string&, std::chrono::seconds) {}
 
 }  // namespace mw

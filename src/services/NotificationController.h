@@ -38,8 +38,6 @@ public:
     void ScheduleNotification(const std::string& title, const std::string& message, std::chrono::seconds timeSpan);
     void ScheduleNotificationAndroid(const std::string& title, const std::string& message,
                                      std::chrono::seconds timeSpan);
-    void ScheduleNotificationIOS(const std::string& title, const std::string& message, std::chrono::seconds timeSpan);
-    static void RequestAuthNoti() {}
 };
 
 }  // namespace mw
