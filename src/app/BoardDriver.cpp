@@ -41,10 +41,10 @@ void AddBoardCommands(Driver& driver) {
         nlohmann::json j;
         j["number"] = level->currentLevel;
         j["started"] = level->started;
-        j["gate"] = level->StartGateOpen();
+        j["gate"] = level->holds.StartGateOpen();
         nlohmann::json holds = nlohmann::json::array();
         for (const auto& [why, name] : kHoldNames)
-            if (level->PlayHeld(why)) holds.push_back(name);
+            if (level->holds.PlayHeld(why)) holds.push_back(name);
         j["holds"] = std::move(holds);
         j["label"] = game != nullptr && game->parts().levelLabel != nullptr ? game->parts().levelLabel->text : std::string();
         j["clock"] = game != nullptr && game->parts().clock != nullptr ? game->parts().clock->text : std::string();

@@ -46,8 +46,10 @@ public:
     float moveTime = 0.5f;
     int currentLevel = 0;
     int maxLevel = 142;
-    // Play runs: the start gate is open and nothing holds play. Written only by RefreshStarted.
+    // Play runs: the start gate is open and nothing holds play. Written only by `holds`.
     bool started = false;
+    // The pause owner: the start gate and the holds of whatever covers play.
+    PlayHolds holds{started};
     bool challenge = false;
     std::vector<int> ListItemCube;
 
@@ -103,16 +105,6 @@ public:
     // the scene has started, the start builds that level instead of the stored one.
     void LoadLevelNumber(int number);
 
-    // The pause owner. A hold taken twice is one hold; a release of a reason not held does nothing.
-    void HoldPlay(PlayHold why);
-    void ReleasePlay(PlayHold why);
-    bool PlayHeld(PlayHold why) const { return (holds_ & Bit(why)) != 0; }
-    bool PlayHeld() const { return holds_ != 0; }
-    // The level's own gate: open once every cube has settled, closed while a board is being built
-    // and once the level is won.
-    void SetStartGate(bool open);
-    bool StartGateOpen() const { return startGate_; }
-
     // The shape editor on this board (the editing mode).
     ShapeEditor editor{*this};
 
@@ -155,10 +147,6 @@ private:
     void FallBackFrom(int level, const std::string& why);
     // The levels that could not be built since the last board was: the fall-back never repeats one.
     std::vector<int> failedLevels_;
-    static constexpr std::uint32_t Bit(PlayHold why) { return 1u << static_cast<unsigned>(why); }
-    void RefreshStarted() { started = startGate_ && holds_ == 0; }
-    bool startGate_ = false;
-    std::uint32_t holds_ = 0;
 
 
     [[maybe_unused]] int currentChallenge = 0;

@@ -148,31 +148,16 @@ bool LevelController::CheckStart() const {
     return true;
 }
 
-void LevelController::HoldPlay(PlayHold why) {
-    holds_ |= Bit(why);
-    RefreshStarted();
-}
-
-void LevelController::ReleasePlay(PlayHold why) {
-    holds_ &= ~Bit(why);
-    RefreshStarted();
-}
-
-void LevelController::SetStartGate(bool open) {
-    startGate_ = open;
-    RefreshStarted();
-}
-
 bool LevelController::CheckEndGame() const { return std::none_of(blocks.begin(), blocks.end(), HoldsItem); }
 
 void LevelController::Update() {
     if (checkingInteract && CheckStart()) {
-        SetStartGate(true);
+        holds.SetStartGate(true);
         checkingInteract = false;
     }
     if (started && CheckEndGame() && challenge && onChallengeCleared) {
         // A challenge stage is no level: it records no win and moves no level on.
-        SetStartGate(false);
+        holds.SetStartGate(false);
         onChallengeCleared();
         return;
     }
@@ -192,14 +177,14 @@ void LevelController::Update() {
             }
             if (transaction && !transaction->Commit()) Log::Error("the won level could not be stored");
         }
-        SetStartGate(false);
+        holds.SetStartGate(false);
         if (events != nullptr) events->OnVictory();
     }
 }
 
 void LevelController::ClearAllBlock(bool /*reloadEndless*/) {
     checkingInteract = false;
-    SetStartGate(false);
+    holds.SetStartGate(false);
     blocks.clear();
     blockList.clear();
     pool.FreeAll();

@@ -210,7 +210,7 @@ void ChallengeController::Tap(Block& cube) {
 void ChallengeController::OnCleared() {
     if (!InStage() || won_ || game == nullptr) return;
     won_ = true;
-    levelController->SetStartGate(false);
+    levelController->holds.SetStartGate(false);
     game->ShowPopupNext(true, stage_, true);
     if (popupComplete != nullptr) popupComplete->ShowFx(game->lastCoinAdd(), true, true);
 }

@@ -36,9 +36,9 @@ void GameController::OnLevelLeft() {
 void GameController::CoverPlay(bool covered) {
     if (levelController == nullptr) return;
     if (covered)
-        levelController->HoldPlay(PlayHold::Advert);
+        levelController->holds.HoldPlay(PlayHold::Advert);
     else
-        levelController->ReleasePlay(PlayHold::Advert);
+        levelController->holds.ReleasePlay(PlayHold::Advert);
 }
 
 int GameController::PlayedLevel() const { return levelController != nullptr ? levelController->currentLevel : 0; }

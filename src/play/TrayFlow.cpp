@@ -117,13 +117,13 @@ void TrayFlow::CountMatch() {
 
 void TrayFlow::ShowContinue() {
     // The lost attempt is held until the continue popup carries out its outcome.
-    if (LevelController* level = level_; level != nullptr) level->HoldPlay(PlayHold::ContinuePopup);
+    if (LevelController* level = level_; level != nullptr) level->holds.HoldPlay(PlayHold::ContinuePopup);
     screens_.OpenContinueOffer();
 }
 
 void TrayFlow::SaveLife() {
     // The attempt goes on: the continue's hold goes (the popup, if any, has closed).
-    if (LevelController* level = level_; level != nullptr) level->ReleasePlay(PlayHold::ContinuePopup);
+    if (LevelController* level = level_; level != nullptr) level->holds.ReleasePlay(PlayHold::ContinuePopup);
     ContinueLevel();
 }
 

@@ -24,7 +24,7 @@ void Click(const PlayContext& peers) {
 void HomeUI::Show() {
     StopSequences();
     LevelController* level = peers().level.get();
-    if (level != nullptr) level->HoldPlay(PlayHold::Home);
+    if (level != nullptr) level->holds.HoldPlay(PlayHold::Home);
     if (group != nullptr) group->blocksRaycasts = true;
     gameObject()->SetActive(true);
     if (btnContinue != nullptr) btnContinue->SetActive(false);
@@ -33,7 +33,7 @@ void HomeUI::Show() {
 
 void HomeUI::HideFx() {
     if (btnContinue != nullptr) btnContinue->SetActive(false);
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Home);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::Home);
     if (group != nullptr) group->blocksRaycasts = false;
     StopSequences();
     if (!gameObject()->activeInHierarchy()) {
@@ -111,7 +111,7 @@ bool HomeUI::showing() const { return gameObject()->activeSelf() && hide_ == 0; 
 
 void HomeUI::OnDisable() {
     show_ = hide_ = 0;
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Home);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::Home);
 }
 
 }  // namespace mw

@@ -19,13 +19,13 @@ void PopupChallenge::RefreshTicks() {
 }
 
 void PopupChallenge::Show() {
-    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::Screen);
+    if (LevelController* level = peers().level.get()) level->holds.HoldPlay(PlayHold::Screen);
     RefreshTicks();
     slide_.In(*this);
 }
 
 void PopupChallenge::HideFx() {
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Screen);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::Screen);
     if (!gameObject()->activeInHierarchy()) return;
     slide_.Out(*this, [this] { Hide(); });
 }
@@ -45,7 +45,7 @@ void PopupChallenge::OnButtonStage(int index) {
 }
 
 void PopupChallenge::OnDisable() {
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Screen);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::Screen);
 }
 
 }  // namespace mw

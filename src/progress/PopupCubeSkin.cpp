@@ -80,12 +80,12 @@ void PopupCubeSkin::OnDisable() {
     // Switched off in any way while the lottery ran (its sequence stopped with it): nothing was paid,
     // and the shop must not stay locked in the lottery.
     SetUnlocking(false);
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::SkinShop);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::SkinShop);
 }
 
 void PopupCubeSkin::Show(std::function<void()> closed) {
     onClosed = std::move(closed);
-    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::SkinShop);
+    if (LevelController* level = peers().level.get()) level->holds.HoldPlay(PlayHold::SkinShop);
     slide_.In(*this);
 }
 

@@ -57,13 +57,13 @@ void PopupLevel::Start() {
 }
 
 void PopupLevel::Show() {
-    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::LevelSelect);
+    if (LevelController* level = peers().level.get()) level->holds.HoldPlay(PlayHold::LevelSelect);
     slide_.In(*this);
 }
 
 void PopupLevel::HideFx() {
     // Play may run as the popup slides away: the level it started is already building.
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::LevelSelect);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::LevelSelect);
     if (!gameObject()->activeInHierarchy()) return;
     slide_.Out(*this, [this] { Hide(); });
 }
@@ -90,7 +90,7 @@ void PopupLevel::OnButtonBack() {
 }
 
 void PopupLevel::OnDisable() {
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::LevelSelect);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::LevelSelect);
 }
 
 }  // namespace mw

@@ -26,7 +26,7 @@ void PopupPuzzle::Start() {
 }
 
 void PopupPuzzle::Show() {
-    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->holds.HoldPlay(PlayHold::Puzzles);
     const bool wasOn = gameObject()->activeSelf();
     slide_.In(*this);
     // Switched on just now, every picture set its covers; already up, they are read again here.
@@ -48,7 +48,7 @@ void PopupPuzzle::Refresh() {
 }
 
 void PopupPuzzle::HideFx() {
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::Puzzles);
     if (!gameObject()->activeInHierarchy()) return;
     slide_.Out(*this, [this] { Hide(); });
 }
@@ -62,7 +62,7 @@ void PopupPuzzle::OnButtonBack() {
 }
 
 void PopupPuzzle::OnDisable() {
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::Puzzles);
 }
 
 }  // namespace mw

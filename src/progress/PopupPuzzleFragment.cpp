@@ -28,7 +28,7 @@ void PopupPuzzleFragment::Show(int fragmentId) {
     StopSequences();
     fragmentId_ = fragmentId;
     const int puzzle = fragmentId / 100, pic = (fragmentId % 100) / 10;
-    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->holds.HoldPlay(PlayHold::Puzzles);
     if (picture != nullptr) picture->gameObject()->SetActive(false);
     if (btnContinue != nullptr) btnContinue->SetActive(false);
     gameObject()->SetActive(true);
@@ -126,7 +126,7 @@ void PopupPuzzleFragment::StopSequences() {
 void PopupPuzzleFragment::OnDisable() {
     show_ = lift_ = hide_ = 0;
     PutBackLiftedCover();
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::Puzzles);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::Puzzles);
 }
 
 }  // namespace mw

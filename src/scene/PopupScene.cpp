@@ -332,7 +332,7 @@ void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
         if (auto* reason = popups.popupContinue->gameObject()->GetComponent<LossReason>()) reason->game = owner;
     game.scene().System<OpenScreens>().whenNoneOpen = [owner] {
         GameController* game = owner.get();
-        if (game == nullptr || game->levelController == nullptr || game->levelController->PlayHeld()) return;
+        if (game == nullptr || game->levelController == nullptr || game->levelController->holds.PlayHeld()) return;
         game->screens().ShowPopupSetting();
     };
     if (popups.popupVictory == nullptr || popups.popupComplete == nullptr) return;

@@ -7,9 +7,9 @@ namespace mw {
 void HoldCurrentPlay(LevelController* level, PlayHold why, bool hold) {
     if (level == nullptr) return;
     if (hold)
-        level->HoldPlay(why);
+        level->holds.HoldPlay(why);
     else
-        level->ReleasePlay(why);
+        level->holds.ReleasePlay(why);
 }
 
 }  // namespace mw

@@ -86,7 +86,7 @@ void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
         line.insert(line.begin(), '+');
         coinText->text.swap(line);
     }
-    if (LevelController* level = peers().level.get()) level->HoldPlay(PlayHold::CompleteCard);
+    if (LevelController* level = peers().level.get()) level->holds.HoldPlay(PlayHold::CompleteCard);
     show_ = StartCoroutine(ShowAnim());
 }
 
@@ -181,7 +181,7 @@ Sequence PopupComplete::HideAnim() {
 }
 
 void PopupComplete::ReleaseHold() {
-    if (LevelController* level = peers().level.get()) level->ReleasePlay(PlayHold::CompleteCard);
+    if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::CompleteCard);
 }
 
 void PopupComplete::OnDisable() { ReleaseHold(); }

@@ -80,7 +80,7 @@ protected:
         level = scene->CreateObject("LevelController")->AddComponent<LevelController>();
         level->SetEnabled(false);
         level->currentLevel = currentLevel;
-        level->SetStartGate(true);
+        level->holds.SetStartGate(true);
         game = scene->CreateObject("GameController")->AddComponent<GameController>();
         game->SetEnabled(false);
         game->UseLevel(level);

@@ -71,11 +71,11 @@ TEST(LevelTools, WrongMovesCountOnlyWhilePlayRunsAndStopAtFive) {
     s.Do("frames 90");
     for (SceneObject* l : lives) EXPECT_NEAR(l->transform()->localScale().x, 0.9f, 1e-3f);
 
-    level->HoldPlay(PlayHold::Screen);
+    level->holds.HoldPlay(PlayHold::Screen);
     level->challengeMarks.ChallengeWrongMove();
     EXPECT_EQ(level->challengeMarks.WrongMoves(), 0);
     EXPECT_FALSE(marks[4]->activeSelf());
-    level->ReleasePlay(PlayHold::Screen);
+    level->holds.ReleasePlay(PlayHold::Screen);
 
     level->challengeMarks.ChallengeWrongMove();
     EXPECT_TRUE(marks[4]->activeSelf());  // the marks light from the last to the first

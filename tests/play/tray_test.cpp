@@ -179,7 +179,7 @@ TEST_F(TrayTest, DragTurnsTheStackAndTapsWaitForPlay) {
     EXPECT_GT(glm::length(game().stack().stack().body->angularVelocity), 0.0f);
     EXPECT_FLOAT_EQ(game().stack().stack().body->angularDrag, 4.0f);
 
-    play.level().HoldPlay(PlayHold::Settings);
+    play.level().holds.HoldPlay(PlayHold::Settings);
     play.Seconds(2);
     const glm::vec2 r = play.TapPoint(play.Cell(2));
     play.Press(r, r);

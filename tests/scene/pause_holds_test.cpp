@@ -48,10 +48,10 @@ TEST(PlayHolds, EachReasonReleasesOnlyItsOwnHold) {
         for (size_t i = 0; i < c.steps.size(); ++i) {
             const Step& s = c.steps[i];
             switch (s.op) {
-            case '+': level->HoldPlay(s.why); break;
-            case '-': level->ReleasePlay(s.why); break;
-            case 'G': level->SetStartGate(true); break;
-            case 'g': level->SetStartGate(false); break;
+            case '+': level->holds.HoldPlay(s.why); break;
+            case '-': level->holds.ReleasePlay(s.why); break;
+            case 'G': level->holds.SetStartGate(true); break;
+            case 'g': level->holds.SetStartGate(false); break;
             }
             EXPECT_EQ(level->started, s.runsAfter) << "after step " << i + 1;
         }

@@ -207,9 +207,9 @@ TEST(PopupComplete, PlayStaysStoppedUnderTheCardUntilItsContinue) {
     Show(card, Form::Level, 10);
     s.Frames(40);
     // The next level settles and an interstitial closes over the card: it still holds play.
-    s.level->SetStartGate(true);
-    s.level->HoldPlay(PlayHold::Advert);
-    s.level->ReleasePlay(PlayHold::Advert);
+    s.level->holds.SetStartGate(true);
+    s.level->holds.HoldPlay(PlayHold::Advert);
+    s.level->holds.ReleasePlay(PlayHold::Advert);
     s.Frames(1);
     EXPECT_FALSE(s.level->started);
     card->HideFx();

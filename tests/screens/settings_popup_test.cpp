@@ -232,7 +232,7 @@ TEST_F(SettingsPopupTest, VibrationOffStopsBothPulses) {
 // presses during the fade-out only.
 TEST_F(SettingsPopupTest, ShowAndHideFadeLinearlyAndPauseThePlay) {
     Launch();
-    level_->SetStartGate(true);
+    level_->holds.SetStartGate(true);
     game_->screens().ShowPopupSetting();
     EXPECT_TRUE(Shown());
     EXPECT_FALSE(level_->started);
@@ -265,7 +265,7 @@ TEST_F(SettingsPopupTest, ShowAndHideFadeLinearlyAndPauseThePlay) {
 
 TEST_F(SettingsPopupTest, ShowDuringTheFadeOutKeepsThePopupAndDropsTheOutcome) {
     Launch();
-    level_->SetStartGate(true);
+    level_->holds.SetStartGate(true);
     bool home = false;
     popup_->showHome = [&home] { home = true; };
     popup_->ShowSetting();
@@ -290,7 +290,7 @@ TEST_F(SettingsPopupTest, ClosingResumesOnlyPlayThatWasRunning) {
     for (const bool wasRunning : {true, false}) {
         SCOPED_TRACE(wasRunning ? "opened during play" : "opened while play was stopped");
         Launch();
-        level_->SetStartGate(wasRunning);
+        level_->holds.SetStartGate(wasRunning);
         popup_->ShowSetting();
         Frames(20);
         popup_->OnButtonBack();
@@ -302,7 +302,7 @@ TEST_F(SettingsPopupTest, ClosingResumesOnlyPlayThatWasRunning) {
 
 TEST_F(SettingsPopupTest, HomeClosesAndHandsOverToTheHomeScreenWhenThereIsOne) {
     Launch();
-    level_->SetStartGate(true);
+    level_->holds.SetStartGate(true);
     popup_->ShowSetting();
     Frames(20);
     popup_->OnButtonHome();
