@@ -47,7 +47,7 @@ void AddChallengeCommands(Driver& driver) {
             return j;
         }
         j["stage"] = challenge->stageIndex() + 1;
-        j["wrongMoves"] = level->challengeMarks.WrongMoves();
+        j["wrongMoves"] = level->challengeBoard.WrongMoves();
         nlohmann::json cubes = nlohmann::json::array();
         for (size_t cell = 0; cell < level->blocks.size(); ++cell)
             if (const int arrow = challenge->ArrowAt(static_cast<int>(cell)))

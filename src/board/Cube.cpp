@@ -50,6 +50,12 @@ void Cube::StopFlyIn() {
     delayTime = 0;
 }
 
+float Cube::GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z) {
+    auto axis = [](int size, float v) { return size % 2 == 0 && v >= 0 ? std::abs(v + 1) : std::abs(v); };
+    const float d = (axis(sizeX, x) + axis(sizeY, y) + axis(heightZ, z)) * 0.15f / 10.0f;
+    return d == 0.0f ? 0.01f : d;
+}
+
 void Cube::StartFlyIn(float delay) {
     delayTime = delay;
     SetIdle(false);

@@ -31,6 +31,9 @@ public:
     virtual void ResetBlock();
     // The fly-in onto the board starts after `delay` seconds (delayTime).
     void StartFlyIn(float delay);
+    // The fly-in delay of a cube at grid position (x, y, z) of a sizeX x sizeY x heightZ board:
+    // 0.15 s for every 10 units from the centre, 0.01 s at the very centre.
+    static float GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z);
     bool flyingIn() const { return movingToPos1; }
     // Leaves the board for good (the challenge's escape booster): play flies it away.
     virtual void MoveAway() = 0;

@@ -5,7 +5,7 @@
 
 #include "board/Catalogue.h"
 #include "board/LevelCatalogue.h"
-#include "board/ChallengeMarks.h"
+#include "board/ChallengeBoard.h"
 #include "board/CubePool.h"
 #include "board/LevelEvents.h"
 #include "board/PictureMarks.h"
@@ -77,9 +77,6 @@ public:
     void SetLevel(bool isRestore);
     // Empties the board before a new load; every pooled cube is switched off.
     void ClearAllBlock(bool reloadEndless = false);
-    // The fly-in delay of a cube at grid position (x, y, z): 0.15 s for every 10 units from the
-    // centre, 0.01 s at the very centre.
-    static float GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z);
     // The level that follows `level`: the next one, or level 1 again after the last (maxLevel - 1).
     int NextLevelAfter(int level) const;
     void GetNextLevel();
@@ -108,22 +105,15 @@ public:
     // The shape editor on this board (the editing mode).
     ShapeEditor editor{*this};
 
-    // A challenge stage's marks over the board.
-    ChallengeMarks challengeMarks{*this};
+    // What a challenge stage adds to the board: its arrow rules and its marks.
+    ChallengeBoard challengeBoard{*this};
 
-    // The arrow rules (LevelControllerTools.cpp).
-    // Called instead of the win when the board of a challenge stage is cleared.
-    std::function<void()> onChallengeCleared;
-    // Whether the cube in cell `id` could slide out of the board along arrow `type` (anything but
-    // an arrow, 0 or 7, is free).
-    bool CheckFreeToMove(int id, int type) const;
-    // Lets up to three free arrow cubes leave, one a pass, each with its fly-away.
-    void AutoEscape();
 
     // The boards built so far (SetLevel calls): the screens that follow a new board watch it.
     int boardsBuilt() const { return boardsBuilt_; }
 
 private:
+    friend class ChallengeBoard;
     // The level-load sequence: waits for the catalogue, then writes the board grid of currentLevel.
     Sequence BuildLevelFromCatalogue();
     // No cube left on the board.

@@ -75,7 +75,7 @@ void LevelController::SetLevel(bool isRestore) {
         b->targetPos = p;
         b->targetRot = glm::vec3(0);
         b->Turn = 0;
-        b->StartFlyIn(GetDelayTime(xSize, ySize, height, p.x, p.y, p.z));
+        b->StartFlyIn(Cube::GetDelayTime(xSize, ySize, height, p.x, p.y, p.z));
         b->moveTime = moveTime;
         blockList.push_back(obj);
         obj->SetActive(true);
@@ -131,12 +131,6 @@ void LevelController::ForgetCube(SceneObject* cube) {
     pool.Forget(cube);
 }
 
-float LevelController::GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, float z) {
-    auto axis = [](int size, float v) { return size % 2 == 0 && v >= 0 ? std::abs(v + 1) : std::abs(v); };
-    const float d = (axis(sizeX, x) + axis(sizeY, y) + axis(heightZ, z)) * 0.15f / 10.0f;
-    return d == 0.0f ? 0.01f : d;
-}
-
 bool LevelController::CheckStart() const {
     for (SceneObject* obj : blockList) {
         const Cube* b = obj->GetComponent<Cube>();
@@ -155,10 +149,10 @@ void LevelController::Update() {
         holds.SetStartGate(true);
         checkingInteract = false;
     }
-    if (started && CheckEndGame() && challenge && onChallengeCleared) {
+    if (started && CheckEndGame() && challenge && challengeBoard.onChallengeCleared) {
         // A challenge stage is no level: it records no win and moves no level on.
         holds.SetStartGate(false);
-        onChallengeCleared();
+        challengeBoard.onChallengeCleared();
         return;
     }
     if (started && CheckEndGame()) {

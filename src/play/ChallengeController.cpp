@@ -57,7 +57,7 @@ void ChallengeController::OnDestroy() {
 
 void ChallengeController::Start() {
     LoadStages();
-    if (levelController != nullptr) levelController->onChallengeCleared = [this] { OnCleared(); };
+    if (levelController != nullptr) levelController->challengeBoard.onChallengeCleared = [this] { OnCleared(); };
 }
 
 void ChallengeController::Update() {
@@ -135,7 +135,7 @@ void ChallengeController::RestoreCubes() {
 }
 
 void ChallengeController::SetMarks(bool shown) {
-    if (levelController != nullptr && levelController->challengeMarks.wrongMoveUI != nullptr) levelController->challengeMarks.wrongMoveUI->SetActive(shown);
+    if (levelController != nullptr && levelController->challengeBoard.wrongMoveUI != nullptr) levelController->challengeBoard.wrongMoveUI->SetActive(shown);
 }
 
 void ChallengeController::PlayStage(int index) {
@@ -150,7 +150,7 @@ void ChallengeController::PlayStage(int index) {
     lost_ = false;
     won_ = false;
     const ChallengeStage& s = stages_[static_cast<size_t>(index)];
-    level.challengeMarks.ResetWrongMoves();
+    level.challengeBoard.ResetWrongMoves();
     if (level.events != nullptr) level.events->OnBoardCleared();
     level.ClearAllBlock();
     LevelEvents& announce = *game;
@@ -183,7 +183,7 @@ void ChallengeController::PlayStage(int index) {
             b->Mesh->SetSharedMaterials(std::move(materials));
         }
     }
-    level.challengeMarks.ShowChallengeUI();
+    level.challengeBoard.ShowChallengeUI();
 }
 
 void ChallengeController::Tap(Block& cube) {
@@ -203,8 +203,8 @@ void ChallengeController::Tap(Block& cube) {
     const glm::vec3 to = level.GridPosition(blocker);
     const float gap = std::max(kMinBounce, glm::length(to - from) - kCubeSize);
     cube.FailMove(from + glm::normalize(to - from) * gap);
-    level.challengeMarks.ChallengeWrongMove();
-    if (level.challengeMarks.WrongMoves() >= kWrongMovesToLose) Lose();
+    level.challengeBoard.ChallengeWrongMove();
+    if (level.challengeBoard.WrongMoves() >= kWrongMovesToLose) Lose();
 }
 
 void ChallengeController::OnCleared() {
@@ -229,7 +229,7 @@ void ChallengeController::BackToLevel() {
     LevelController& level = *levelController;
     stage_ = -1;
     level.challenge = false;
-    level.challengeMarks.ResetWrongMoves();
+    level.challengeBoard.ResetWrongMoves();
     SetMarks(false);
     if (level.events != nullptr) level.events->OnBoardCleared();
     level.ClearAllBlock();

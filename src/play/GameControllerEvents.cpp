@@ -89,7 +89,7 @@ void GameController::GrantReward(VideoReward reward) {
     case VideoReward::UndoRefill:
         // Asked for by the escape booster of a challenge stage: up to three free cubes leave.
         if (ChallengeController* challenge = ChallengeController::Instance; challenge != nullptr && challenge->InStage()) {
-            if (levelController != nullptr) levelController->AutoEscape();
+            if (levelController != nullptr) levelController->challengeBoard.AutoEscape();
             break;
         }
         wallet_.RefillUndos(PluginController::kBoosterRefill);

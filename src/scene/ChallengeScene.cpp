@@ -47,21 +47,21 @@ constexpr glm::vec2 kBackAt{-410.0f, -130.0f};
 
 // Five life marks in a pill under the top bar; a wrong move lights a red cross over one of them.
 void WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
-    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeMarksCanvas", camera, canvas_order::kChallengeMarks, kPlaneDistance);
+    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeBoardCanvas", camera, canvas_order::kChallengeMarks, kPlaneDistance);
     RectTransform* panel = Element(scene, "WrongMoves", canvas->gameObject()->transform(), {0.0f, 590.0f}, {560.0f, 110.0f});
     Transform* panelT = panel->gameObject()->transform();
     Shape(scene, "Pill", panelT, {0.0f, 0.0f}, {560.0f, 110.0f}, "ui/pill", {0.1f, 0.08f, 0.2f, 0.55f});
     for (int i = 0; i < ChallengeController::kWrongMovesToLose; ++i) {
         const glm::vec2 at{(static_cast<float>(i) - 2.0f) * 100.0f, 0.0f};
         Image* life = Shape(scene, "Life" + std::to_string(i), panelT, at, {76.0f, 76.0f}, "ui/circle", kit::kGreen);
-        level.challengeMarks.lifeTracks.push_back(life->gameObject());
+        level.challengeBoard.lifeTracks.push_back(life->gameObject());
         RectTransform* cross = Element(scene, "Wrong" + std::to_string(i), panelT, at, {90.0f, 90.0f});
         for (const float degrees : {45.0f, -45.0f})
             Shape(scene, "Bar", cross->gameObject()->transform(), {0.0f, 0.0f}, {92.0f, 22.0f}, "ui/pill", kit::kRed, degrees);
         cross->gameObject()->SetActive(false);
-        level.challengeMarks.wrongMoveTracks.push_back(cross->gameObject());
+        level.challengeBoard.wrongMoveTracks.push_back(cross->gameObject());
     }
-    level.challengeMarks.wrongMoveUI = panel->gameObject();
+    level.challengeBoard.wrongMoveUI = panel->gameObject();
     panel->gameObject()->SetActive(false);
 }
 

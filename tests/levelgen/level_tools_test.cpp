@@ -46,7 +46,7 @@ TEST(LevelTools, FreePathOnTheBoardGrid) {
     };
     for (const auto& c : cases) {
         level->blocks = c.cells;
-        EXPECT_EQ(level->CheckFreeToMove(c.id, c.type), c.free) << c.id << " " << c.type;
+        EXPECT_EQ(level->challengeBoard.CheckFreeToMove(c.id, c.type), c.free) << c.id << " " << c.type;
     }
 }
 
@@ -60,28 +60,28 @@ TEST(LevelTools, WrongMovesCountOnlyWhilePlayRunsAndStopAtFive) {
         marks.push_back(s.scene.CreateObject("mark" + std::to_string(i)));
         lives.push_back(s.scene.CreateObject("life" + std::to_string(i)));
     }
-    level->challengeMarks.wrongMoveTracks = marks;
-    level->challengeMarks.lifeTracks = lives;
-    level->challengeMarks.wrongMoveUI = s.scene.CreateObject("panel");
-    level->challengeMarks.wrongMoveUI->SetActive(false);
-    level->challengeMarks.ShowChallengeUI();
+    level->challengeBoard.wrongMoveTracks = marks;
+    level->challengeBoard.lifeTracks = lives;
+    level->challengeBoard.wrongMoveUI = s.scene.CreateObject("panel");
+    level->challengeBoard.wrongMoveUI->SetActive(false);
+    level->challengeBoard.ShowChallengeUI();
     for (SceneObject* m : marks) EXPECT_FALSE(m->activeSelf());
-    EXPECT_TRUE(level->challengeMarks.wrongMoveUI->activeSelf());
+    EXPECT_TRUE(level->challengeBoard.wrongMoveUI->activeSelf());
     EXPECT_EQ(lives[4]->transform()->localScale(), glm::vec3(0.0f));
     s.Do("frames 90");
     for (SceneObject* l : lives) EXPECT_NEAR(l->transform()->localScale().x, 0.9f, 1e-3f);
 
     level->holds.HoldPlay(PlayHold::Screen);
-    level->challengeMarks.ChallengeWrongMove();
-    EXPECT_EQ(level->challengeMarks.WrongMoves(), 0);
+    level->challengeBoard.ChallengeWrongMove();
+    EXPECT_EQ(level->challengeBoard.WrongMoves(), 0);
     EXPECT_FALSE(marks[4]->activeSelf());
     level->holds.ReleasePlay(PlayHold::Screen);
 
-    level->challengeMarks.ChallengeWrongMove();
+    level->challengeBoard.ChallengeWrongMove();
     EXPECT_TRUE(marks[4]->activeSelf());  // the marks light from the last to the first
     EXPECT_FALSE(marks[3]->activeSelf());
-    for (int i = 0; i < 6; ++i) level->challengeMarks.ChallengeWrongMove();
-    EXPECT_EQ(level->challengeMarks.WrongMoves(), 5);
+    for (int i = 0; i < 6; ++i) level->challengeBoard.ChallengeWrongMove();
+    EXPECT_EQ(level->challengeBoard.WrongMoves(), 5);
     for (SceneObject* m : marks) EXPECT_TRUE(m->activeSelf());
 }
 
@@ -139,7 +139,7 @@ TEST(LevelTools, AutoEscapeLetsThreeFreeCubesFly) {
     ASSERT_GE(cubesBefore, 4);
     for (int& v : level->blocks)
         if (v > 0) v = 4;
-    level->AutoEscape();
+    level->challengeBoard.AutoEscape();
     int left = 0;
     for (int v : level->blocks) left += v > 0;
     EXPECT_EQ(left, cubesBefore - 3);

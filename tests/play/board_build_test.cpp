@@ -29,7 +29,7 @@ TEST(DelayTime, GrowsByStepsFromTheCentre) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.sx << "x" << c.sy << "x" << c.sz << " at " << c.p.x << "," << c.p.y << "," << c.p.z);
-        EXPECT_NEAR(LevelController::GetDelayTime(c.sx, c.sy, c.sz, c.p.x, c.p.y, c.p.z), c.delay, 1e-6f);
+        EXPECT_NEAR(Cube::GetDelayTime(c.sx, c.sy, c.sz, c.p.x, c.p.y, c.p.z), c.delay, 1e-6f);
     }
 }
 

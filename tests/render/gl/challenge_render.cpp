@@ -130,9 +130,9 @@ TEST_F(ChallengeRenderTest, AFreeCubeLeavesAndABlockedOneBouncesWithItsMark) {
     ASSERT_GE(blockedCell, 0);
     ASSERT_EQ(s.Do("frames 4"), "");
     const ImageRgba bounce = Draw(s, "challenge_wrong_move.png");
-    EXPECT_EQ(level.challengeMarks.WrongMoves(), 1);
+    EXPECT_EQ(level.challengeBoard.WrongMoves(), 1);
     // The last mark is lit in red.
-    SceneObject* mark = level.challengeMarks.wrongMoveTracks[4];
+    SceneObject* mark = level.challengeBoard.wrongMoveTracks[4];
     ASSERT_TRUE(mark->activeInHierarchy());
     const PixelBox box = ScreenBox(s, *mark->GetComponent<RectTransform>());
     int red = 0;
