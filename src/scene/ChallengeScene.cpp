@@ -47,7 +47,7 @@ constexpr glm::vec2 kBackAt{-410.0f, -130.0f};
 
 // Five life marks in a pill under the top bar; a wrong move lights a red cross over one of them.
 void WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
-    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeBoardCanvas", camera, canvas_order::kChallengeMarks, kPlaneDistance);
+    Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeMarksCanvas", camera, canvas_order::kChallengeMarks, kPlaneDistance);
     RectTransform* panel = Element(scene, "WrongMoves", canvas->gameObject()->transform(), {0.0f, 590.0f}, {560.0f, 110.0f});
     Transform* panelT = panel->gameObject()->transform();
     Shape(scene, "Pill", panelT, {0.0f, 0.0f}, {560.0f, 110.0f}, "ui/pill", {0.1f, 0.08f, 0.2f, 0.55f});
