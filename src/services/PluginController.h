@@ -94,6 +94,17 @@ public:
     bool CheckHaveRewardAds() const;
     void RemoveAds();
 
+    // The network's report of a reward earned (a test stands in for the network with it).
+    void OnRewardedAdReceivedRewardEvent(const std::string& unit, const AdReward& reward, const AdInfo& info);
+
+    // The remote configuration's interval, from any thread: truncated toward zero. No number, or one
+    // that truncates to 0 or less or past an int, is refused with a log line and the interval stays.
+    bool ApplyRemoteTimeWatchAds(std::optional<double> seconds);
+
+    // The back-off delay after `failures` consecutive failed loads: 2, 4, ... 64, then 64 s.
+    static float RetryDelay(int failures);
+
+private:
     void InitAdNetwork();
     void InitializeBannerAds();
     void InitializeInterstitialAds();
@@ -101,7 +112,7 @@ public:
     void LoadInterstitial();
     void LoadRewardedAd();
 
-    // The network's reports.
+    // The network's reports, registered with it at start.
     void OnInterstitialLoadedEvent(const std::string& unit, const AdInfo& info);
     void OnInterstitialLoadFailedEvent(const std::string& unit, const AdError& error);
     void OnInterstitialDisplayedEvent(const std::string& unit, const AdInfo& info);
@@ -115,16 +126,7 @@ public:
     void OnRewardedAdRevenuePaidEvent(const std::string& unit, const AdInfo& info);
     void OnRewardedAdHiddenEvent(const std::string& unit, const AdInfo& info);
     void OnRewardedAdFailedToDisplayEvent(const std::string& unit, const AdError& error, const AdInfo& info);
-    void OnRewardedAdReceivedRewardEvent(const std::string& unit, const AdReward& reward, const AdInfo& info);
 
-    // The remote configuration's interval, from any thread: truncated toward zero. No number, or one
-    // that truncates to 0 or less or past an int, is refused with a log line and the interval stays.
-    bool ApplyRemoteTimeWatchAds(std::optional<double> seconds);
-
-    // The back-off delay after `failures` consecutive failed loads: 2, 4, ... 64, then 64 s.
-    static float RetryDelay(int failures);
-
-private:
     // Refuses an interval of 0 or less, keeping the last usable one.
     void CheckTimeWatchAds();
     // The blocker up and play paused, or the blocker down and play running.
