@@ -7,6 +7,7 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/SoleInstance.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/MaterialLibrary.h"
@@ -47,15 +48,13 @@ constexpr float kMinBounce = 3.0f;  // a blocked cube still visibly moves
 
 ChallengeController* ChallengeController::Instance = nullptr;
 
-void ChallengeController::Awake() {
-    if (Instance == nullptr) Instance = this;
-}
+void ChallengeController::Awake() { ClaimSoleInstance(Instance, *this, "challenge controller"); }
 
-void ChallengeController::OnDestroy() {
-    if (Instance == this) Instance = nullptr;
-}
+void ChallengeController::OnDestroy() { ReleaseSoleInstance(Instance, *this); }
 
 void ChallengeController::Start() {
+    // A refused second one, should it be switched on again, still takes nothing over.
+    if (Instance != this) return;
     LoadStages();
     if (levelController != nullptr) levelController->challengeBoard.onChallengeCleared = [this] { OnCleared(); };
 }
@@ -191,7 +190,7 @@ void ChallengeController::Tap(Block& cube) {
     LevelController& level = *levelController;
     const int type = ArrowAt(cube.id);
     if (type == 0) return;
-    if (SettingController* settings = SettingController::Instance; settings != nullptr) settings->Haptic();
+    if (SettingController* settings = peers().settings.get(); settings != nullptr) settings->Haptic();
     const int blocker = FirstInWay(level.blocks, level.xSize, level.ySize, level.height, cube.id, type);
     if (blocker < 0) {
         level.blocks[static_cast<size_t>(cube.id)] = 0;

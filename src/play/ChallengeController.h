@@ -9,6 +9,7 @@
 
 #include "levelgen/ChallengeStages.h"
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 
 #include <glm/vec3.hpp>
 
@@ -22,9 +23,10 @@ class GameController;
 class LevelController;
 class PopupComplete;
 
-class ChallengeController : public Behaviour {
+class ChallengeController : public Behaviour, public PlayContextUser {
 public:
-    // The first one created; cleared when it is destroyed.
+    // The first one created; a second one while it lives is refused (logged and switched off).
+    // Cleared when it is destroyed. Play reaches it through the play context.
     static ChallengeController* Instance;
 
     GameController* game = nullptr;

@@ -124,6 +124,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     context.wallet = game;
     context.settings = settings;
     context.shop = shop;
+    context.challenge = challenge.controller;
     HandOutPlayContext(scene, context);
 
     // Every behaviour above wakes now, with its fields set, before the first frame.

@@ -1,6 +1,6 @@
 // PlayContext: what the behaviours around play reach of each other (the sound, the ads gateway,
 // analytics and attribution, the progress store, the level, the game's requests and wallet, the
-// settings popup and the skin shop), built once by the play scene and held through handles: an
+// settings popup, the skin shop and the arrow challenge), built once by the play scene and held through handles: an
 // entry reads null where there is none or once its object is gone (`peers().sound.get()`), and the
 // behaviour skips what is missing.
 //
@@ -28,6 +28,7 @@ class PlayRequests;
 class SkinWallet;
 class Data;
 class PopupCubeSkin;
+class ChallengeController;
 
 class PlayContext : public SceneSystem {
 public:
@@ -45,6 +46,8 @@ public:
     Handle<SkinWallet> wallet;
     Handle<SettingController> settings;
     Handle<PopupCubeSkin> shop;
+    // The arrow challenge, whose stage, while one is on the board, answers the taps and the boosters.
+    Handle<ChallengeController> challenge;
 };
 
 // A behaviour that reaches the others through the scene's context; `context` is null until it is
