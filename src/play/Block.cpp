@@ -10,7 +10,6 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderComponents.h"
 #include "play/FadingObject.h"
-#include "play/GameController.h"
 #include "screens/SoundController.h"
 
 #include <glm/geometric.hpp>
@@ -18,6 +17,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace mw {
 
@@ -37,10 +37,6 @@ void FadeStarAway(Scene& scene, SceneObject* star, glm::vec3 to) {
             sprite->color = colour;
             star->transform()->SetPosition(to);
         });
-}
-
-LevelController* Board() {
-    return GameController::Instance != nullptr ? GameController::Instance->levelController : nullptr;
 }
 
 glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float maxDelta) {
@@ -73,7 +69,7 @@ void Block::MoveTo(Transform* tf, float timeMove, bool destroy, Block* block1, B
 }
 
 void Block::MoveTo3() {
-    if (LevelController* board = Board(); board != nullptr) transform()->SetParent(board->blockParent, true);
+    if (LevelController* board = peers_.level.get(); board != nullptr) transform()->SetParent(board->blockParent, true);
     StartPosMove3 = transform()->localPosition();
     StartRotMove3 = transform()->localEulerAngles();
     StartScaleMove3 = transform()->localScale();
@@ -83,17 +79,17 @@ void Block::MoveTo3() {
 }
 
 glm::vec3 Block::OriginPos() const {
-    GameController* game = GameController::Instance;
-    LevelController* board = Board();
-    if ((game != nullptr && game->endless) || board == nullptr) return transform()->localPosition();
+    const CubeHost* game = peers_.game.get();
+    LevelController* board = peers_.level.get();
+    if ((game != nullptr && game->InEndlessMode()) || board == nullptr) return transform()->localPosition();
     return board->GetOriginPos(id);
 }
 
 void Block::MoveAway() {
     if (movingAway) return;
-    GameController* game = GameController::Instance;
-    LevelController* board = Board();
-    if (game != nullptr && game->editing) {
+    const CubeHost* game = peers_.game.get();
+    LevelController* board = peers_.level.get();
+    if (game != nullptr && game->InEditMode()) {
         // The pool forgets the cube too: it would otherwise hand out a destroyed object later.
         if (board != nullptr) board->ForgetCube(gameObject());
         scene().Destroy(gameObject());
@@ -101,7 +97,7 @@ void Block::MoveAway() {
     }
     originPos = OriginPos();
     dirMove = transform()->localRotation() * glm::vec3(0, -1, 0);
-    const float base = game != nullptr ? game->movingAwaySpeed : 0.0f;
+    const float base = game != nullptr ? game->Motion().movingAwaySpeed : 0.0f;
     speed = transform()->localScale().x / 10.0f * base;
     acc = base / 10.0f;
     movingAway = true;
@@ -144,8 +140,8 @@ void Block::OnDisable() { StopMotions(); }
 
 void Block::Remove() {
     claimed_ = true;
-    if (GameController* game = GameController::Instance; game != nullptr) {
-        if (SceneObject* fx = game->GetAEffectExplore(); fx != nullptr) {
+    if (CubeHost* game = peers_.game.get(); game != nullptr) {
+        if (SceneObject* fx = game->TakeExplosion(); fx != nullptr) {
             fx->transform()->SetPosition(transform()->position());
             fx->SetActive(true);
             if (auto* particles = fx->GetComponent<ParticleSystem>()) particles->Play();
@@ -156,21 +152,23 @@ void Block::Remove() {
 
 void Block::DoneRemove() {
     gameObject()->SetActive(false);
-    if (GameController::Instance != nullptr) GameController::Instance->ResetPositionSelect(0.1f);
+    if (CubeHost* game = peers_.game.get(); game != nullptr) game->CloseUpTray(0.1f);
 }
 
 void Block::ArriveInTray() {
-    GameController* game = GameController::Instance;
-    if (game != nullptr && game->ListStar.size() >= 3 && Block1 != nullptr && Block2 != nullptr) {
+    const CubeHost* game = peers_.game.get();
+    if (game != nullptr && game->CrushStars().size() >= 3 && Block1 != nullptr && Block2 != nullptr) {
+        const std::vector<SceneObject*>& stars = game->CrushStars();
         const Block* sources[3] = {this, Block1, Block2};
         for (int i = 0; i < 3; ++i) {
-            SceneObject* star = game->ListStar[static_cast<size_t>(i)];
+            SceneObject* star = stars[static_cast<size_t>(i)];
             star->transform()->SetPosition(sources[i]->transform()->position());
         }
-        StartCoroutine(DelayFxStar());
-        const glm::vec3 goal = game->PositionStar != nullptr ? game->PositionStar->position() : glm::vec3(0);
+        StartCoroutine(DelayFxStar(peers_.sound));
+        const Transform* target = game->StarTarget();
+        const glm::vec3 goal = target != nullptr ? target->position() : glm::vec3(0);
         for (int i = 0; i < 3; ++i) {
-            SceneObject* star = game->ListStar[static_cast<size_t>(i)];
+            SceneObject* star = stars[static_cast<size_t>(i)];
             const glm::vec3 to{goal.x, goal.y, star->transform()->position().z};
             if (PlayChoices::lessMotion)
                 FadeStarAway(scene(), star, to);
@@ -178,8 +176,8 @@ void Block::ArriveInTray() {
                 scene().tweens().Move(star, to, 0.8f).SetEase(Ease::Linear);
         }
     }
-    if (SoundController::Instance != nullptr && game != nullptr)
-        SoundController::Instance->PlaySoundClickTang(game->Combo - 1);
+    if (SoundController* sound = peers_.sound.get(); sound != nullptr && game != nullptr)
+        sound->PlaySoundClickTang(game->Combo() - 1);
     Remove();
     if (Block1 != nullptr) Block1->Remove();
     if (Block2 != nullptr) Block2->Remove();
@@ -232,7 +230,8 @@ void Block::Update() {
         }
     }
 
-    const float awaySpeed = GameController::Instance != nullptr ? GameController::Instance->movingAwaySpeed : 0.0f;
+    const CubeHost* game = peers_.game.get();
+    const float awaySpeed = game != nullptr ? game->Motion().movingAwaySpeed : 0.0f;
     if (failMove) {
         if (NearlyEqual(t->localPosition(), failMovetarget)) {
             failMove = false;
@@ -254,14 +253,14 @@ void Block::Update() {
         SetIdle(true);
 }
 
-Sequence DelayFxStar() {
+Sequence DelayFxStar(Handle<SoundController> sound) {
     co_await Wait(0.8f);
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundEatStar();
+    if (SoundController* player = sound.get(); player != nullptr) player->PlaySoundEatStar();
 }
 
 Sequence FadeObjectOut(Block& block, FadingObject& f) {
-    GameController* game = GameController::Instance;
-    const int fps = game != nullptr && game->FadeFPS > 0 ? game->FadeFPS : 30;
+    const Handle<CubeHost>& game = block.peers().game;
+    const int fps = game != nullptr && game->Motion().fadeFPS > 0 ? game->Motion().fadeFPS : 30;
     const float w = 1.0f / static_cast<float>(fps);
     int tick = 1;
     // The picture slot is replaced on every board build, so the record is taken afresh here.
@@ -276,8 +275,8 @@ Sequence FadeObjectOut(Block& block, FadingObject& f) {
     }
     if (f.Materials.empty() || !f.Materials.front()->HasProperty("_Color")) co_return;
     for (;;) {
-        const float faded = game != nullptr ? game->FadedAlpha : 0.2f;
-        const float fadeSpeed = game != nullptr ? game->FadeSpeed : 1.0f;
+        const float faded = game != nullptr ? game->Motion().fadedAlpha : 0.2f;
+        const float fadeSpeed = game != nullptr ? game->Motion().fadeSpeed : 1.0f;
         if (f.Materials.front()->color().a > faded) {
             const float k = std::clamp(fadeSpeed * w * static_cast<float>(tick), 0.0f, 1.0f);
             const float alpha = f.InitialAlpha + (faded - f.InitialAlpha) * k;

@@ -1,11 +1,15 @@
 // Block: the behaviour on every cube, play's side of the board's Cube (its cell, item and fly-in).
 // It moves the cube by itself: the flight into a tray slot, the return flight of an undo, the
-// fly-away with its fade, the fail bounce, and the crush of a triple on arrival.
+// fly-away with its fade, the fail bounce, and the crush of a triple on arrival. What it reaches of
+// the others (the gameplay controller, its level, the sound) it is handed as the pool makes it.
 #pragma once
 
 #include "board/Cube.h"
+#include "play/CubeHost.h"
 
 #include <glm/vec3.hpp>
+
+#include <utility>
 
 namespace mw {
 
@@ -20,6 +24,11 @@ public:
     bool canCollide = false;
     SceneObject* sourceObj = nullptr;
     glm::vec3 dirMove{0.0f};
+
+    // The peers it reaches, handed over as the cube is made; a cube without them moves on its own
+    // and skips the rest.
+    void UsePeers(CubePeers peers) { peers_ = std::move(peers); }
+    const CubePeers& peers() const { return peers_; }
 
     // Tray flight to slot `tf` in `timeMove` seconds; with `destroy` the arrival crushes this cube
     // and the two partners.
@@ -52,6 +61,7 @@ private:
     glm::vec3 OriginPos() const;
     void StopMotions();
 
+    CubePeers peers_;
     bool claimed_ = false;
 
     bool movingAway = false;
@@ -78,7 +88,7 @@ private:
 };
 
 // The star's-crush wait and the fade of a flying-away cube, as timed sequences of the cube.
-Sequence DelayFxStar();
+Sequence DelayFxStar(Handle<SoundController> sound);
 Sequence FadeObjectOut(Block& block, FadingObject& f);
 
 }  // namespace mw

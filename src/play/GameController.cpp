@@ -8,6 +8,7 @@
 #include "platform/core/SoleInstance.h"
 #include "platform/core/Time.h"
 #include "platform/input/Input.h"
+#include "play/ChallengeController.h"
 #include "platform/prefs/PrefStore.h"
 #include "screens/SoundController.h"
 #include "store/StoreKeys.h"
@@ -43,8 +44,8 @@ void GameController::Update() {
         const float dt = time().deltaTime;
         RunClock(dt);
         flow_.RunCombo(dt);
-    } else if (SoundController::Instance != nullptr && SoundController::Instance->Alert != nullptr) {
-        SoundController::Instance->Alert->volume = 0;
+    } else if (SoundController* sound = peers().sound.get(); sound != nullptr && sound->Alert != nullptr) {
+        sound->Alert->volume = 0;
     }
     input_.Update();
 }
@@ -53,6 +54,11 @@ void GameController::OnDestroy() {
     // The handles to it (the level's events, the gateway's, the play context's) read null by
     // themselves.
     ReleaseSoleInstance(Instance, *this);
+}
+
+bool GameController::InChallengeStage() const {
+    const ChallengeController* challenge = peers().challenge.get();
+    return challenge != nullptr && challenge->InStage();
 }
 
 void GameController::ListenToLevel() {
@@ -66,8 +72,8 @@ void GameController::ShowBoosters() {
     parts_.ShowUndos(wallet_.undos());
 }
 
-SceneObject* GameController::GetAEffectExplore() {
-    for (SceneObject* fx : PoolEffectExplore) {
+SceneObject* GameController::TakeExplosion() {
+    for (SceneObject* fx : explosions_) {
         if (!fx->activeInHierarchy()) {
             fx->SetActive(true);
             return fx;
@@ -76,7 +82,7 @@ SceneObject* GameController::GetAEffectExplore() {
     if (!parts_.makeExplosion) return nullptr;
     SceneObject* fx = parts_.makeExplosion(parts_.explosionParent);
     if (fx == nullptr) return nullptr;
-    PoolEffectExplore.push_back(fx);
+    explosions_.push_back(fx);
     fx->SetActive(true);
     return fx;
 }

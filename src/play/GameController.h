@@ -1,4 +1,4 @@
-// GameController: the gameplay object of the play scene, reached through its static Instance. It
+// GameController: the gameplay object of the play scene (one per scene: a second one is refused). It
 // owns the pieces of play, each a class of its own, and ties them to the level and the screens:
 //   Wallet        the stars, coins and boosters, and the grouping of an action's store writes
 //   TrayFlow      a tapped cube into the tray, a triple's match and combo, the continue
@@ -9,12 +9,15 @@
 //   PlayScreenParts   the labels and effect objects the scene made for play
 // What it does itself: the frame (clock, combo, input), the boosters' buttons, the win's rewards
 // and the victory, the challenge rewards and the won puzzle fragment. It implements the interfaces
-// play is reached through (LevelEvents, PlayRequests, AdRewards, AdCover, SkinWallet) by handing
-// each call to its piece; those calls are made through the interfaces.
+// play is reached through (LevelEvents, PlayRequests, AdRewards, AdCover, SkinWallet, and CubeHost
+// for its cubes) by handing each call to its piece; those calls are made through the interfaces. It
+// reaches the sound, the ads, analytics, the progress, the settings and the challenge through the
+// play context, and hands its pieces that context.
 #pragma once
 
 #include "board/LevelEvents.h"
 #include "platform/core/Behaviour.h"
+#include "play/CubeHost.h"
 #include "play/FeatureButtons.h"
 #include "play/PlayClock.h"
 #include "play/PlayScreenParts.h"
@@ -25,6 +28,7 @@
 #include "play/Wallet.h"
 #include "progress/SkinWallet.h"
 #include "screens/PlayRequests.h"
+#include "services/PlayContext.h"
 #include "services/PluginController.h"
 
 #include <string>
@@ -45,22 +49,17 @@ inline constexpr int kFirstWinCoinBase = 98;
 inline constexpr int kReplayCoinsPerLevel = 2;
 inline constexpr int kReplayCoinBase = 9;
 
-// How a cube moves when it flies away and fades (content/settings.json).
-struct CubeMotion {
-    float movingAwaySpeed = 100;
-    float fadeSpeed = 1;
-    int fadeFPS = 30;
-    float fadedAlpha = 0.2f;
-};
-
 class GameController : public Behaviour,
                        public LevelEvents,
                        public PlayRequests,
                        public AdRewards,
                        public AdCover,
-                       public SkinWallet {
+                       public SkinWallet,
+                       public CubeHost,
+                       public PlayContextUser {
 public:
     // The first controller created; a second one never replaces it. Cleared when it is destroyed.
+    // The game itself reaches it through handles; the tests read it.
     static GameController* Instance;
 
     // The pieces. Screens and drivers read state through the const ones; what changes state is
@@ -85,16 +84,12 @@ public:
 
     // Endless mode: no restart, and the finger works with play stopped. The level editor: a tap
     // deletes or creates a cube instead of taking it.
-    bool InEndlessMode() const { return endless; }
+    bool InEndlessMode() const override { return endless; }
     void SetEndlessMode(bool on) { endless = on; }
-    bool InEditMode() const { return editing; }
+    bool InEditMode() const override { return editing; }
     void SetEditMode(bool on) { editing = on; }
 
     void TuneCubeMotion(const CubeMotion& motion) { motion_ = motion; }
-    // Read as they are by the cube's fade (play/Block.cpp).
-    const float& FadeSpeed = motion_.fadeSpeed;
-    const int& FadeFPS = motion_.fadeFPS;
-    const float& FadedAlpha = motion_.fadedAlpha;
 
     // The play screen's buttons. The hint crushes the first tray group completed from the board (or
     // a board triple with an empty tray); it does nothing, and costs nothing, when no triple can be
@@ -126,7 +121,7 @@ public:
     // Opens the fragment popup for the fragment the last win collected; false when there is none.
     bool ShowWonFragment();
 
-    int explosionPoolSize() const { return static_cast<int>(PoolEffectExplore.size()); }
+    int explosionPoolSize() const { return static_cast<int>(explosions_.size()); }
 
     // The frame (the scene looks these two up by name to know who takes part in its loops).
     void Update() override;
@@ -203,37 +198,37 @@ private:
     // The scene's store, looked up at each write (the scene may be given one after the controller).
     PrefStore* SceneStore() const;
 
-    // Read by name by the cube's motions (play/Block.cpp), whose split from the board's cube is
-    // under way; each is the owning piece's own.
-    friend class Block;
-    void ResetPositionSelect(float time) { flow_.ResetPositionSelect(time); }
+    // CubeHost: what its cubes ask of it, each the owning piece's own.
+    const CubeMotion& Motion() const override { return motion_; }
     // A free explosion effect from the pool, made with the parts' factory when all are busy.
-    SceneObject* GetAEffectExplore();
+    SceneObject* TakeExplosion() override;
+    const std::vector<SceneObject*>& CrushStars() const override { return parts_.crushStars; }
+    Transform* StarTarget() const override { return parts_.starTarget; }
+    int Combo() const override { return flow_.combo(); }
+    void CloseUpTray(float seconds) override { flow_.ResetPositionSelect(seconds); }
+
+    // Whether a challenge stage is on the board: its taps and its boosters are the challenge's.
+    bool InChallengeStage() const;
+
     LevelController* level_ = nullptr;
     CubeMotion motion_;
     bool editing = false;
     bool endless = false;
-    const float& movingAwaySpeed = motion_.movingAwaySpeed;
 
     PlayScreenParts parts_;
     Wallet wallet_{[this] { return SceneStore(); }};
     PlayClock clock_;
-    ScreenRouter screens_{level_};
-    TrayFlow flow_{*this, wallet_, clock_, parts_, screens_, level_};
-    StackInput input_{*this, level_, flow_, parts_, editing, endless};
-    PlayerSkins skins_{[this] { return SceneStore(); }};
+    ScreenRouter screens_{level_, context};
+    TrayFlow flow_{*this, wallet_, clock_, parts_, screens_, level_, context};
+    StackInput input_{*this, level_, flow_, parts_, editing, endless, context};
+    PlayerSkins skins_{[this] { return SceneStore(); }, context};
     FeatureButtons features_{*this, parts_, [this] { return SceneStore(); }};
-
-    // Read by name by the cube's motions, as above.
-    const std::vector<SceneObject*>& ListStar = parts_.crushStars;
-    Transform* const& PositionStar = parts_.starTarget;
-    const int& Combo = flow_.comboRef();
 
     std::vector<int> challengeReward_;
     std::vector<int> claimedChallenges_;
     int lastCoinAdd_ = 0;
     int wonFragmentId_ = -1;
-    std::vector<SceneObject*> PoolEffectExplore;
+    std::vector<SceneObject*> explosions_;
 };
 
 }  // namespace mw

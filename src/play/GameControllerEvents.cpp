@@ -6,7 +6,6 @@
 #include "board/ShapeGrid.h"
 #include "platform/core/Log.h"
 #include "platform/ui/Text.h"
-#include "play/ChallengeController.h"
 #include "progress/Data.h"
 #include "screens/PopupContinue.h"
 #include "services/AnalyticsController.h"
@@ -17,20 +16,22 @@
 namespace mw {
 
 void GameController::OnLevelStarted(int level) {
-    if (AnalyticsController::Instance != nullptr) AnalyticsController::Instance->LogEvent("Start_level_" + std::to_string(level));
+    if (AnalyticsController* analytics = peers().analytics.get(); analytics != nullptr)
+        analytics->LogEvent("Start_level_" + std::to_string(level));
 }
 
 void GameController::OnLevelWon(int level) {
-    if (AnalyticsController::Instance != nullptr) AnalyticsController::Instance->LogEvent("Complete_Level_" + std::to_string(level));
-    if (Data* data = Data::Instance; data != nullptr && levelController != nullptr && level + 1 < levelController->maxLevel &&
-                                     std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(), level + 1) ==
-                                         data->unlockedLevels.end())
+    if (AnalyticsController* analytics = peers().analytics.get(); analytics != nullptr)
+        analytics->LogEvent("Complete_Level_" + std::to_string(level));
+    Data* data = peers().data.get();
+    if (data != nullptr && levelController != nullptr && level + 1 < levelController->maxLevel &&
+        std::find(data->unlockedLevels.begin(), data->unlockedLevels.end(), level + 1) == data->unlockedLevels.end())
         data->AddUnlockedLevel(level + 1);
     RecordWin();
 }
 
 void GameController::OnLevelLeft() {
-    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
+    if (PluginController* ads = peers().ads.get(); ads != nullptr) ads->ShowAds();
 }
 
 void GameController::CoverPlay(bool covered) {
@@ -88,7 +89,7 @@ void GameController::GrantReward(VideoReward reward) {
         break;
     case VideoReward::UndoRefill:
         // Asked for by the escape booster of a challenge stage: up to three free cubes leave.
-        if (ChallengeController* challenge = ChallengeController::Instance; challenge != nullptr && challenge->InStage()) {
+        if (InChallengeStage()) {
             if (levelController != nullptr) levelController->challengeBoard.AutoEscape();
             break;
         }

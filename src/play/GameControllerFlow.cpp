@@ -65,7 +65,8 @@ void GameController::LoadChallengeClaims() {
 }
 
 void GameController::RunClock(float dt) {
-    AudioSource* alert = SoundController::Instance != nullptr ? SoundController::Instance->Alert : nullptr;
+    const SoundController* sound = peers().sound.get();
+    AudioSource* alert = sound != nullptr ? sound->Alert : nullptr;
     // Levels without a limit in the catalogue run no clock, like the levels above 50; in relaxed
     // play the clock stands where it is and the level shows "No limit".
     if (ClockRuns(levelController, clock_.allowed())) {
@@ -107,7 +108,7 @@ void GameController::RecordWin() {
     wonFragmentId_ = -1;
     if (levelController != nullptr) {
         const int level = levelController->currentLevel;
-        Data* data = Data::Instance;
+        Data* data = peers().data.get();
         const bool replay = data != nullptr &&
                             std::find(data->completeLevel.begin(), data->completeLevel.end(), level) != data->completeLevel.end();
         if (replay) {
@@ -126,7 +127,7 @@ void GameController::RecordWin() {
 
 void GameController::ShowPopupNext(bool challenge, int challengeId, bool challengeR) {
     // An interstitial opportunity.
-    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
+    if (PluginController* ads = peers().ads.get(); ads != nullptr) ads->ShowAds();
     if (challenge) {
         int amount = 0;
         const bool claimed =
@@ -143,7 +144,7 @@ void GameController::ShowPopupNext(bool challenge, int challengeId, bool challen
         wallet_.AddCoins(amount);
     }
     // A level's coins were paid with its win (RecordWin); lastCoinAdd still says how many.
-    if (SettingController* settings = SettingController::Instance; settings != nullptr) settings->Haptic();
+    if (SettingController* settings = peers().settings.get(); settings != nullptr) settings->Haptic();
 }
 
 void GameController::OnButtonRestart() {
@@ -153,7 +154,7 @@ void GameController::OnButtonRestart() {
         return;
     }
     // An interstitial opportunity.
-    if (PluginController::Instance != nullptr) PluginController::Instance->ShowAds();
+    if (PluginController* ads = peers().ads.get(); ads != nullptr) ads->ShowAds();
     if (levelController != nullptr && !levelController->challenge) levelController->RestartLevel();
 }
 

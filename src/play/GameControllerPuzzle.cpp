@@ -8,7 +8,7 @@
 namespace mw {
 
 void GameController::CollectLevelFragment(int level) {
-    Data* data = Data::Instance;
+    Data* data = peers().data.get();
     if (data == nullptr || !data->HavePuzzle()) return;
     const auto& carriers = data->levelHavePuzzle;
     if (std::find(carriers.begin(), carriers.end(), level) == carriers.end()) return;

@@ -5,6 +5,7 @@
 #include "platform/prefs/PrefIntArray.h"
 #include "platform/prefs/PrefStore.h"
 #include "progress/Data.h"
+#include "services/PlayContext.h"
 #include "store/StoreKeys.h"
 
 #include <algorithm>
@@ -58,7 +59,7 @@ SkinChoice PlayerSkins::Choice() const {
     const bool coloured = selected_ >= 0 && static_cast<size_t>(selected_) < colours_.size();
     const int colour = coloured ? colours_[static_cast<size_t>(selected_)] : 0;
     SkinChoice choice{selected_, colour};
-    if (const Data* data = Data::Instance;
+    if (const Data* data = context_ != nullptr ? context_->data.get() : nullptr;
         data != nullptr && selected_ >= 0 && static_cast<size_t>(selected_) < data->skinColorCollections.size()) {
         const std::vector<glm::vec4>& palette = data->skinColorCollections[static_cast<size_t>(selected_)].colors;
         choice.paletteSize = std::min(palette.size(), choice.palette.size());

@@ -9,11 +9,15 @@
 
 namespace mw {
 
+class PlayContext;
 class PrefStore;
 
 class PlayerSkins {
 public:
-    explicit PlayerSkins(std::function<PrefStore*()> store) : store_(std::move(store)) {}
+    // `context` is the gameplay controller's play context (the skin collections' palettes in the
+    // progress store), null until it is handed one.
+    PlayerSkins(std::function<PrefStore*()> store, const PlayContext* const& context)
+        : store_(std::move(store)), context_(context) {}
 
     // Reads the skins back; what was never stored keeps a new player's start (skin 0 owned and in use).
     void Load();
@@ -33,6 +37,7 @@ public:
 
 private:
     std::function<PrefStore*()> store_;
+    const PlayContext* const& context_;
     int selected_ = 0;
     std::vector<int> owned_{0};
     std::vector<int> colours_;

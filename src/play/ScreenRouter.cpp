@@ -12,15 +12,14 @@
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
 #include "screens/SettingController.h"
+#include "services/PlayContext.h"
 
 namespace mw {
 
-namespace {
-ChallengeController* StageInPlay() {
-    ChallengeController* challenge = ChallengeController::Instance;
+ChallengeController* ScreenRouter::StageInPlay() const {
+    ChallengeController* challenge = context_ != nullptr ? context_->challenge.get() : nullptr;
     return challenge != nullptr && challenge->InStage() ? challenge : nullptr;
 }
-}  // namespace
 
 void ScreenRouter::ShowHome() {
     if (popups_.home != nullptr) popups_.home->Show();

@@ -8,12 +8,15 @@
 
 namespace mw {
 
+class ChallengeController;
 class LevelController;
+class PlayContext;
 enum class ContinueOutcome;
 
 class ScreenRouter {
 public:
-    explicit ScreenRouter(LevelController* const& level) : level_(level) {}
+    // `context` is the gameplay controller's play context (the challenge), null until it is handed one.
+    ScreenRouter(LevelController* const& level, const PlayContext* const& context) : level_(level), context_(context) {}
     ScreenRouter(const ScreenRouter&) = delete;
     ScreenRouter& operator=(const ScreenRouter&) = delete;
 
@@ -45,7 +48,11 @@ public:
     void ShowRate();
 
 private:
+    // The challenge's controller while a stage is on the board, else null.
+    ChallengeController* StageInPlay() const;
+
     LevelController* const& level_;
+    const PlayContext* const& context_;
     PlayPopups popups_;
 };
 

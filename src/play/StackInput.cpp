@@ -19,6 +19,7 @@
 #include "play/ChallengeController.h"
 #include "play/PlayScreenParts.h"
 #include "play/TrayFlow.h"
+#include "services/PlayContext.h"
 
 #include <glm/geometric.hpp>
 
@@ -32,8 +33,8 @@ constexpr float kTapSlop = 50.0f;
 }  // namespace
 
 StackInput::StackInput(Behaviour& host, LevelController* const& level, TrayFlow& flow, const PlayScreenParts& parts,
-                       const bool& editing, const bool& endless)
-    : host_(host), level_(level), flow_(flow), parts_(parts), editing_(editing), endless_(endless) {}
+                       const bool& editing, const bool& endless, const PlayContext* const& context)
+    : host_(host), level_(level), flow_(flow), parts_(parts), editing_(editing), endless_(endless), context_(context) {}
 
 glm::vec3 StackInput::PointerWorld() const {
     const Camera* camera = Camera::main(host_.scene());
@@ -102,7 +103,8 @@ void StackInput::HandleTap() {
         else if (level != nullptr) level->editor.SpawnBlock(hit, block->transform());
         return;
     }
-    if (ChallengeController* challenge = ChallengeController::Instance; challenge != nullptr && challenge->InStage()) {
+    if (ChallengeController* challenge = context_ != nullptr ? context_->challenge.get() : nullptr;
+        challenge != nullptr && challenge->InStage()) {
         challenge->Tap(*block);
         return;
     }

@@ -13,6 +13,7 @@ namespace mw {
 class Behaviour;
 class Camera;
 class LevelController;
+class PlayContext;
 class RigidBody;
 class SceneObject;
 class TrayFlow;
@@ -46,9 +47,10 @@ public:
     };
 
     // `host` is the gameplay controller (its scene, input and time); `editing` and `endless` are its
-    // modes, in which the finger works while play is stopped.
+    // modes, in which the finger works while play is stopped; `context` its play context (the
+    // challenge, whose stage answers the taps), null until it is handed one.
     StackInput(Behaviour& host, LevelController* const& level, TrayFlow& flow, const PlayScreenParts& parts,
-               const bool& editing, const bool& endless);
+               const bool& editing, const bool& endless, const PlayContext* const& context);
     StackInput(const StackInput&) = delete;
     StackInput& operator=(const StackInput&) = delete;
 
@@ -85,6 +87,7 @@ private:
     const PlayScreenParts& parts_;
     const bool& editing_;
     const bool& endless_;
+    const PlayContext* const& context_;
 
     Tuning tuning_;
     Stack stack_;

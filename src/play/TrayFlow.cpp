@@ -15,6 +15,7 @@
 #include "play/ScreenRouter.h"
 #include "play/Wallet.h"
 #include "screens/SettingController.h"
+#include "services/PlayContext.h"
 #include "screens/SoundController.h"
 #include "store/StoredLimits.h"
 
@@ -33,8 +34,8 @@ SceneObject* ComboPanel(const PlayScreenParts& parts) {
 }  // namespace
 
 TrayFlow::TrayFlow(Behaviour& host, Wallet& wallet, PlayClock& clock, const PlayScreenParts& parts,
-                   ScreenRouter& screens, LevelController* const& level)
-    : host_(host), wallet_(wallet), clock_(clock), parts_(parts), screens_(screens), level_(level) {}
+                   ScreenRouter& screens, LevelController* const& level, const PlayContext* const& context)
+    : host_(host), wallet_(wallet), clock_(clock), parts_(parts), screens_(screens), level_(level), context_(context) {}
 
 bool TrayFlow::Select(Block* block) {
     // A full tray stops play through the continue popup; in endless mode taps stay open, so the
@@ -47,9 +48,11 @@ bool TrayFlow::Select(Block* block) {
     if (level != nullptr && (block->id < 0 || static_cast<size_t>(block->id) >= level->blocks.size() ||
                              level->blocks[static_cast<size_t>(block->id)] != block->Value))
         return false;
-    if (SettingController* settings = SettingController::Instance; settings != nullptr) settings->Haptic();
+    SettingController* settings = context_ != nullptr ? context_->settings.get() : nullptr;
+    if (settings != nullptr) settings->Haptic();
     if (level != nullptr) level->blocks[static_cast<size_t>(block->id)] = -1;
-    if (SoundController::Instance != nullptr) SoundController::Instance->PlaySoundClickBlock();
+    if (SoundController* sound = context_ != nullptr ? context_->sound.get() : nullptr; sound != nullptr)
+        sound->PlaySoundClickBlock();
 
     if (tray_.Add(block) == Tray::Placed::Triple) CountMatch();
     if (tray_.full()) {

@@ -18,6 +18,7 @@ class Block;
 class Cube;
 class LevelController;
 class PlayClock;
+class PlayContext;
 class ScreenRouter;
 class Wallet;
 struct PlayScreenParts;
@@ -37,9 +38,10 @@ inline const std::vector<glm::vec4> kComboBandColours{
 
 class TrayFlow {
 public:
-    // `host` is the gameplay controller: its scene, and the object the combo's tweens belong to.
+    // `host` is the gameplay controller: its scene, and the object the combo's tweens belong to;
+    // `context` its play context (the settings' haptics, the sound), null until it is handed one.
     TrayFlow(Behaviour& host, Wallet& wallet, PlayClock& clock, const PlayScreenParts& parts,
-             ScreenRouter& screens, LevelController* const& level);
+             ScreenRouter& screens, LevelController* const& level, const PlayContext* const& context);
     TrayFlow(const TrayFlow&) = delete;
     TrayFlow& operator=(const TrayFlow&) = delete;
 
@@ -78,9 +80,6 @@ public:
     void ResetPositionSelect(float time) { tray_.ResetPositionSelect(time); }
     void ResetSelect() { tray_.ResetSelect(); }
 
-    // Read by name by the cube's motions (its crush sound rises with the combo).
-    const int& comboRef() const { return combo_; }
-
 private:
     // Who may set the combo outside a match: the snapshot's restore (the gameplay controller), a
     // challenge stage, which has none, and the tests' starting points.
@@ -104,6 +103,7 @@ private:
     const PlayScreenParts& parts_;
     ScreenRouter& screens_;
     LevelController* const& level_;
+    const PlayContext* const& context_;
 
     Tray tray_;
     int combo_ = 0;

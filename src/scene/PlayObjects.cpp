@@ -17,6 +17,7 @@
 #include "play/FadingObject.h"
 #include "play/GameController.h"
 #include "scene/Settings.h"
+#include "services/PlayContext.h"
 
 #include <memory>
 #include <string>
@@ -54,7 +55,7 @@ std::vector<MaterialPtr> CubeMaterials() {
 
 }  // namespace
 
-SceneObject* MakeBlockObject(Scene& scene, Transform* parent) {
+SceneObject* MakeBlockObject(Scene& scene, Transform* parent, const CubePeers& peers) {
     SceneObject* cube = scene.CreateObject("Block", parent);
     cube->layer = kBlockLayer;
     auto* mesh = cube->AddComponent<MeshRenderer>();
@@ -65,6 +66,7 @@ SceneObject* MakeBlockObject(Scene& scene, Transform* parent) {
     auto* block = cube->AddComponent<Block>();
     block->Mesh = mesh;
     block->fading = fading;
+    block->UsePeers(peers);
     cube->transform()->SetLocalScale(glm::vec3(kCubeScale));
     scene.FlushNewBehaviours();
     return cube;
@@ -95,14 +97,21 @@ void AddStack(Scene& scene, GameController& game, PlayObjects& out) {
     game.stack().UseStack({out.cubeRotate, out.stackBody, Camera::main(scene), 1 << kBlockLayer});
 }
 
-// The switched-off cube the level copies, and how it makes more.
-void AddBaseBlock(Scene& scene, LevelController& level, PlayObjects& out) {
-    out.baseBlock = MakeBlockObject(scene, nullptr);
+// The switched-off cube the level copies, and how it makes more. Each cube is handed the gameplay
+// controller, the level and the sound the scene's context holds as it is made (the context, a scene
+// system, outlasts the pool).
+void AddBaseBlock(Scene& scene, GameController& game, LevelController& level, PlayObjects& out) {
+    const PlayContext& context = scene.System<PlayContext>();
+    const Handle<CubeHost> host = &game;
+    const Handle<LevelController> board = &level;
+    out.baseBlock = MakeBlockObject(scene, nullptr, {host, board, context.sound});
     out.baseBlock->SetName("baseBlock");
     out.baseBlock->SetActive(false);
     level.pool.baseBlock = out.baseBlock;
     level.blockParent = out.blockParent;
-    level.pool.makeBlock = [&scene](Transform* p) { return MakeBlockObject(scene, p); };
+    level.pool.makeBlock = [&scene, &context, host, board](Transform* p) {
+        return MakeBlockObject(scene, p, {host, board, context.sound});
+    };
 }
 
 // The tray's seven slots in a row, centred on the tray.
@@ -181,7 +190,7 @@ void AddComboPanel(Scene& scene, GameController& game, PlayObjects& out) {
 PlayObjects AddPlayObjects(Scene& scene, GameController& game, LevelController& level) {
     PlayObjects out;
     AddStack(scene, game, out);
-    AddBaseBlock(scene, level, out);
+    AddBaseBlock(scene, game, level, out);
     AddTraySlots(scene, game, out);
     AddFlyingStars(scene, game, out);
     AddExplosions(scene, game, out);

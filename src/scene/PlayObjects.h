@@ -7,6 +7,7 @@
 
 namespace mw {
 
+struct CubePeers;
 class Scene;
 class SceneObject;
 class Transform;
@@ -37,9 +38,10 @@ inline constexpr float kTraySlotScale = 11.0f;
 inline constexpr float kTraySlotSpacing = 11.8f;
 inline constexpr float kTrayY = -59.0f;
 
-// One cube like the template: a Block, its fade record, a unit box collider on the cube layer and
-// the rounded cube with its three materials (picture, body, edges). Made active under `parent`.
-SceneObject* MakeBlockObject(Scene& scene, Transform* parent);
+// One cube like the template: a Block handed `peers`, its fade record, a unit box collider on the
+// cube layer and the rounded cube with its three materials (picture, body, edges). Made active
+// under `parent`.
+SceneObject* MakeBlockObject(Scene& scene, Transform* parent, const CubePeers& peers);
 // One explosion burst that switches itself off when its particles are gone.
 SceneObject* MakeExplosion(Scene& scene, Transform* parent);
 

@@ -12,6 +12,7 @@
 #include "platform/ui/Text.h"
 #include "play/GameController.h"
 #include "services/AnalyticsController.h"
+#include "services/PlayContext.h"
 #include "../PlayProbe.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +38,11 @@ struct BoardSceneTest : ::testing::Test {
         scene.SetPrefs(prefs.get());
         scene.random().Seed(7);
         board = AddBoardObjects(scene);
+        // The play scene hands the gameplay controller its analytics through the context.
+        PlayContext& context = scene.System<PlayContext>();
+        context.analytics = board.analytics;
+        context.level = board.levelController;
+        HandOutPlayContext(scene, context);
         scene.FlushNewBehaviours();
     }
     void Frames(int n) {

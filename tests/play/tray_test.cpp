@@ -7,7 +7,10 @@
 #include "platform/ui/Image.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Text.h"
+#include "platform/audio/AudioSource.h"
 #include "screens/PopupContinue.h"
+#include "screens/SoundController.h"
+#include "services/PlayContext.h"
 #include "../PlayProbe.h"
 
 namespace mw {
@@ -55,6 +58,30 @@ TEST_F(TrayTest, TripleIsCrushedAndTheRestClosesUp) {
         EXPECT_NEAR(star->transform()->position().x, counter.x, 1e-3f);
         EXPECT_NEAR(star->transform()->position().y, counter.y, 1e-3f);
     }
+}
+
+// The crush's sound is the combo's clip, played through the sound player the cube was handed.
+TEST_F(TrayTest, ACrushSoundsTheClipOfItsCombo) {
+    SoundController* sound = play.scene.System<PlayContext>().sound.get();
+    ASSERT_NE(sound, nullptr);
+    ASSERT_GE(sound->ListClickTang.size(), 3u);
+    const AudioClip* comboClip = sound->ListClickTang[2];
+    ASSERT_NE(comboClip, sound->ListClickTang[0]);
+    play.Board(3, 1, 1, {1, 1, 1});
+    PlayProbe::SetCombo(game(), 2);
+    Select(0);
+    Select(1);
+    Select(2);
+    ASSERT_EQ(game().flow().combo(), 3);
+    bool heard = false;
+    for (int frame = 0; frame < 60 && !heard; ++frame) {
+        play.Frames(1);
+        for (const Transform* child : sound->transform()->children()) {
+            const AudioSource* source = child->gameObject()->GetComponent<AudioSource>();
+            heard = heard || (source != nullptr && source->clip == comboClip);
+        }
+    }
+    EXPECT_TRUE(heard) << "the third match's crush plays the third crush clip";
 }
 
 TEST_F(TrayTest, SeventhCubeWithoutTripleOpensTheContinueAndWritesNoSnapshot) {
