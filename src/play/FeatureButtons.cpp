@@ -6,7 +6,6 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/prefs/PrefStore.h"
-#include "platform/sequence/Sequence.h"
 #include "platform/tween/Tween.h"
 #include "play/PlayScreenParts.h"
 #include "screens/AttentionWobble.h"
@@ -18,11 +17,11 @@ namespace mw {
 
 namespace {
 
-Sequence FeaturePulse(Scene& scene, SceneObject* button) {
-    scene.tweens().Scale(button, {1.1f, 1.1f, 1.0f}, 0.3f);
-    co_await Wait(0.3f);
-    scene.tweens().Scale(button, {1.0f, 1.0f, 1.0f}, 0.12f);
-    co_await Wait(0.12f);
+// A chain of the button's own tweens, so that it ends with the button if that goes first.
+void FeaturePulse(Scene& scene, SceneObject* button) {
+    scene.tweens().Scale(button, {1.1f, 1.1f, 1.0f}, 0.3f).OnComplete([&scene, button] {
+        scene.tweens().Scale(button, {1.0f, 1.0f, 1.0f}, 0.12f);
+    });
 }
 
 SceneObject* Button(const PlayScreenParts& parts, int id) {
@@ -60,7 +59,7 @@ void FeatureButtons::StopWobble(int id, const keys::IntKey* pressed) {
 
 void FeatureButtons::ShowFx(int id, bool) {
     SceneObject* button = Button(parts_, id);
-    if (button != nullptr) host_.StartCoroutine(FeaturePulse(host_.scene(), button));
+    if (button != nullptr) FeaturePulse(host_.scene(), button);
 }
 
 void FeatureButtons::RemoveAds() {

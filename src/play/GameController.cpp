@@ -3,6 +3,7 @@
 
 #include "board/LevelController.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/core/DestroyWatch.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/core/SoleInstance.h"
@@ -83,6 +84,8 @@ SceneObject* GameController::TakeExplosion() {
     SceneObject* fx = parts_.makeExplosion(parts_.explosionParent);
     if (fx == nullptr) return nullptr;
     explosions_.push_back(fx);
+    // An effect destroyed under the pool (with its parent, say) leaves it; the next crush makes another.
+    WhenGone(*fx, *this, [this, fx] { std::erase(explosions_, fx); });
     fx->SetActive(true);
     return fx;
 }

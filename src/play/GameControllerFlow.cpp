@@ -41,8 +41,7 @@ bool ClockRuns(const LevelController* level, int maxTime) {
 Sequence PlayEffectEnd(GameController& game) {
     const std::vector<SceneObject*>& bursts = game.parts().victoryEffects;
     for (size_t k = 0; k < 5; ++k) {
-        if (k < bursts.size()) {
-            SceneObject* fx = bursts[k];
+        if (SceneObject* fx = k < bursts.size() ? bursts[k] : nullptr; fx != nullptr) {
             fx->SetActive(true);
             const float r1 = game.scene().random().Range(-0.2f, 0.2f);
             const float r2 = game.scene().random().Range(-0.2f, 0.2f);

@@ -57,6 +57,8 @@ public:
     void Tune(const Tuning& tuning) { tuning_ = tuning; }
     const Tuning& tuning() const { return tuning_; }
     void UseStack(const Stack& stack) { stack_ = stack; }
+    // The zoom's camera has gone: the zoom does nothing from now on.
+    void ForgetCamera() { stack_.camera = nullptr; }
     const Stack& stack() const { return stack_; }
 
     // Once a frame: the editor's keys, the pointer (a tap selects the cube under it), the hold's turning.

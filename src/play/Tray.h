@@ -23,6 +23,12 @@ public:
 
     // The slot nodes, leftmost first (set by the scene).
     std::vector<Transform*> PositionSelect;
+    // A slot has gone (and the cubes it held with it): the tray lets go of its cubes and slots and,
+    // with none left, refuses every cube from now on (`full`), so a tapped cube stays on the board.
+    void DropSlots() {
+        PositionSelect.clear();
+        ListSelect_.clear();
+    }
 
     // The cubes waiting, in slot order.
     const std::vector<Block*>& ListSelect() const { return ListSelect_; }

@@ -98,8 +98,7 @@ void TrayFlow::CrushGroup(const std::vector<Block*>& cubes) {
         if (cube->id >= 0 && static_cast<size_t>(cube->id) < level->blocks.size() && cube->PositionSelect < 0)
             level->blocks[static_cast<size_t>(cube->id)] = -1;
         cube->Remove();
-        if (i < parts_.crushStars.size()) {
-            SceneObject* star = parts_.crushStars[i];
+        if (SceneObject* star = i < parts_.crushStars.size() ? parts_.crushStars[i] : nullptr; star != nullptr) {
             const glm::vec3 at = cube->transform()->position();
             star->transform()->SetPosition(at);
             host_.scene().tweens().Move(star, {s.x, s.y, at.z}, 0.8f).SetEase(Ease::Linear);

@@ -48,6 +48,8 @@ public:
     const Tray& tray() const { return tray_; }
     // The tray's slot nodes, leftmost first (the scene makes them).
     void UseSlots(std::vector<Transform*> slots) { tray_.PositionSelect = std::move(slots); }
+    // One of the slots was destroyed: see Tray::DropSlots.
+    void LoseSlots() { tray_.DropSlots(); }
     void UseComboColours(std::vector<glm::vec4> colours) { comboColours_ = std::move(colours); }
 
     // Puts a board cube into the tray; refused (false) when the tray has no free slot or the cube

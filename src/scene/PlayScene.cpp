@@ -6,7 +6,12 @@
 #include "platform/core/DestroyWatch.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
+#include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasSystem.h"
+#include "platform/ui/Image.h"
+#include "platform/ui/Text.h"
 #include "play/ChallengeController.h"
 #include "play/GameController.h"
 #include "progress/Data.h"
@@ -72,6 +77,28 @@ void ClearPlayPointersWhenGone(GameController& game, ChallengeController* challe
     ClearWhenGone(*challenge, challenge->popupComplete);
 }
 
+// The play screen's parts, the camera the zoom turns and the tray's slots are plain pointers too: a
+// label or an effect that goes is no longer shown, a camera that goes takes the zoom with it, and a
+// slot that goes leaves the tray without slots, so it takes no more cubes.
+void ClearPartsWhenGone(GameController& game) {
+    PlayScreenParts& parts = game.parts();
+    for (Text** label : {&parts.levelLabel, &parts.starCount, &parts.clock, &parts.hintCount, &parts.undoCount,
+                         &parts.comboLabel, &parts.editModeLabel})
+        ClearWhenGone(game, *label);
+    for (Image** image : {&parts.comboFlash, &parts.comboTimer}) ClearWhenGone(game, *image);
+    for (SceneObject** object : {&parts.noLimitPill, &parts.hintAdBadge, &parts.undoAdBadge, &parts.explosion,
+                                 &parts.bannerBackdrop, &parts.removeAdsButton})
+        ClearWhenGone(game, *object);
+    for (std::vector<SceneObject*>* list : {&parts.crushStars, &parts.victoryEffects, &parts.featureButtons})
+        for (SceneObject*& object : *list) ClearWhenGone(game, object);
+    ClearWhenGone(game, parts.starTarget);
+    ClearWhenGone(game, parts.explosionParent);
+    if (const Camera* camera = game.stack().stack().camera)
+        WhenGone(*camera->gameObject(), game, [&game] { game.stack().ForgetCamera(); });
+    for (Transform* slot : game.flow().tray().PositionSelect)
+        WhenGone(*slot->gameObject(), game, [&game] { game.flow().LoseSlots(); });
+}
+
 }  // namespace
 
 void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
@@ -115,6 +142,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     // 10. The notice that progress is waiting to be saved, hidden.
     AddSaveNotice(scene);
     ClearPlayPointersWhenGone(*game, challenge.controller);
+    ClearPartsWhenGone(*game);
 
     // The context the behaviours reach each other through (the services' share is already in).
     PlayContext& context = scene.System<PlayContext>();
@@ -128,6 +156,10 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     HandOutPlayContext(scene, context);
 
     // Every behaviour above wakes now, with its fields set, before the first frame.
+    scene.FlushNewBehaviours();
+    // The canvases, now listed, are placed through the main camera: once it goes they are placed on
+    // the screen itself. Their watches wake with the rest.
+    for (Canvas* canvas : scene.System<CanvasSystem>().canvases()) ClearWhenGone(*canvas, canvas->worldCamera);
     scene.FlushNewBehaviours();
 }
 

@@ -5,6 +5,7 @@
 #include "scene/PlayScreen.h"
 
 #include "board/LevelController.h"
+#include "platform/core/DestroyWatch.h"
 #include "scene/CanvasOrder.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -550,6 +551,20 @@ void FitView(Build& b, CanvasScaler* scaler) {
     fit->trayAboveBottom = (kTrayY + kViewHalfHeight) * (kReferenceHeight / (2.0f * kViewHalfHeight));
 }
 
+// The layout and the view fit follow objects that are not the screen's own (the camera, the tray's
+// slots, the stars' target, the clock): each that goes is let go of, and what it was for stops.
+void ForgetWhatGoes(Build& b) {
+    PlayScreenLayout& layout = *b.layout;
+    ClearWhenGone(layout, layout.positionStar);
+    ClearWhenGone(layout, layout.clock);
+    // The panel stops following the tray once any slot goes.
+    for (Transform* slot : layout.slots) WhenGone(*slot->gameObject(), layout, [&layout] { layout.slots.clear(); });
+    if (auto* fit = b.out.canvas->gameObject()->GetComponent<ViewFitter>(); fit != nullptr) {
+        ClearWhenGone(*fit, fit->camera);
+        ClearWhenGone(*fit, fit->tray);
+    }
+}
+
 }  // namespace
 
 PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelController& level) {
@@ -579,6 +594,7 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     AddBoosters(b);
     AddTutorial(b);
     FitView(b, scaler);
+    ForgetWhatGoes(b);
     return out;
 }
 

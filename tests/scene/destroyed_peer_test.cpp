@@ -13,31 +13,55 @@
 namespace mw {
 namespace {
 
+// How the level can still be cleared with the object gone (the win is then stored).
+enum class Clears {
+    Never,   // not at all
+    ByHint,  // by the hint booster, through the driver
+    ByTap,   // by tapping the cubes in triples, through the driver
+};
+
 struct Gone {
     const char* object;
-    // With it gone, the level can still be cleared by hints and the win is stored.
-    bool stillWins;
+    Clears clears = Clears::ByHint;
+    // No tap takes a cube into the tray while it is gone.
+    bool tapsTakeNothing = false;
 };
 
 const Gone kGone[] = {
-    {"GameController", false},   // the flow: no taps, no hints; the board still loads
-    {"LevelController", false},  // the board: nothing to load or clear
-    {"PluginController", true},  // the ads gateway
-    {"AdsCanvas", true},         // the gateway's blocker
-    {"AnalyticsController", true},
-    {"AttributionTracking", true},
-    {"RemoteConfigLoader", true},
-    {"NotificationController", true},
-    {"Data", true},
-    {"SoundController", true},
-    {"PopupCanvas", true},  // continue, victory, confirmation, level-complete card
-    {"SettingCanvas", true},
-    {"HomeCanvas", true},  // the home screen, the level selection, the skin shop
-    {"PuzzleCanvas", true},
-    {"PuzzleFragmentCanvas", true},
-    {"ChallengeController", true},
-    {"ChallengeCanvas", true},
-    {"SaveNoticeCanvas", true},
+    {"GameController", Clears::Never},   // the flow: no taps, no hints; the board still loads
+    {"LevelController", Clears::Never},  // the board: nothing to load or clear
+    {"PluginController"},  // the ads gateway
+    {"AdsCanvas"},         // the gateway's blocker
+    {"AnalyticsController"},
+    {"AttributionTracking"},
+    {"RemoteConfigLoader"},
+    {"NotificationController"},
+    {"Data"},
+    {"SoundController"},
+    {"PopupCanvas"},  // continue, victory, confirmation, level-complete card
+    {"SettingCanvas"},
+    {"HomeCanvas"},  // the home screen, the level selection, the skin shop
+    {"PuzzleCanvas"},
+    {"PuzzleFragmentCanvas"},
+    {"ChallengeController"},
+    {"ChallengeCanvas"},
+    {"SaveNoticeCanvas"},
+    // Play's own parts. The play screen: its labels, counters, combo panel and booster buttons go,
+    // nothing is drawn in their place, and taps still clear the board.
+    {"PlayCanvas", Clears::ByTap},
+    // The main camera: no tap is cast at the stack, the hints still clear it.
+    {"Main Camera", Clears::ByHint, true},
+    // The tray with its slots: a tapped cube is refused and stays on the board; hints crush from the
+    // board without the tray.
+    {"Tray", Clears::ByHint, true},
+    // One slot alone: the tray takes no more cubes either.
+    {"Slot3", Clears::ByHint, true},
+    // A crush's flying stars and the point they fly to: the crush goes on without them.
+    {"Star1", Clears::ByHint},
+    {"PositionStar", Clears::ByHint},
+    // The explosions' parent (the pool's effects with it) and the template: a crush makes new ones.
+    {"Effects", Clears::ByHint},
+    {"EffectExplore", Clears::ByHint},
 };
 
 // Through every screen there is a button to, and back, whatever is still there to press.
@@ -69,13 +93,16 @@ TEST(DestroyedPeer, EachPlayObjectGoneWhileTheOthersLiveTheGamePlaysOnWithoutIt)
         s.Do("level 5");
         s.Do("frames 300");
         for (int cell = 0; cell < 40; cell += 7) s.Do("tap-cube " + std::to_string(cell));
+        if (gone.tapsTakeNothing) {
+            EXPECT_TRUE(s.Tray().empty());
+        }
         s.Do("button OnButtonHint");
         s.Do("key escape");
         s.Do("frames 30");
         s.Do("key escape");
         s.Do("frames 30");
 
-        if (!gone.stillWins) {
+        if (gone.clears == Clears::Never) {
             const nlohmann::json level = s.Dump()["level"];
             // Without the gameplay controller the board is still built; without the board, nothing is.
             if (!level.is_null()) {
@@ -86,7 +113,10 @@ TEST(DestroyedPeer, EachPlayObjectGoneWhileTheOthersLiveTheGamePlaysOnWithoutIt)
             continue;
         }
         ASSERT_TRUE(s.WaitForPlay(600));
-        ASSERT_EQ(test::FinishThroughInterruptions(s), "");
+        if (gone.clears == Clears::ByTap)
+            ASSERT_EQ(test::WinByTaps(s), "");
+        else
+            ASSERT_EQ(test::FinishThroughInterruptions(s), "");
         EXPECT_EQ(s.CubesOnBoard(), 0);
         ASSERT_EQ(s.Do("wait 3"), "");
         // The win is stored with the board's clearing, whoever else is missing.
