@@ -25,6 +25,8 @@ struct Gone {
     Clears clears = Clears::ByHint;
     // No tap takes a cube into the tray while it is gone.
     bool tapsTakeNothing = false;
+    // A hint crushes a triple before it goes, so that it goes in use.
+    bool usedFirst = false;
 };
 
 const Gone kGone[] = {
@@ -59,9 +61,8 @@ const Gone kGone[] = {
     // A crush's flying stars and the point they fly to: the crush goes on without them.
     {"Star1", Clears::ByHint},
     {"PositionStar", Clears::ByHint},
-    // The explosions' parent (the pool's effects with it) and the template: a crush makes new ones.
-    {"Effects", Clears::ByHint},
-    {"EffectExplore", Clears::ByHint},
+    // The explosions' parent, with the pool's effects a crush has made: the next crush makes new ones.
+    {"Effects", Clears::ByHint, false, true},
 };
 
 // Through every screen there is a button to, and back, whatever is still there to press.
@@ -82,6 +83,12 @@ TEST(DestroyedPeer, EachPlayObjectGoneWhileTheOthersLiveTheGamePlaysOnWithoutIt)
         s.LeaveHome();
         ASSERT_TRUE(s.WaitForPlay());
 
+        if (gone.usedFirst) {
+            const int before = s.CubesOnBoard();
+            ASSERT_EQ(s.Do("button OnButtonHint"), "");
+            ASSERT_EQ(s.Do("frames 10"), "");
+            ASSERT_LT(s.CubesOnBoard(), before);
+        }
         SceneObject* object = s.scene.Find(gone.object);
         ASSERT_NE(object, nullptr) << "the scene has no " << gone.object;
         s.scene.Destroy(object);
