@@ -1,6 +1,7 @@
 // GameController: the undo and hint buttons and the escape booster of a challenge stage.
 #include "play/GameController.h"
 
+#include "platform/core/Log.h"
 #include "services/PluginController.h"
 
 namespace mw {
@@ -21,9 +22,12 @@ void GameController::OnButtonUndo() {
         return;
     }
     if (flow_.tray().empty()) return;
+    // The booster spent and the snapshot with the cube back on the board reach the store together.
+    Wallet::Change change(wallet_);
     wallet_.UseUndo();
     parts_.ShowUndos(wallet_.undos());
     flow_.SendBackLast();
+    if (!change.Commit()) Log::Error("the undo could not be stored");
 }
 
 void GameController::OnButtonHint() {
@@ -32,9 +36,14 @@ void GameController::OnButtonHint() {
         if (PluginController* ads = peers().ads.get(); ads != nullptr) ads->ShowRewardedVideo(VideoReward::HintRefill);
         return;
     }
+    // The crush's stars, the snapshot without the crushed triple and the booster spent reach the
+    // store together: a game ended in between can neither keep the stars with the triple still on the
+    // board nor lose the hint without its crush. A hint that finds no triple writes nothing.
+    Wallet::Change change(wallet_);
     if (!flow_.Hint()) return;
     wallet_.UseHint();
     parts_.ShowHints(wallet_.hints());
+    if (!change.Commit()) Log::Error("the hint could not be stored");
 }
 
 }  // namespace mw

@@ -5,6 +5,7 @@
 #include "board/LevelController.h"
 #include "board/ShapeGrid.h"
 #include "board/PlayChoices.h"
+#include "platform/core/Log.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Random.h"
 #include "platform/core/Scene.h"
@@ -128,6 +129,9 @@ void GameController::ShowPopupNext(bool challenge, int challengeId, bool challen
     // An interstitial opportunity.
     if (PluginController* ads = peers().ads.get(); ads != nullptr) ads->ShowAds();
     if (challenge) {
+        // The stage counted as claimed and its coins reach the store together: a game ended in
+        // between must not leave a claimed stage that never paid.
+        Wallet::Change change(wallet_);
         int amount = 0;
         const bool claimed =
             std::find(claimedChallenges_.begin(), claimedChallenges_.end(), challengeId) != claimedChallenges_.end();
@@ -141,6 +145,7 @@ void GameController::ShowPopupNext(bool challenge, int challengeId, bool challen
         }
         lastCoinAdd_ = amount;
         wallet_.AddCoins(amount);
+        if (!change.Commit()) Log::Error("the challenge's reward could not be stored");
     }
     // A level's coins were paid with its win (RecordWin); lastCoinAdd still says how many.
     if (SettingController* settings = peers().settings.get(); settings != nullptr) settings->Haptic();
