@@ -38,7 +38,9 @@ void GameController::Start() {
 }
 
 void GameController::Update() {
-    if (input().GetKeyDown("space")) OnButtonHint();
+    // The key is the hint button's: it does nothing while a screen, a popup or an advertisement
+    // holds play, as the covered button cannot be pressed then.
+    if (input().GetKeyDown("space") && levelController != nullptr && !levelController->holds.PlayHeld()) OnButtonHint();
     if (levelController != nullptr && levelController->started) {
         // The tray slots stay still: a cube in the tray faces the camera in its own well (turned, a
         // cube reaches into the next well and one picture reads as two).
