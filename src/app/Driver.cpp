@@ -164,12 +164,47 @@ bool IsKeyName(std::string_view name) {
     return false;
 }
 
+namespace {
+
+// No script line is this long: a file that is no script (zeros, a binary with no line feed) is
+// refused here instead of being read into memory whole.
+constexpr std::size_t kMaxScriptLine = 64 * 1024;
+
+enum class LineRead { Line, End, TooLong };
+
+// One line without its line feed, at most kMaxScriptLine characters.
+LineRead ReadScriptLine(std::istream& in, std::string& line) {
+    line.clear();
+    std::istream::sentry ok(in, true);
+    if (!ok) return LineRead::End;
+    std::streambuf* buffer = in.rdbuf();
+    for (;;) {
+        const int c = buffer->sbumpc();
+        if (c == std::char_traits<char>::eof()) {
+            in.setstate(std::ios::eofbit);
+            return line.empty() ? LineRead::End : LineRead::Line;
+        }
+        if (c == '\n') return LineRead::Line;
+        if (line.size() >= kMaxScriptLine) return LineRead::TooLong;
+        line.push_back(static_cast<char>(c));
+    }
+}
+
+}  // namespace
+
 ScriptResult RunScript(Driver& driver, std::istream& in, const std::string& scriptName) {
     ScriptResult result;
     std::string line;
     int number = 0;
-    while (!driver.finished() && std::getline(in, line)) {
+    for (LineRead read; !driver.finished() && (read = ReadScriptLine(in, line)) != LineRead::End;) {
         ++number;
+        if (read == LineRead::TooLong) {
+            result.exitCode = 2;
+            result.line = number;
+            result.error = scriptName + ":" + std::to_string(number) + ": the line is longer than " +
+                           std::to_string(kMaxScriptLine / 1024) + " KB; no script line is";
+            return result;
+        }
         std::string error = driver.Execute(line);
         if (!error.empty()) {
             result.exitCode = 2;

@@ -179,6 +179,22 @@ TEST(DriverScript, MissingScriptFileIsAScriptError) {
     }
 }
 
+// A line past 64 KB is refused where it is read (a file of zeros once grew the run without bound);
+// a long line within the limit, and a last line without its line feed, still run.
+TEST(DriverScript, ALineOver64KbIsAScriptErrorAtThatLine) {
+    DrivenScene s;
+    const ScriptResult r = s.Run("frames 2\n" + std::string(70 * 1024, '\0') + "\nframes 100\n");
+    EXPECT_EQ(r.exitCode, 2);
+    EXPECT_EQ(r.line, 2);
+    EXPECT_EQ(r.error, "test.script:2: the line is longer than 64 KB; no script line is");
+    EXPECT_EQ(s.scene.time().frameCount, 2) << "nothing after the long line runs";
+
+    DrivenScene t;
+    const ScriptResult ok = t.Run("# " + std::string(60 * 1024, 'x') + "\nframes 3");
+    EXPECT_EQ(ok.exitCode, 0) << ok.error;
+    EXPECT_EQ(t.scene.time().frameCount, 3);
+}
+
 TEST(DriverDump, HasFrameTimeStoredPrefsAndAddedKeys) {
     TempFolder folder;
     auto store = PrefStore::OpenInMemory();
