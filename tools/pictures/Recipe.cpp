@@ -47,6 +47,21 @@ const std::vector<RecipeItem>& RecipeItems() {
     return items;
 }
 
+const std::vector<std::vector<std::string_view>>& RecipeLookAlikes() {
+    static const std::vector<std::vector<std::string_view>> groups = {
+        {"dolphin", "shark"},
+        {"blueberries", "grapes"},
+        {"kiwi", "avocado"},
+        {"cupcake", "shortcake", "soft_ice_cream"},
+        {"candy", "lollipop"},
+        {"cookie", "doughnut"},
+        {"car", "taxi", "tractor"},
+        {"tangerine", "basketball"},
+        {"soccer_ball", "pool_ball"},
+    };
+    return groups;
+}
+
 const std::vector<RecipeSet>& RecipeSets() {
     static const std::vector<RecipeSet> sets = {
         {1, "fruit", {"strawberry", "banana", "grapes", "watermelon", "tangerine", "kiwi", "coconut",

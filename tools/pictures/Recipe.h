@@ -21,5 +21,9 @@ struct RecipeSet {
 const std::vector<RecipeItem>& RecipeItems();
 // Sets in file order. Their ids, names and sizes are relied on by the shape generator.
 const std::vector<RecipeSet>& RecipeSets();
+// Groups of pictures a player can mistake for one another at play size (by shape, or by colour under
+// colour-blindness), whatever the measured check says. The level generator keeps each group off one
+// board until the levels that use look-alikes on purpose.
+const std::vector<std::vector<std::string_view>>& RecipeLookAlikes();
 
 }  // namespace mw::pictures
