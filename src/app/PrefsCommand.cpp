@@ -2,6 +2,7 @@
 #include "app/PrefsCommand.h"
 
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/FolderLock.h"
 #include "platform/prefs/PrefIntArray.h"
 #include "platform/prefs/PrefStore.h"
 #include "store/StoreKeys.h"
@@ -225,7 +226,9 @@ std::optional<int> ReadPrefsLine(const std::vector<std::string>& args, std::ostr
 
 // The store in the folder given or the per-user one, if it keeps what it is told (and can be
 // written, for a sub-command that writes); null, with the reason on `err`, when it cannot serve.
-std::unique_ptr<PrefStore> OpenPrefs(const PrefsLine& line, std::ostream& err) {
+// A sub-command that writes takes the folder's lock first, as the game does: while a game runs on
+// the folder it is refused, since the game would overwrite the change from what it holds.
+std::unique_ptr<PrefStore> OpenPrefs(const PrefsLine& line, std::ostream& err, std::optional<FolderLock>& lock) {
     std::filesystem::path folder;
     if (line.dataDir) {
         folder = *line.dataDir;
@@ -237,14 +240,20 @@ std::unique_ptr<PrefStore> OpenPrefs(const PrefsLine& line, std::ostream& err) {
             return nullptr;
         }
     }
+    const std::string& sub = line.words[0];
+    const bool writes = sub == "set" || sub == "delete";
+    // (A folder that cannot be written takes no lock: the store below is read-only and refuses.)
+    if (std::string why; writes && PrepareDataFolder(folder, why) && !(lock = FolderLock::Take(folder, why))) {
+        err << "prefs: " << why << "; nothing was changed\n";
+        return nullptr;
+    }
     auto store = PrefStore::Open(folder);
     if (!store->IsPersistent()) {
         // A store in memory would take the command and forget it at once.
         err << "prefs: the preference store in " << folder.string() << " cannot be used (see the log above)\n";
         return nullptr;
     }
-    const std::string& sub = line.words[0];
-    if ((sub == "set" || sub == "delete") && !store->IsWritable()) {
+    if (writes && !store->IsWritable()) {
         err << "prefs: the preference store " << store->FilePath().string() << " is read-only; nothing was changed\n";
         return nullptr;
     }
@@ -301,7 +310,8 @@ int SetPref(PrefStore& store, const std::string& key, const NewValue& value, std
 int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     PrefsLine line;
     if (const std::optional<int> code = ReadPrefsLine(args, err, line)) return *code;
-    const auto store = OpenPrefs(line, err);
+    std::optional<FolderLock> lock;
+    const auto store = OpenPrefs(line, err, lock);
     if (store == nullptr) return kStoreError;
     const std::string& sub = line.words[0];
     const std::string& key = line.words.size() > 1 ? line.words[1] : sub;

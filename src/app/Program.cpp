@@ -19,6 +19,7 @@
 #include "screens/SafeAreaFitter.h"
 #include "screens/ScreenshotSink.h"
 #include "platform/prefs/DataFolder.h"
+#include "platform/prefs/FolderLock.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/services/ServiceTask.h"
 #include "scene/PlayScene.h"
@@ -213,6 +214,9 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     std::string error;
     const std::filesystem::path dataDir = ReadyDataFolder(options, error);
     if (dataDir.empty()) return Fail(err, kExitFailure, error);
+    // One game per data folder: a second one would overwrite the first one's progress with its own.
+    const std::optional<FolderLock> folderLock = FolderLock::Take(dataDir, error);
+    if (!folderLock) return Fail(err, kExitFailure, error);
     // From here on a Ctrl-C must not kill the process while the store is open.
     QuitSignalGuard signals;
     // The store outlives the scene: behaviours may still write while the scene is torn down.
