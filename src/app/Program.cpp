@@ -232,13 +232,18 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     // The reason the store cannot be used, or empty.
     const auto buildScene = [&]() -> std::string {
         store = PrefStore::Open(dataDir);
-        if (!store->IsPersistent())
+        if (!store->IsPersistent()) {
+            if (std::string full = DiskFullSentence(dataDir); !full.empty()) return full;
             return "cannot open the preference store in the data folder " + dataDir.string() +
                    "; nothing would be kept (see the log)";
+        }
         if (!store->IsWritable())
             return "the preference store " + store->FilePath().string() +
                    " cannot be written; the game will not start without saving progress (see the log)";
-        if (std::string problem = UpgradeStoreAtStart(*store); !problem.empty()) return problem;
+        if (std::string problem = UpgradeStoreAtStart(*store); !problem.empty()) {
+            if (std::string full = DiskFullSentence(dataDir); !full.empty()) return full;
+            return problem;
+        }
         scene.SetPrefs(store.get());
         opening = SetUpScene(scene, options, dataDir, windowed, std::move(catalogue));
         return {};

@@ -10,6 +10,7 @@
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "scene/ScreenKit.h"
 
@@ -28,8 +29,11 @@ void SaveNotice::Update() {
         store->Flush();
         nextTry_ = time().unscaledTime + retrySeconds;
     }
-    const bool waiting = store->PendingWrites() > 0;
-    if (banner != nullptr && banner->activeSelf() != waiting) banner->SetActive(waiting);
+    const PrefStore::Waiting waiting = store->WaitingFor();
+    const bool shown = waiting != PrefStore::Waiting::Nothing;
+    if (banner != nullptr && banner->activeSelf() != shown) banner->SetActive(shown);
+    const char* line = waiting == PrefStore::Waiting::Space ? kDiskFullMessage : kMessage;
+    if (shown && text != nullptr && text->text != line) text->text = line;
 }
 
 SaveNotice* AddSaveNotice(Scene& scene) {
@@ -45,11 +49,12 @@ SaveNotice* AddSaveNotice(Scene& scene) {
     strip->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
     strip->SetAnchoredPosition({0.0f, 60.0f});
     strip->gameObject()->AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.7f};
-    ui::Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, {1040.0f, 70.0f}, SaveNotice::kMessage, 34,
+    Text* line = ui::Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, {1040.0f, 70.0f}, SaveNotice::kMessage, 34,
               {1.0f, 1.0f, 1.0f, 1.0f});
 
     auto* notice = canvasObject->AddComponent<SaveNotice>();
     notice->banner = strip->gameObject();
+    notice->text = line;
     notice->banner->SetActive(false);
     return notice;
 }

@@ -1,6 +1,6 @@
-// While another program holds the save file locked, the game's writes wait in memory (see
-// PrefStore): this keeps retrying them and shows a small line at the foot of the screen until they
-// are saved, so that the player knows progress is not kept yet.
+// While another program holds the save file locked, or the disk is full, the game's writes wait in
+// memory (see PrefStore): this keeps retrying them and shows a small line at the foot of the screen,
+// saying why, until they are saved, so that the player knows progress is not kept yet.
 #pragma once
 
 #include "platform/core/Behaviour.h"
@@ -9,12 +9,15 @@ namespace mw {
 
 class Scene;
 class SceneObject;
+class Text;
 
 class SaveNotice : public Behaviour {
 public:
     static constexpr const char* kMessage = "Progress cannot be saved right now: the save file is in use";
+    static constexpr const char* kDiskFullMessage = "Progress is waiting to be saved: the disk is full";
 
     SceneObject* banner = nullptr;  // shown while writes are waiting
+    Text* text = nullptr;           // the banner's line
     float retrySeconds = 0.25f;     // real seconds between tries; each try waits at most the short busy timeout
 
     void Update() override;

@@ -111,3 +111,15 @@ bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error) 
 }
 
 }  // namespace mw
+
+namespace mw {
+
+std::string DiskFullSentence(const std::filesystem::path& folder) {
+    std::error_code ec;
+    const std::filesystem::space_info space = std::filesystem::space(folder, ec);
+    if (ec || space.available >= kLowDiskSpace) return {};
+    return "the disk holding the data folder " + folder.string() + " is full (" + std::to_string(space.available / 1024) +
+           " KB free); free some space and start the game again";
+}
+
+}  // namespace mw

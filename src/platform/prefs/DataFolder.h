@@ -2,6 +2,7 @@
 // the command line, checked before anything is written there.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -22,5 +23,11 @@ int MoveOldDataFolder(const std::filesystem::path& folder);
 // Creates `folder` and its parents when missing and checks that it is a directory in which a file
 // can be created. On failure returns false and puts a sentence naming the folder into `error`.
 bool PrepareDataFolder(const std::filesystem::path& folder, std::string& error);
+
+// Below this much free space the store cannot open (its write-ahead log and index need room).
+inline constexpr std::uintmax_t kLowDiskSpace = 256 * 1024;
+// When the disk holding `folder` has less than kLowDiskSpace free: a sentence that says the disk is
+// full and names the folder. Empty otherwise, or when the free space cannot be read.
+std::string DiskFullSentence(const std::filesystem::path& folder);
 
 }  // namespace mw

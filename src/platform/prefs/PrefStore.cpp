@@ -7,8 +7,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <limits>
 #include <map>
@@ -31,6 +34,20 @@ constexpr int kCloseBusyTimeoutMs = 2000;
 bool IsBusy(int rc) {
     const int primary = rc & 0xFF;
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+bool IsFull(int rc) { return (rc & 0xFF) == SQLITE_FULL; }
+
+// A test seam: with MARLOWIN_STOP_AT_WRITE=N in the environment, the process is killed (SIGKILL, as
+// a phone ends a game) just before its N-th write reaches SQLite: a statement that changes a row, or
+// a commit. The tool that checks every such moment (tools/stop-at-every-write) sets it.
+void CountWriteAndMaybeStop() {
+    static const long stopAt = [] {
+        const char* v = std::getenv("MARLOWIN_STOP_AT_WRITE");
+        return v != nullptr ? std::strtol(v, nullptr, 10) : 0L;
+    }();
+    static long writes = 0;
+    if (stopAt > 0 && ++writes == stopAt) std::raise(SIGKILL);
 }
 
 // Puts a statement back to its unbound, unstepped state however the caller leaves.
@@ -381,8 +398,9 @@ PrefStore::~PrefStore() {
     if (!held_.empty() && db_ != nullptr) {
         sqlite3_busy_timeout(db_, kCloseBusyTimeoutMs);
         if (!Flush())
-            Log::Errorf("Preference store {} stayed locked by another process: {} write(s) could not be saved",
-                        file_.string(), PendingWrites());
+            Log::Errorf("Preference store {} {}: {} write(s) could not be saved", file_.string(),
+                        heldFor_ == Waiting::Space ? "found no room on the disk" : "stayed locked by another process",
+                        PendingWrites());
     }
     get_.reset();
     set_.reset();
@@ -549,9 +567,17 @@ bool PrefStore::Write(std::string_view key, Kind kind, const Value& value) {
         return true;
     }
     const int rc = Step(w);
-    if (rc == SQLITE_DONE) return true;
-    if (IsBusy(rc) && transactionDepth_ == 0) {
-        Hold({std::move(w)});
+    if (rc == SQLITE_DONE) {
+        if (transactionDepth_ > 0) journal_.push_back(std::move(w));
+        return true;
+    }
+    if ((IsBusy(rc) || IsFull(rc)) && transactionDepth_ == 0) {
+        Hold({std::move(w)}, IsFull(rc) ? Waiting::Space : Waiting::Lock);
+        return true;
+    }
+    if (IsFull(rc)) {
+        Spill();
+        collecting_.push_back(std::move(w));
         return true;
     }
     Log::Error("Preference write of " + std::string(key) + " failed: " + ErrorText(db_, rc));
@@ -574,15 +600,31 @@ int PrefStore::Step(const HeldWrite& w) {
             }
         }
     }
+    CountWriteAndMaybeStop();
     return sqlite3_step(s);
 }
 
-void PrefStore::Hold(HeldGroup group) {
+void PrefStore::Hold(HeldGroup group, Waiting why) {
     if (group.empty()) return;
-    if (held_.empty())
+    if (held_.empty() || heldFor_ != why)
         Log::Warning("Preference store " + file_.string() +
-                     " is locked by another process; keeping the changes in memory until it is free");
+                     (why == Waiting::Space ? ": the disk is full; keeping the changes in memory until there is room"
+                                            : " is locked by another process; keeping the changes in memory until it is free"));
+    heldFor_ = why;
     held_.push_back(std::move(group));
+}
+
+void PrefStore::Spill() {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (!collectingOn_) {
+        collecting_ = std::move(journal_);
+        collectingOn_ = true;
+    }
+    journal_.clear();
+    spilled_ = true;
+    heldFor_ = Waiting::Space;
+    Log::Warning("Preference store " + file_.string() +
+                 ": the disk is full; keeping the changes in memory until there is room");
 }
 
 std::size_t PrefStore::PendingWrites() const {
@@ -596,7 +638,10 @@ bool PrefStore::Flush() {
     if (transactionDepth_ > 0 || collectingOn_ || db_ == nullptr) return false;
     while (!held_.empty()) {
         int rc = sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        if (IsBusy(rc)) return false;
+        if (IsBusy(rc)) {
+            heldFor_ = Waiting::Lock;
+            return false;
+        }
         bool ok = rc == SQLITE_OK;
         for (const HeldWrite& w : held_.front()) {
             if (!ok) break;
@@ -604,20 +649,27 @@ bool PrefStore::Flush() {
             ok = rc == SQLITE_DONE;
         }
         if (ok) {
+            CountWriteAndMaybeStop();
             rc = sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr);
             ok = rc == SQLITE_OK;
         }
         if (!ok) {
             const std::string why = ErrorText(db_, rc);
             if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-            if (IsBusy(rc)) return false;
+            if (IsBusy(rc) || IsFull(rc)) {
+                heldFor_ = IsFull(rc) ? Waiting::Space : Waiting::Lock;
+                return false;
+            }
             // Anything but the lock would fail the same way on every try.
             Log::Errorf("Preference store {}: dropping {} kept write(s) that SQLite refused: {}", file_.string(),
                         held_.front().size(), why);
         }
         held_.erase(held_.begin());
     }
-    Log::Info("Preference store " + file_.string() + " is free again; the kept changes are saved");
+    Log::Info("Preference store " + file_.string() +
+              (heldFor_ == Waiting::Space ? ": there is room on the disk again; the kept changes are saved"
+                                          : " is free again; the kept changes are saved"));
+    heldFor_ = Waiting::Nothing;
     return true;
 }
 
@@ -634,9 +686,17 @@ bool PrefStore::DeleteKey(std::string_view key) {
         return true;
     }
     const int rc = Step(w);
-    if (rc == SQLITE_DONE) return true;
-    if (IsBusy(rc) && transactionDepth_ == 0) {
-        Hold({std::move(w)});
+    if (rc == SQLITE_DONE) {
+        if (transactionDepth_ > 0) journal_.push_back(std::move(w));
+        return true;
+    }
+    if ((IsBusy(rc) || IsFull(rc)) && transactionDepth_ == 0) {
+        Hold({std::move(w)}, IsFull(rc) ? Waiting::Space : Waiting::Lock);
+        return true;
+    }
+    if (IsFull(rc)) {
+        Spill();
+        collecting_.push_back(std::move(w));
         return true;
     }
     Log::Error("Preference delete of " + std::string(key) + " failed: " + ErrorText(db_, rc));
@@ -705,6 +765,9 @@ PrefStore::Transaction::Transaction(PrefStore& store) : store_(store), depth_(st
     if (inMemory_) {
         active_ = true;
         mark_ = store_.collecting_.size();
+    } else if (active_) {
+        if (depth_ == 1) store_.journal_.clear();
+        mark_ = store_.journal_.size();
     }
     if (active_) store_.transactionDepth_ = depth_;
 }
@@ -712,12 +775,13 @@ PrefStore::Transaction::Transaction(PrefStore& store) : store_(store), depth_(st
 PrefStore::Transaction::~Transaction() {
     if (!active_) return;
     store_.transactionDepth_ = depth_ - 1;
-    if (inMemory_) {
-        store_.collecting_.resize(mark_);
-        if (depth_ == 1) store_.collectingOn_ = false;
+    if (inMemory_ || store_.spilled_) {
+        store_.collecting_.resize(std::min(mark_, store_.collecting_.size()));
+        if (depth_ == 1) store_.collectingOn_ = store_.spilled_ = false;
         return;
     }
-    // SQLite may already have rolled everything back after an I/O error or a full disk.
+    store_.journal_.resize(std::min(mark_, store_.journal_.size()));
+    // SQLite may already have rolled everything back after an I/O error.
     if (sqlite3_get_autocommit(store_.db_)) return;
     if (depth_ == 1) {
         store_.Exec("ROLLBACK", "transaction rollback");
@@ -732,21 +796,36 @@ bool PrefStore::Transaction::Commit() {
     if (!active_) return false;
     active_ = false;
     store_.transactionDepth_ = depth_ - 1;
-    if (inMemory_) {
+    if (inMemory_ || store_.spilled_) {
         if (depth_ == 1) {
-            store_.collectingOn_ = false;
-            store_.Hold(std::move(store_.collecting_));
+            const Waiting why = store_.spilled_ ? Waiting::Space : Waiting::Lock;
+            store_.collectingOn_ = store_.spilled_ = false;
+            store_.Hold(std::move(store_.collecting_), why);
             store_.collecting_.clear();
         }
         return true;
     }
     if (sqlite3_get_autocommit(store_.db_)) {
         Log::Error("Preference transaction was rolled back by SQLite before its commit");
+        store_.journal_.clear();
         return false;
     }
     if (depth_ > 1) return store_.Exec(("RELEASE mw_sp" + std::to_string(depth_)).c_str(), "transaction commit");
-    if (store_.Exec("COMMIT", "transaction commit")) return true;
-    if (!sqlite3_get_autocommit(store_.db_)) store_.Exec("ROLLBACK", "transaction rollback");
+    CountWriteAndMaybeStop();
+    const int rc = sqlite3_exec(store_.db_, "COMMIT", nullptr, nullptr, nullptr);
+    if (rc == SQLITE_OK) {
+        store_.journal_.clear();
+        return true;
+    }
+    if (!sqlite3_get_autocommit(store_.db_)) sqlite3_exec(store_.db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    if (IsFull(rc)) {
+        // Kept with the other waiting writes, all of this transaction's together: saved once there is room.
+        store_.Hold(std::move(store_.journal_), Waiting::Space);
+        store_.journal_.clear();
+        return true;
+    }
+    Log::Error("Preference transaction commit failed: " + ErrorText(store_.db_, rc));
+    store_.journal_.clear();
     return false;
 }
 

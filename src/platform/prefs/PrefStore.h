@@ -1,6 +1,7 @@
 // The player's preference store: int, float and string values under text keys, kept in one SQLite
 // file (prefs.sqlite) in the data folder. Every write is committed when it is made; writes that
-// belong together go in a Transaction. Opening never fails: a file that SQLite finds corrupt or not a
+// belong together go in a Transaction. A write the file cannot take now (locked by another process,
+// or a full disk) is kept in memory and retried (see Flush). Opening never fails: a file that SQLite finds corrupt or not a
 // database is moved aside and a fresh store started; a file that cannot be written (or sits in a
 // folder that cannot be) is opened read-only and left as it is (IsWritable() says so); and a folder
 // without a usable store falls back to a store in memory (IsPersistent() says which).
@@ -83,6 +84,10 @@ public:
     // them. The game calls Flush() every so often and tells the player while writes are waiting; the
     // store tries a last time, waiting longer, when it is closed.
     std::size_t PendingWrites() const;
+    // What the waiting writes wait for: the lock of another process, or room on a full disk (a
+    // write or commit that failed for lack of space is kept and retried the same way).
+    enum class Waiting { Nothing, Lock, Space };
+    Waiting WaitingFor() const { return PendingWrites() > 0 ? heldFor_ : Waiting::Nothing; }
     // True when nothing is left waiting. Never called inside a Transaction (it returns false there).
     bool Flush();
 
@@ -128,7 +133,10 @@ private:
     bool Write(std::string_view key, Kind kind, const Value& value);
     // One write or delete straight to the file; the SQLite result code.
     int Step(const HeldWrite& w);
-    void Hold(HeldGroup group);
+    void Hold(HeldGroup group, Waiting why);
+    // The disk filled up inside a transaction: what it wrote so far is taken back out of SQLite and
+    // kept in memory with the rest of its writes, to be held together at its commit.
+    void Spill();
     // The newest write held for `key`, or null.
     const HeldWrite* Held(std::string_view key) const;
     std::optional<std::pair<Kind, Value>> Read(std::string_view key) const;
@@ -143,6 +151,9 @@ private:
     std::vector<HeldGroup> held_;  // waiting for the lock, oldest first
     HeldGroup collecting_;         // the writes of an outermost transaction begun while locked
     bool collectingOn_ = false;
+    HeldGroup journal_;    // the writes of the open SQLite transaction, in case it must be spilled
+    bool spilled_ = false; // the open transaction moved to memory (Spill) before its scopes ended
+    Waiting heldFor_ = Waiting::Nothing;
     std::unique_ptr<Statement> get_, set_, delete_, list_;
 
     friend class PrefStoreOpener;
