@@ -7,6 +7,10 @@
 #include "../PlayProbe.h"
 #include "platform/prefs/PrefIntArray.h"
 #include "store/StoreKeys.h"
+#include "progress/SkinWallet.h"
+#include "screens/PlayRequests.h"
+
+#include <functional>
 
 #include <sqlite3.h>
 
@@ -85,6 +89,28 @@ TEST_F(ActionTransactions, AChallengeClaimStoresTheClaimAndItsCoinsTogether) {
     game().ShowPopupNext(true, 1, true);
     EXPECT_EQ(keys::Coin.Get(*play.store), coins + 30);
     EXPECT_EQ(PrefIntArray::GetIntArray(*play.store, keys::ChallengeClaimed.name), std::vector<std::int32_t>{1});
+}
+
+TEST_F(ActionTransactions, EveryOtherActionIsOneCommit) {
+    play.Board(6, 1, 1, {1, 2, 3, 4, 5, 6});
+    Select(0);
+    Select(1);
+    play.Seconds(0.5f);
+    struct Case {
+        const char* action;
+        std::function<void()> run;
+    };
+    const Case cases[] = {
+        {"a continue paid with stars", [&] { PlayProbe::SetStars(game(), 500); ASSERT_TRUE(static_cast<PlayRequests&>(game()).BuyContinue(100)); }},
+        {"a continue paid by an advertisement", [&] { static_cast<AdRewards&>(game()).GrantReward(VideoReward::Continue); }},
+        {"the shop's advertisement coins", [&] { static_cast<AdRewards&>(game()).GrantReward(VideoReward::ShopCoins); }},
+        {"a hint refill", [&] { static_cast<AdRewards&>(game()).GrantReward(VideoReward::HintRefill); }},
+        {"a colour pick", [&] { static_cast<SkinWallet&>(game()).ChangeColor(2); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.action);
+        EXPECT_EQ(CommitsOf(c.run), 1);
+    }
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "scene/PlayScene.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -72,7 +73,25 @@ struct PlaySession {
         std::istringstream in(text);
         return RunScript(*driver, in, "session").error;
     }
-    std::string Do(const std::string& line) { return driver->Execute(line); }
+    std::string Do(const std::string& line) {
+        std::string error;
+        int frames = 0;
+        if (afterFrame && std::sscanf(line.c_str(), "frames %d", &frames) == 1 && frames > 1) {
+            for (int i = 0; i < frames && error.empty(); ++i) {
+                error = driver->Execute("frames 1");
+                if (error.empty()) afterFrame();
+            }
+        } else {
+            error = driver->Execute(line);
+            if (afterFrame && error.empty()) afterFrame();
+        }
+        if (afterLine && error.empty()) afterLine(line);
+        return error;
+    }
+    // Called after each line that `Do` ran without an error (a session written down as a script),
+    // and after each frame that it ran (a line of frames is run one frame at a time then).
+    std::function<void(const std::string&)> afterLine;
+    std::function<void()> afterFrame;
     nlohmann::json Dump() const { return driver->Dump(); }
 
     // --- reading the game as a script writer does: through the dump ---------------------------
