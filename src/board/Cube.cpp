@@ -57,6 +57,9 @@ float Cube::GetDelayTime(int sizeX, int sizeY, int heightZ, float x, float y, fl
 }
 
 void Cube::StartFlyIn(float delay) {
+    // A cube from the pool (a restart, the next level) stood settled on the last board: until it
+    // lands on this one it cannot be taken, and the board does not open.
+    canInteract = false;
     delayTime = delay;
     SetIdle(false);
 }

@@ -54,6 +54,8 @@ bool NearlyEqual(const glm::vec3& a, const glm::vec3& b) {
 }  // namespace
 
 void Block::MoveTo(Transform* tf, float timeMove, bool destroy, Block* block1, Block* block2) {
+    // A fly-in still running would pull the cube back toward its cell in the slot's coordinates.
+    StopFlyIn();
     transform()->SetParent(tf, true);
     StartPosMove2 = transform()->position();
     StartRotMove2 = transform()->localEulerAngles();

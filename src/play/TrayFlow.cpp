@@ -44,6 +44,8 @@ bool TrayFlow::Select(Block* block) {
     // Only a cube that still stands in its cell can be taken: one already in the tray, flying to
     // complete a triple or shrinking under a hint would land in the tray with no partner to meet.
     if (block->PositionSelect >= 0 || block->claimed()) return false;
+    // Nor one still flying in onto a new board.
+    if (!block->canInteract) return false;
     LevelController* level = level_;
     if (level != nullptr && (block->id < 0 || static_cast<size_t>(block->id) >= level->blocks.size() ||
                              level->blocks[static_cast<size_t>(block->id)] != block->Value))

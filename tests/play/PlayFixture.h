@@ -90,7 +90,7 @@ struct PlayScene {
         level().SetLevel(false);
         LeaveHome();
         for (int i = 0; i < 600 && !level().started; ++i) Frames(1);
-        Seconds(3);  // pooled cubes count as settled at once; let them land
+        Seconds(3);  // and the cubes at rest, their landing sounds and sparkles over
     }
     Block* Cell(int id) {
         for (SceneObject* obj : level().blockList)

@@ -142,11 +142,21 @@ TEST_F(BoardBuildTest, RestartReusesThePoolAndKeepsCellOrder) {
         for (SceneObject* obj : level.blockList) ids.push_back(obj->GetComponent<Block>()->id);
         EXPECT_EQ(ids, occupied);
     }
-    // Every cube came from the pool and counts as settled: the level starts while they fly in.
-    EXPECT_TRUE(level.started);
+    // Every cube came from the pool, and none counts as settled until it has landed on this board:
+    // play opens only then, and a cube tapped while it flies in is refused.
     bool flying = false;
-    for (SceneObject* obj : level.blockList) flying |= obj->GetComponent<Block>()->flyingIn() || obj->GetComponent<Block>()->delayTime > 0;
-    EXPECT_TRUE(flying);
+    Block* flyer = nullptr;
+    for (SceneObject* obj : level.blockList) {
+        Block* b = obj->GetComponent<Block>();
+        if (b->flyingIn() || b->delayTime > 0) flying = true, flyer = b;
+    }
+    ASSERT_TRUE(flying);
+    EXPECT_FALSE(level.started) << "the board opens when every cube has settled";
+    EXPECT_FALSE(play.game().flow().Select(flyer));
+    EXPECT_TRUE(play.TrayValues().empty());
+    for (int i = 0; i < 600 && !level.started; ++i) play.Frames(1);
+    EXPECT_TRUE(level.started);
+    for (SceneObject* obj : level.blockList) EXPECT_FALSE(obj->GetComponent<Block>()->flyingIn());
 }
 
 TEST_F(BoardBuildTest, ABuildWithoutAClearTakesTheCubesSwitchedOffSinceAndNoOther) {
