@@ -1,6 +1,7 @@
 // GameController: the undo and hint buttons and the escape booster of a challenge stage.
 #include "play/GameController.h"
 
+#include "board/LevelController.h"
 #include "platform/core/Log.h"
 #include "services/PluginController.h"
 
@@ -31,6 +32,9 @@ void GameController::OnButtonUndo() {
 }
 
 void GameController::OnButtonHint() {
+    // The tutorial points at the cubes to take, one by one: a hint would crush the very cubes the
+    // hand points at and leave it pointing at nothing. Its steps are the help there.
+    if (levelController != nullptr && levelController->tutorial.playTut) return;
     if (wallet_.hints() <= 0) {
         // A rewarded advertisement refills the hints.
         if (PluginController* ads = peers().ads.get(); ads != nullptr) ads->ShowRewardedVideo(VideoReward::HintRefill);
