@@ -73,9 +73,11 @@ std::optional<LevelSnapshot> ParseLevelSnapshot(std::string_view gridText, std::
             tray.push_back({*id, *value, *slot});
         }
     }
-    // A tray that play cannot have left: a full one (never saved), two cubes in one slot, one cube
-    // twice, or a tray cube whose cell still holds a cube on the board.
-    if (ok && tray.size() >= 7) ok = false;
+    // A tray that play cannot have left: three equal pictures (they are crushed as the third comes;
+    // a full tray, saved when the game is paused under the continue offer, holds no triple), two
+    // cubes in one slot, one cube twice, or a tray cube whose cell still holds a cube on the board.
+    for (size_t i = 0; ok && i < tray.size(); ++i)
+        ok = std::count_if(tray.begin(), tray.end(), [&](const auto& c) { return c.value == tray[i].value; }) < 3;
     for (size_t i = 0; ok && i < tray.size(); ++i) {
         ok = grid[static_cast<size_t>(tray[i].id) + 3] == -1;
         for (size_t j = 0; ok && j < i; ++j) ok = tray[j].slot != tray[i].slot && tray[j].id != tray[i].id;

@@ -232,7 +232,10 @@ const Cube* TrayFlow::TrayCube(std::size_t slot) const {
 bool TrayFlow::PlaceInTray(Cube* cube, std::size_t slot) {
     // Every cube of the pool is play's Block (the scene makes them); anything else is refused.
     Block* block = dynamic_cast<Block*>(cube);
-    return block != nullptr && tray_.PlaceRestored(block, slot);
+    if (block == nullptr || !tray_.PlaceRestored(block, slot)) return false;
+    // A game ended under the continue offer left its tray full: the offer comes back with it.
+    if (tray_.full()) ShowContinue();
+    return true;
 }
 
 }  // namespace mw

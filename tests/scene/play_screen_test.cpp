@@ -24,7 +24,11 @@ LevelController* Level(Scene& scene) { return scene.Find("LevelController")->Get
 
 TEST(PlayScreen, BoosterAndRestartButtonsAreReachableAndHintPressUsesAHint) {
     test::SceneDataFolder data;
-    test::PlaySession s(data.path());
+    // Past the tutorial, where a hint is refused.
+    test::PlaySession s(data.path(), [](PrefStore& store) {
+        store.SetInt("Tutorial", 1);
+        store.SetInt("CurrentLevel", 4);
+    });
     ASSERT_TRUE(s.WaitForPlay());
     EventSystem& events = s.scene.System<EventSystem>();
     for (const char* handler : {"OnButtonUndo", "OnButtonHint", "OnButtonRestart"}) {
