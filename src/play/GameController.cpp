@@ -64,6 +64,10 @@ bool GameController::InChallengeStage() const {
     return challenge != nullptr && challenge->InStage();
 }
 
+bool GameController::AttemptInProgress() const {
+    return !InChallengeStage() && (!flow_.tray().empty() || flow_.tray().TurnGame() > 0);
+}
+
 void GameController::ListenToLevel() {
     if (levelController != nullptr) levelController->events = this;
 }

@@ -161,6 +161,7 @@ private:
     void HidePopupLevel() override { screens_.HidePopupLevel(); }
     void ShowPopupSetting() override { screens_.ShowPopupSetting(); }
     void LoadLevel(int id) override { screens_.LoadLevel(id); }
+    void ChooseLevel(int id) override { screens_.ChooseLevel(id, AttemptInProgress()); }
 
     // AdRewards: a refill or the continue earned, or the continue's advertisement not shown (the
     // popup then closes as a give-up).
@@ -209,6 +210,9 @@ private:
 
     // Whether a challenge stage is on the board: its taps and its boosters are the challenge's.
     bool InChallengeStage() const;
+    // Whether the player has taken a cube in the attempt on the board (a restored one included,
+    // while its tray holds cubes): leaving it for another level loses that.
+    bool AttemptInProgress() const;
 
     LevelController* level_ = nullptr;
     CubeMotion motion_;

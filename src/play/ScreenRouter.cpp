@@ -14,6 +14,8 @@
 #include "screens/SettingController.h"
 #include "services/PlayContext.h"
 
+#include <string>
+
 namespace mw {
 
 ChallengeController* ScreenRouter::StageInPlay() const {
@@ -82,6 +84,22 @@ void ScreenRouter::LoadLevel(int id) {
     level->challenge = false;
     level->currentLevel = id;
     level->RestartLevel();
+}
+
+void ScreenRouter::ChooseLevel(int id, bool inProgress) {
+    LevelController* level = level_;
+    if (level == nullptr) return;
+    const int leaving = level->currentLevel;
+    auto go = [this, id] {
+        HidePopupLevel();
+        LoadLevel(id);
+    };
+    if (!inProgress || id == leaving || level->challenge || popups_.confirm == nullptr) {
+        go();
+        return;
+    }
+    popups_.confirm->Ask("Leave level " + std::to_string(leaving) + "? Its progress will be lost.", "Leave", "Stay",
+                         std::move(go));
 }
 
 void ScreenRouter::ShowRate() {

@@ -44,6 +44,9 @@ public:
     void NextLevel();
     // Plays level `id` (1-based) from its start.
     void LoadLevel(int id);
+    // The level selection's choice of level `id`: played at once, the selection closing; but with
+    // an attempt at another level `inProgress`, the confirm popup asks whether to leave it first.
+    void ChooseLevel(int id, bool inProgress);
     // The store-rating step; the desktop has no store to rate in.
     void ShowRate();
 

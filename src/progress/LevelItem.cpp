@@ -38,8 +38,7 @@ void LevelItem::OnButtonLevel() {
     if (SoundController* sound = peers().sound.get()) sound->PlaySoundClick();
     PlayRequests* game = peers().play.get();
     if (game == nullptr) return;
-    game->HidePopupLevel();
-    game->LoadLevel(Id + 1);
+    game->ChooseLevel(Id + 1);
 }
 
 }  // namespace mw

@@ -204,13 +204,19 @@ PopupVictory* VictoryPopup(Scene& scene, Canvas* canvas) {
     return popup;
 }
 
+// The endless mode's notice (one button), or a question with yes and no (the back key is no).
 PopupConfirm* ConfirmPopup(Scene& scene, Canvas* canvas) {
-    const Frame f = PopupFrame(scene, "PopupConfirm", canvas, {900.0f, 600.0f}, {940.0f, 648.0f});
+    const Frame f = PopupFrame(scene, "PopupConfirm", canvas, {900.0f, 720.0f}, {940.0f, 768.0f});
     auto* popup = f.root->AddComponent<PopupConfirm>();
-    Label(scene, "Title", f.panel, {0.0f, 150.0f}, {820.0f, 220.0f}, "Restart is off in endless mode", 60, kInk);
-    MakeButton(scene, "ButtonYes", f.panel, {0.0f, -150.0f}, "OK", kGreen, "OnButtonYes",
-               [popup] { popup->OnButtonYes(); });
-    Listed(f.root, [popup] { popup->OnButtonYes(); });
+    popup->title = Label(scene, "Title", f.panel, {0.0f, 180.0f}, {820.0f, 240.0f}, PopupConfirm::kEndlessNotice, 60, kInk);
+    Button* yes = MakeButton(scene, "ButtonYes", f.panel, {0.0f, -60.0f}, "OK", kGreen, "OnButtonYes",
+                             [popup] { popup->OnButtonYes(); });
+    popup->yesCaption = yes->gameObject()->GetComponentInChildren<Text>();
+    Button* no = MakeButton(scene, "ButtonNo", f.panel, {0.0f, -240.0f}, "Stay", kGrey, "OnButtonNo",
+                            [popup] { popup->OnButtonNo(); });
+    popup->noCaption = no->gameObject()->GetComponentInChildren<Text>();
+    popup->noButton = no->gameObject();
+    Listed(f.root, [popup] { popup->OnButtonNo(); });
     f.root->SetActive(false);
     return popup;
 }

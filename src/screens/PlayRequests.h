@@ -25,6 +25,9 @@ public:
     virtual void ShowPopupSetting() = 0;
     // Plays level `Id` (1-based) from its start.
     virtual void LoadLevel(int Id) = 0;
+    // The level selection's choice: level `Id` (1-based) from its start, the selection closing. While
+    // an attempt at another level is in progress, the player is asked first.
+    virtual void ChooseLevel(int Id) = 0;
 
 protected:
     ~PlayRequests() = default;
