@@ -35,7 +35,14 @@ glm::vec3 LevelController::GridPosition(int id) const {
 void LevelController::SetLevel(bool isRestore) {
     ++boardsBuilt_;
     failedLevels_.clear();
-    if (blockParent == nullptr || xSize <= 0 || ySize <= 0 || height <= 0) return;
+    if (blockParent == nullptr) return;
+    if (xSize <= 0 || ySize <= 0 || height <= 0) {
+        // A grid without a cube: nothing to settle, so the board opens at once and, being empty,
+        // is won as soon as play starts.
+        blocks.clear();
+        checkingInteract = true;
+        return;
+    }
 
     MaterialLibrary& library = scene().System<MaterialLibrary>();
     pool.BeginBuild();

@@ -6,6 +6,7 @@
 #include "platform/core/Log.h"
 #include "platform/physics/RigidBody.h"
 #include "platform/ui/Text.h"
+#include "screens/PopupVictory.h"
 #include "services/PluginController.h"
 #include "../PlayProbe.h"
 
@@ -85,6 +86,19 @@ TEST_F(FlowTest, NextLevelLoadsTheNextOneAndAfterTheLastTheFirst) {
     EXPECT_EQ(play->store->GetInt("CurrentLevel", 0), 1);
     EXPECT_EQ(level().boardsBuilt(), builds + 1);
     EXPECT_TRUE(game().flow().tray().ListSelect().empty());
+}
+
+// A shape whose grid holds no cube builds an empty board: it opens at once and is won as play
+// starts, instead of a dead screen with no win and no way on.
+TEST_F(FlowTest, AnEmptyBoardIsWonAsSoonAsPlayStarts) {
+    level().ClearAllBlock();
+    game().flow().ResetSelect();
+    level().xSize = level().ySize = level().height = 0;
+    level().SetLevel(false);
+    auto shown = [&] { return game().screens().popups().victory->gameObject()->activeSelf(); };
+    for (int i = 0; i < 120 && !shown(); ++i) play->Frames(1);
+    EXPECT_TRUE(shown());
+    EXPECT_EQ(play->store->GetInt("CurrentLevel"), 3);
 }
 
 TEST_F(FlowTest, LoadLevelLeavesTheChallengeAndPlaysThatLevel) {
