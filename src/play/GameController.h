@@ -139,7 +139,10 @@ private:
     // Logs the completion, unlocks the next level and records the win.
     void OnLevelWon(int level) override;
     void OnVictory() override { ShowVictory(); }
-    void OnBoardCleared() override { flow_.ResetSelect(); }
+    void OnBoardCleared() override {
+        flow_.ResetSelect();
+        parts_.HoldTopBar(false);
+    }
     // An interstitial opportunity.
     void OnLevelLeft() override;
     void OnLevelClock(int seconds) override;

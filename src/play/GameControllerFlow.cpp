@@ -90,6 +90,9 @@ void GameController::RunClock(float dt) {
 }
 
 void GameController::ShowVictory() {
+    // From the last crush the level is won: nothing of the top bar opens under the victory popup
+    // that follows; the next board frees it.
+    parts_.HoldTopBar(true);
     StartCoroutine(PlayEffectEnd(*this));
     const bool timed = ClockRuns(levelController, clock_.allowed());
     if (PopupVictory* victory = screens_.popups().victory; victory != nullptr) {

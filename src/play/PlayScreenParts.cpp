@@ -2,6 +2,7 @@
 #include "play/PlayScreenParts.h"
 
 #include "platform/core/SceneObject.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 
 #include <string>
@@ -16,6 +17,10 @@ void ShowCount(int count, Text* label, SceneObject* badge) {
     if (count > 0) label->text = std::to_string(count);
 }
 }  // namespace
+
+void PlayScreenParts::HoldTopBar(bool held) const {
+    if (topBarGroup != nullptr) topBarGroup->interactable = !held;
+}
 
 void PlayScreenParts::ShowStars(int stars) const {
     if (starCount != nullptr) starCount->text = std::to_string(stars);

@@ -9,6 +9,7 @@
 
 namespace mw {
 
+class CanvasGroup;
 class Image;
 class SceneObject;
 class Text;
@@ -49,6 +50,11 @@ struct PlayScreenParts {
     SceneObject* bannerBackdrop = nullptr;   // behind the banner advertisement
     SceneObject* removeAdsButton = nullptr;
     Text* editModeLabel = nullptr;           // the level editor's "Create" / "Delete"
+    // The top bar's buttons together (restart, settings, skins, challenges): held from a level's
+    // last crush until the next board, so that nothing opens under the victory popup.
+    CanvasGroup* topBarGroup = nullptr;
+
+    void HoldTopBar(bool held) const;
 
     // The star counter shows `stars`.
     void ShowStars(int stars) const;

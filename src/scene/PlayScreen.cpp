@@ -15,6 +15,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasScaler.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
@@ -385,6 +386,7 @@ void AddTopBar(Build& b) {
     b.bar = Panel(b.scene, "TopBar", b.safeArea->transform(), kTop, kBarAt, kBarSize, "ui/rounded/40", kSoftWhite);
     Transform* bar = b.bar->gameObject()->transform();
     GameController& game = b.game;
+    game.parts().topBarGroup = b.bar->gameObject()->AddComponent<CanvasGroup>();
     b.out.buttonRestart = MakeButton(b.scene, "ButtonRestart", bar, kCentre, kRestartAt, kRestartSize, "Restart", false,
                                      "OnButtonRestart", CallOn(&game, &GameController::OnButtonRestart));
     AddGearButton(b, bar);

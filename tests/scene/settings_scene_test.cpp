@@ -1,8 +1,8 @@
 // The settings popup in the real play scene, driven through the driver as a script drives it: the
 // gear in the top bar opens it over the board, its switches are stored, the privacy link opens
 // through the link service, back and home only close it, restart closes it and then plays the
-// level anew, and a popup opened during the victory sequence does not let the empty board win a
-// second time.
+// level anew, and during the victory sequence the gear waits (the top bar is held) and the empty
+// board is won once.
 #include "PlaySceneFixture.h"
 #include "platform/core/SceneObject.h"
 #include "platform/render/Camera.h"
@@ -180,9 +180,9 @@ TEST_F(SettingsScene, RestartClosesThenPlaysTheLevelAnewWhileHomeShowsTheHomeScr
     EXPECT_EQ(s->CubesOnBoard(), cubes) << "the board is built anew";
 }
 
-// The last cube starts the victory sequence; the popup opened and closed before the victory popup
-// appears must not hand the empty board back to play, where it would be won a second time.
-TEST_F(SettingsScene, OpenedDuringTheVictorySequenceTheEmptyBoardIsWonOnce) {
+// The last cube starts the victory sequence: the gear is held until the next board, and the empty
+// board is never handed back to play, where it would be won a second time.
+TEST_F(SettingsScene, DuringTheVictorySequenceTheSettingsWaitAndTheBoardIsWonOnce) {
     ASSERT_NO_FATAL_FAILURE(Open());
     for (int step = 0; step < 200 && s->CubesOnBoard() > 0; ++step) {
         std::map<int, int> inTray;
@@ -206,9 +206,8 @@ TEST_F(SettingsScene, OpenedDuringTheVictorySequenceTheEmptyBoardIsWonOnce) {
     ASSERT_FALSE(s->PopupShown("PopupVictory")) << "the victory sequence is still running";
     const int stars = s->Counters()["TotalStar"].get<int>();
 
-    ASSERT_EQ(s->Do("button ShowPopupSetting"), "");
-    ASSERT_EQ(s->Do("frames 20"), "");
-    ASSERT_EQ(s->Do("button OnButtonBack"), "");
+    // The top bar is held from the last crush: the settings do not open under the coming popup.
+    EXPECT_NE(s->Do("button ShowPopupSetting"), "");
     ASSERT_EQ(s->Do("wait 3"), "");
     EXPECT_FALSE(s->PopupShown("PopupSetting"));
     EXPECT_TRUE(s->PopupShown("PopupVictory"));
