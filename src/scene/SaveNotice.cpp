@@ -29,11 +29,31 @@ void SaveNotice::Update() {
         store->Flush();
         nextTry_ = time().unscaledTime + retrySeconds;
     }
+    if (!checkedStart_) {
+        checkedStart_ = true;
+        if (!store->MovedAsideTo().empty()) {
+            startMessage_ = MovedAsideMessage(store->MovedAsideTo().string());
+            startMessageUntil_ = time().unscaledTime + movedAsideSeconds;
+        }
+    }
     const PrefStore::Waiting waiting = store->WaitingFor();
-    const bool shown = waiting != PrefStore::Waiting::Nothing;
+    const bool start = !startMessage_.empty() && time().unscaledTime < startMessageUntil_;
+    const bool shown = waiting != PrefStore::Waiting::Nothing || start;
     if (banner != nullptr && banner->activeSelf() != shown) banner->SetActive(shown);
-    const char* line = waiting == PrefStore::Waiting::Space ? kDiskFullMessage : kMessage;
-    if (shown && text != nullptr && text->text != line) text->text = line;
+    // Writes waiting matter more than the start's message: they are about progress being made now.
+    const std::string& line = waiting == PrefStore::Waiting::Space ? std::string(kDiskFullMessage)
+                              : waiting == PrefStore::Waiting::Lock ? std::string(kMessage)
+                                                                    : startMessage_;
+    if (shown && text != nullptr && text->text != line) {
+        text->text = line;
+        // The start's message is long (it names a file): a taller strip, in smaller type.
+        const bool tall = line == startMessage_;
+        if (auto* strip = banner->GetComponent<RectTransform>(); strip != nullptr)
+            strip->SetSizeDelta({1080.0f, tall ? 200.0f : 80.0f});
+        if (auto* box = text->gameObject()->GetComponent<RectTransform>(); box != nullptr)
+            box->SetSizeDelta({1040.0f, tall ? 180.0f : 70.0f});
+        text->fontSize = tall ? 30 : 34;
+    }
 }
 
 SaveNotice* AddSaveNotice(Scene& scene) {
@@ -47,14 +67,21 @@ SaveNotice* AddSaveNotice(Scene& scene) {
     Transform* safe = kit::SafeArea(scene, canvas, canvasObject->transform())->transform();
     RectTransform* strip = ui::Element(scene, "SaveNotice", safe, {0.0f, 60.0f}, {1080.0f, 80.0f});
     strip->SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
-    strip->SetAnchoredPosition({0.0f, 60.0f});
-    strip->gameObject()->AddComponent<Image>()->color = {0.0f, 0.0f, 0.0f, 0.7f};
+    // Standing on its lower edge, so that a taller strip grows upward, and above the banner
+    // advertisement's strip (150 high along the screen's foot), which is drawn over everything.
+    strip->SetPivot({0.5f, 0.0f});
+    strip->SetAnchoredPosition({0.0f, 170.0f});
+    // A line to read, never a target: the buttons under it still take their presses.
+    auto* shade = strip->gameObject()->AddComponent<Image>();
+    shade->color = {0.0f, 0.0f, 0.0f, 0.7f};
+    shade->raycastTarget = false;
     Text* line = ui::Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, {1040.0f, 70.0f}, SaveNotice::kMessage, 34,
               {1.0f, 1.0f, 1.0f, 1.0f});
 
     auto* notice = canvasObject->AddComponent<SaveNotice>();
     notice->banner = strip->gameObject();
     notice->text = line;
+    line->raycastTarget = false;
     notice->banner->SetActive(false);
     return notice;
 }

@@ -5,6 +5,8 @@
 
 #include "platform/core/Behaviour.h"
 
+#include <string>
+
 namespace mw {
 
 class Scene;
@@ -15,6 +17,12 @@ class SaveNotice : public Behaviour {
 public:
     static constexpr const char* kMessage = "Progress cannot be saved right now: the save file is in use";
     static constexpr const char* kDiskFullMessage = "Progress is waiting to be saved: the disk is full";
+    // At a start whose store was damaged and replaced: where the old file went, for a while.
+    static std::string MovedAsideMessage(const std::string& where) {
+        return "Your saved progress could not be read, so a new game has begun. The old save file was kept as " +
+               where;
+    }
+    float movedAsideSeconds = 12.0f;  // real seconds the start's message stays
 
     SceneObject* banner = nullptr;  // shown while writes are waiting
     Text* text = nullptr;           // the banner's line
@@ -24,6 +32,9 @@ public:
 
 private:
     double nextTry_ = 0;
+    bool checkedStart_ = false;
+    double startMessageUntil_ = 0;
+    std::string startMessage_;
 };
 
 // The notice on its own canvas above everything but the ad overlay, hidden.

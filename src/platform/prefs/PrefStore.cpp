@@ -462,7 +462,10 @@ std::unique_ptr<PrefStore> PrefStore::Open(const std::filesystem::path& folder) 
         Log::Error("Preference store " + file.string() + " is damaged (" + r.reason + "); moved it to " +
                    broken.string() + " and started a fresh one");
         r = PrefStoreOpener::Try(file);
-        if (r.store) return std::move(r.store);
+        if (r.store) {
+            r.store->movedAside_ = broken;
+            return std::move(r.store);
+        }
         Log::Error("Cannot create a fresh preference store " + file.string() + " (" + r.reason + ")" + kMemoryOnly);
         return OpenInMemory();
     } catch (const std::exception& e) {

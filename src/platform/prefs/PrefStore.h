@@ -53,6 +53,8 @@ public:
     bool IsWritable() const { return db_ != nullptr && !readOnly_; }
     // The database file; empty for a store in memory.
     const std::filesystem::path& FilePath() const { return file_; }
+    // Where the damaged file that this store replaced when it opened was moved; empty when none was.
+    const std::filesystem::path& MovedAsideTo() const { return movedAside_; }
 
     // Reads give `defaultValue` when the key is absent or holds another kind.
     std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0) const;
@@ -145,6 +147,7 @@ private:
 
     sqlite3* db_ = nullptr;
     std::filesystem::path file_;
+    std::filesystem::path movedAside_;
     bool persistent_ = false;
     bool readOnly_ = false;
     int transactionDepth_ = 0;
