@@ -9,12 +9,11 @@
 namespace mw {
 
 void RemoteConfigLoader::Start() {
-    gateway_ = peers().ads.get();
-    if (gateway_ != nullptr) {
+    if (PluginController* gateway = peers().ads.get(); gateway != nullptr) {
         const int stored = scene().prefs() != nullptr
                                ? scene().prefs()->GetInt(kTimeWatchAdsKey, PluginController::kDefaultTimeWatchAds)
                                : PluginController::kDefaultTimeWatchAds;
-        gateway_->timeWatchAds = stored;
+        gateway->timeWatchAds = stored;
     }
     if (!service) {
         Log::Warning("RemoteConfig: no configuration service");
@@ -79,11 +78,14 @@ void RemoteConfigLoader::FetchComplete(Task<> fetchTask) {
         finished_ = true;
         return;
     case LastFetchStatus::Success: {
+        // The value reaches the gateway on the main thread, where the gateway's handle is read: the
+        // gateway may be gone by the time a fetch answers.
         std::weak_ptr<int> alive = alive_;
         service->ActivateAsync().ContinueWithOnMainThread([this, alive](Task<bool>) {
-            if (!alive.expired()) Activated();
+            if (alive.expired()) return;
+            ShowData();
+            Activated();
         });
-        ShowData();
         return;
     }
     case LastFetchStatus::Failure:
@@ -97,17 +99,19 @@ void RemoteConfigLoader::FetchComplete(Task<> fetchTask) {
 }
 
 void RemoteConfigLoader::ShowData() {
-    if (gateway_ == nullptr || !service) return;
+    PluginController* gateway = peers().ads.get();
+    if (gateway == nullptr || !service) return;
     const ConfigValue value = service->GetValue(kTimeWatchAdsKey);
-    gateway_->ApplyRemoteTimeWatchAds(value.isNumber ? std::optional<double>(value.DoubleValue()) : std::nullopt);
+    gateway->ApplyRemoteTimeWatchAds(value.isNumber ? std::optional<double>(value.DoubleValue()) : std::nullopt);
 }
 
 void RemoteConfigLoader::Activated() {
-    if (gateway_ == nullptr) {
+    PluginController* gateway = peers().ads.get();
+    if (gateway == nullptr) {
         finished_ = true;
         return;
     }
-    const int value = gateway_->timeWatchAds.load();
+    const int value = gateway->timeWatchAds.load();
     // Only a usable interval is kept for the next launch.
     if (PrefStore* prefs = scene().prefs(); prefs != nullptr && value > 0) prefs->SetInt(kTimeWatchAdsKey, value);
     Log::Info("Remote data loaded and ready (last fetch time " + LocalDateTimeText(service->Info().fetchTime) + ").");

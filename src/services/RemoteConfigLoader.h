@@ -31,7 +31,7 @@ public:
     // A new fetch, as at scene start; no code calls it.
     void FetchRemoteConfig();
     Task<> FetchDataAsync();
-    // Reads "time_watchads" of the active values into the gateway's interval.
+    // Reads "time_watchads" of the active values into the gateway's interval. Main thread.
     void ShowData();
 
     // True once the start-up chain has come to one of its ends (a failed check, a pending, failed or
@@ -43,9 +43,6 @@ private:
     void FetchComplete(Task<> fetchTask);
     void Activated();
 
-    // The gateway, taken from the context on the main thread at start: a worker must not read a
-    // handle, whose lifeline the main thread ends.
-    PluginController* gateway_ = nullptr;
     // Main-thread completions queued for a loader that is gone are skipped.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::atomic<bool> finished_{false};
