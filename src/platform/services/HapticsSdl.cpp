@@ -20,15 +20,18 @@ Haptics& HapticsSystem::haptics() {
 
 SdlHaptics::~SdlHaptics() {
     if (device_ != nullptr) SDL_HapticClose(device_);
-    if (subsystem_) StopSdlSubsystems(SDL_INIT_HAPTIC);
 }
 
 void SdlHaptics::Open() {
     tried_ = true;
-    if (StartSdlSubsystems(SDL_INIT_HAPTIC) != 0) {
+    // SDL's haptic subsystem is started once a process and left running to its end: started and
+    // quit again with every scene, its device monitor (udev) crashed now and then in the quit.
+    static const bool started = [] {
+        if (StartSdlSubsystems(SDL_INIT_HAPTIC) == 0) return true;
         Log::Info(std::string("haptics: not available (") + SDL_GetError() + "); vibrations are skipped");
-        return;
-    }
+        return false;
+    }();
+    if (!started) return;
     subsystem_ = true;
     for (int i = 0; i < SDL_NumHaptics() && device_ == nullptr; ++i) {
         SDL_Haptic* h = SDL_HapticOpen(i);
