@@ -1,5 +1,6 @@
 #include "screens/SoundController.h"
 
+#include "board/LevelController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/DestroyAfter.h"
@@ -19,6 +20,32 @@ void SoundController::Awake() {
 void SoundController::Start() {
     PlayMusic();
     PlaySoundTicTic();
+}
+
+AudioClip* SoundController::MusicForScreen() const {
+    const LevelController* level = peers().level.get();
+    const bool home = level == nullptr || level->holds.PlayHeld(PlayHold::Home);
+    return home || backgroundPlay == nullptr ? background : backgroundPlay;
+}
+
+void SoundController::Update() {
+    if (Music == nullptr || Instance != this) return;
+    AudioClip* wanted = MusicForScreen();
+    const double now = scene().time().unscaledTime;
+    if (wanted == Music->clip || wanted == nullptr) {
+        pendingPiece_ = nullptr;
+        return;
+    }
+    if (wanted != pendingPiece_) {
+        pendingPiece_ = wanted;
+        pendingSince_ = now;
+        return;
+    }
+    // Not while the game is in the background: the mixer holds every sound there.
+    if (now - pendingSince_ < kMusicSwitchDelay || scene().System<AudioSystem>().mixer().allPaused()) return;
+    Music->clip = wanted;
+    Music->Play();
+    pendingPiece_ = nullptr;
 }
 
 void SoundController::OnApplicationPause(bool paused) {
@@ -59,7 +86,9 @@ void SoundController::PlayLoopShotClipAt(AudioClip* audioClip, const glm::vec3& 
 }
 
 void SoundController::PlayMusic() {
-    PlayLoopShotClipAt(background, glm::vec3(0.0f), static_cast<float>(SettingController::Music), "background");
+    AudioClip* piece = MusicForScreen();
+    PlayLoopShotClipAt(piece != nullptr ? piece : backgroundPlay, glm::vec3(0.0f),
+                       static_cast<float>(SettingController::Music), "background");
 }
 
 void SoundController::PlaySoundTicTic() {
@@ -98,6 +127,7 @@ SoundController* CreateSoundPlayer(Scene& scene, Transform* parent) {
     auto* player = object->AddComponent<SoundController>();
     AudioSystem& audio = scene.System<AudioSystem>();
     player->background = audio.LoadClip(SoundClipNames::background);
+    player->backgroundPlay = audio.LoadClip(SoundClipNames::backgroundPlay);
     player->Win = audio.LoadClip(SoundClipNames::Win);
     player->Click = audio.LoadClip(SoundClipNames::Click);
     player->ClickBlock = audio.LoadClip(SoundClipNames::ClickBlock);

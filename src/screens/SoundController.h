@@ -1,10 +1,14 @@
 // The sound player: the game's clips, the two long-lived loops (the music and the countdown tick)
-// and the short effects, each played on a temporary child object that destroys itself when its
+// and the short effects. The music is one of two pieces: the home piece while the home screen is
+// up, the play piece otherwise; the loop changes its clip (starting the other piece from its
+// beginning) once the screen has stayed changed for a moment, so a screen passing through does not
+// cut the music twice. The effects are each played on a temporary child object that destroys itself when its
 // clip has played (after the clip's length in unscaled time, see DestroyAfter). Every effect's
 // volume is SettingController::Sound, so with sound off no effect object is made at all.
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "services/PlayContext.h"
 
 #include <glm/vec3.hpp>
 
@@ -18,12 +22,13 @@ class AudioSource;
 class Scene;
 class Transform;
 
-class SoundController : public Behaviour {
+class SoundController : public Behaviour, public PlayContextUser {
 public:
     // The first sound player created wins.
     static inline SoundController* Instance = nullptr;
 
-    AudioClip* background = nullptr;
+    AudioClip* background = nullptr;      // the home screen's piece
+    AudioClip* backgroundPlay = nullptr;  // the piece under play; the home piece when missing
     AudioClip* Win = nullptr;
     AudioClip* Click = nullptr;
     AudioClip* ClickBlock = nullptr;
@@ -36,6 +41,8 @@ public:
 
     void Awake() override;
     void Start() override;
+    // Follows the screen with the music piece.
+    void Update() override;
     void OnDestroy() override;
     // In the background the music and every other sound hold where they are, as on a phone.
     void OnApplicationPause(bool paused) override;
@@ -47,7 +54,12 @@ public:
     void PlayLoopShotClipAt(AudioClip* audioClip, const glm::vec3& postion, float volume, const std::string& name,
                             bool Block = false);
 
+    // Starts the music loop with the piece of the screen that is up.
     void PlayMusic();
+    // The piece for the screen that is up now.
+    AudioClip* MusicForScreen() const;
+    // How long a new screen must stay before the music changes to its piece (unscaled seconds).
+    static constexpr double kMusicSwitchDelay = 0.4;
     void PlaySoundTicTic();
 
     void PlaySoundClick();
@@ -56,11 +68,16 @@ public:
     // ListClickTang[index], clamped to the last clip; a negative index plays the first.
     void PlaySoundClickTang(int index);
     void PlaySoundEatStar() {}
+
+private:
+    AudioClip* pendingPiece_ = nullptr;
+    double pendingSince_ = 0;
 };
 
 // The resource names of the game's clips under content/.
 struct SoundClipNames {
-    static constexpr const char* background = "Sounds/music_loop";
+    static constexpr const char* background = "Sounds/music_home";
+    static constexpr const char* backgroundPlay = "Sounds/music_play";
     static constexpr const char* Win = "Sounds/victory";
     static constexpr const char* Click = "Sounds/click";
     static constexpr const char* ClickBlock = "Sounds/cube_tap";

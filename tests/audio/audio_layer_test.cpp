@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 
 namespace mw::test {
@@ -67,14 +68,58 @@ TEST(WavHeader, ReadsPcmAndRejectsWhatItCannotPlay) {
     }
 }
 
+TEST(OggHeader, ReadsTheFormatAndLengthAndRejectsBrokenPages) {
+    std::ifstream file(std::filesystem::path(kContentDir) / "Sounds" / "music_home.ogg", std::ios::binary);
+    const std::string music((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    ASSERT_GT(music.size(), 10000u);
+    std::string notVorbis = music;
+    notVorbis.replace(notVorbis.find("vorbis"), 6, "theora");
+    std::string brokenPage = music;
+    brokenPage.replace(brokenPage.find("OggS", 100), 4, "OggX");
+    std::string threeChannels = music;
+    threeChannels[static_cast<size_t>(28 + 11)] = 3;
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::optional<long> frames;  // nullopt: rejected
+    };
+    const Case cases[] = {
+        {"the shipped home music", music, 4032000},
+        {"cut inside a page", music.substr(0, music.size() - 100), std::nullopt},
+        {"a damaged page after the first", brokenPage, std::nullopt},
+        {"a stream that is not Vorbis", notVorbis, std::nullopt},
+        {"three channels", threeChannels, std::nullopt},
+        {"a lone capture pattern", "OggS", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        WavInfo info;
+        std::string error;
+        const bool ok = ParseClip(c.bytes, info, error);
+        EXPECT_EQ(ok, c.frames.has_value()) << c.what << ": " << error;
+        if (ok && c.frames) {
+            EXPECT_EQ(info.frames, *c.frames) << c.what;
+            EXPECT_EQ(info.frequency, 44100) << c.what;
+            EXPECT_EQ(info.channels, 2) << c.what;
+            EXPECT_TRUE(info.ogg) << c.what;
+        }
+        if (!ok) {
+            EXPECT_FALSE(error.empty()) << c.what;
+        }
+    }
+}
+
 TEST(AudioClips, TheShippedClipsLoadByResourceName) {
     Scene scene;
     scene.SetContentDir(kContentDir);
     AudioSystem& audio = scene.System<AudioSystem>();
-    AudioClip* music = audio.LoadClip("Sounds/music_loop");
-    ASSERT_NE(music, nullptr);
-    EXPECT_GE(music->length(), 30.0f);
-    EXPECT_EQ(music->name(), "Sounds/music_loop");
+    for (const char* name : {"Sounds/music_home", "Sounds/music_play"}) {
+        AudioClip* music = audio.LoadClip(name);
+        ASSERT_NE(music, nullptr) << name;
+        EXPECT_GE(music->length(), 90.0f) << name;
+        EXPECT_EQ(music->frequency(), 44100) << name;
+        EXPECT_EQ(music->channels(), 2) << name;
+        EXPECT_EQ(music->name(), name);
+    }
     for (const char* name : {"Sounds/click", "Sounds/cube_tap", "Sounds/victory", "Sounds/star", "Sounds/tick",
                              "Sounds/crush_1", "Sounds/crush_8"}) {
         AudioClip* clip = audio.LoadClip(name);

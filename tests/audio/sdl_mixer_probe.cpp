@@ -39,11 +39,36 @@ int main(int argc, char** argv) {
         return 77;
     }
     Check(!mixer->silent(), "the SDL mixer says it is silent");
-    const mw::AssetData bytes = mw::Assets(argv[1]).LoadBytes("Sounds/music_loop.wav");
-    Check(bytes.ok(), "the music loop cannot be read");
-    std::unique_ptr<mw::MixerChunk> chunk = mixer->Load(bytes.bytes);
-    Check(chunk != nullptr, "the music loop does not load as a chunk");
+    // A short Ogg Vorbis effect decodes into a chunk; the long music streams.
+    const mw::AssetData effect = mw::Assets(argv[1]).LoadBytes("Sounds/crush_1.ogg");
+    const mw::AssetData bytes = mw::Assets(argv[1]).LoadBytes("Sounds/music_home.ogg");
+    Check(effect.ok() && bytes.ok(), "the shipped sounds cannot be read");
+    std::unique_ptr<mw::MixerChunk> chunk = mixer->Load(effect.bytes);
+    Check(chunk != nullptr, "an Ogg Vorbis effect does not load as a chunk");
     Check(mixer->Load("not a sound") == nullptr, "garbage loads as a chunk");
+    {
+        std::unique_ptr<mw::MixerChunk> home = mixer->Load(bytes.bytes);
+        const mw::AssetData playBytes = mw::Assets(argv[1]).LoadBytes("Sounds/music_play.ogg");
+        std::unique_ptr<mw::MixerChunk> play = mixer->Load(playBytes.bytes);
+        Check(home != nullptr && play != nullptr, "the music does not load");
+        if (home && play) {
+            const int a = mixer->Play(*home, 0.5f, true);
+            Check(a != 0 && mixer->IsPlaying(a), "the home music does not play");
+            const int effectVoice = chunk ? mixer->Play(*chunk, 1.0f, false) : 0;
+            Check(mixer->IsPlaying(a) && effectVoice != 0, "an effect beside the music does not play, or stops it");
+            mixer->SetVolume(a, 0.0f);
+            mixer->PauseAll(true);
+            mixer->PauseAll(false);
+            Check(mixer->IsPlaying(a), "the music stops at a pause");
+            const int b = mixer->Play(*play, 1.0f, true);
+            Check(b != 0 && mixer->IsPlaying(b), "the play music does not play");
+            Check(!mixer->IsPlaying(a), "the music it took over from still plays");
+            mixer->Stop(a);
+            Check(mixer->IsPlaying(b), "stopping the old music stopped the new one");
+            mixer->Stop(b);
+            Check(!mixer->IsPlaying(b), "the music does not stop");
+        }
+    }
     if (chunk) {
         // More voices than the first channels: the mixer makes room.
         std::vector<int> voices;
@@ -65,7 +90,7 @@ int main(int argc, char** argv) {
     {
         mw::AsyncOpenMixer opening(&mw::OpenSdlMixer);
         std::unique_ptr<mw::MixerChunk> music = opening.Load(bytes.bytes);
-        Check(music != nullptr, "the music loop does not load while the device opens");
+        Check(music != nullptr, "the music does not load while the device opens");
         const int voice = music ? opening.Play(*music, 0.5f, true) : 0;
         opening.WaitUntilOpened();
         Check(!opening.silent() && std::string(opening.name()) == "sdl-mixer", "the device was not taken over");

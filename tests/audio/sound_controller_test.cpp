@@ -4,6 +4,7 @@
 #include "AudioFixture.h"
 
 #include "../prefs/TempFolder.h"
+#include "board/LevelController.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Log.h"
@@ -13,6 +14,7 @@
 #include "platform/services/Haptics.h"
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
+#include "services/PlayContext.h"
 
 #include <gtest/gtest.h>
 
@@ -112,6 +114,45 @@ TEST_F(SoundPlayerTest, MusicHoldsWhileTheGameIsInTheBackground) {
     EXPECT_EQ(mixer_->Count("resume all"), 1);
     EXPECT_EQ(mixer_->Count("play"), plays);
     EXPECT_TRUE(player_->Music->isPlaying());
+}
+
+// The home piece plays while the home screen holds play and the play piece otherwise; the loop
+// changes its clip only once the screen has stayed for a moment, keeps the music switch's volume,
+// and waits while the game is in the background.
+TEST_F(SoundPlayerTest, TheMusicFollowsTheHomeScreen) {
+    Launch({{"Music", 0}});
+    auto* level = scene_->CreateObject("LevelController")->AddComponent<LevelController>();
+    level->SetEnabled(false);
+    PlayContext& context = scene_->System<PlayContext>();
+    context.level = level;
+    HandOutPlayContext(*scene_, context);
+    ASSERT_NE(player_->background, nullptr);
+    ASSERT_NE(player_->backgroundPlay, nullptr);
+    ASSERT_NE(player_->background, player_->backgroundPlay);
+    const auto framesFor = [](double seconds) { return static_cast<int>(seconds / kFrame) + 2; };
+
+    level->holds.HoldPlay(PlayHold::Home);
+    Frames(framesFor(1.0));
+    EXPECT_EQ(player_->Music->clip, player_->background) << "the home screen keeps the home piece";
+
+    level->holds.ReleasePlay(PlayHold::Home);
+    Frames(framesFor(SoundController::kMusicSwitchDelay / 2));
+    EXPECT_EQ(player_->Music->clip, player_->background) << "a screen passing through changes nothing";
+    level->holds.HoldPlay(PlayHold::Home);
+    Frames(framesFor(SoundController::kMusicSwitchDelay));
+    EXPECT_EQ(player_->Music->clip, player_->background);
+
+    level->holds.ReleasePlay(PlayHold::Home);
+    scene_->SendApplicationPause(true);
+    Frames(framesFor(2 * SoundController::kMusicSwitchDelay));
+    EXPECT_EQ(player_->Music->clip, player_->background) << "no change while the game is in the background";
+    scene_->SendApplicationPause(false);
+    Frames(1);
+    EXPECT_EQ(player_->Music->clip, player_->backgroundPlay);
+    EXPECT_TRUE(player_->Music->isPlaying());
+    EXPECT_TRUE(player_->Music->loop);
+    EXPECT_EQ(player_->Music->volume, 0.0f) << "music off stays off";
+    EXPECT_EQ(Children(), 2) << "the same loop plays the other piece";
 }
 
 TEST_F(SoundPlayerTest, SwitchesAreReadOnceAtCreationAsStored) {

@@ -1,4 +1,5 @@
-// The recipes of the game's sounds: what each file under Sounds/ contains and how it is made.
+// The synthesised sounds: what each file under Sounds/ that is not a score contains and how it is
+// made.
 #pragma once
 
 #include "Synth.h"
@@ -13,10 +14,7 @@ struct Sound {
     Buffer buffer;
 };
 
-// Every sound, in a fixed order.
+// Every synthesised sound, in a fixed order.
 std::vector<Sound> AllSounds();
-
-// The crush sounds, one per combo step, rising.
-constexpr int kCrushSteps = 8;
 
 }  // namespace snd

@@ -1,4 +1,4 @@
-// The WAV header reader. Every length read from the file is checked against the bytes that are
+// The WAV header and Ogg page readers. Every length read from the file is checked against the bytes that are
 // really there before it is used.
 #include "platform/audio/AudioClip.h"
 
@@ -18,6 +18,10 @@ std::uint32_t U32(std::string_view b, size_t at) {
 std::uint16_t U16(std::string_view b, size_t at) {
     return static_cast<std::uint16_t>(static_cast<unsigned char>(b[at]) |
                                       static_cast<unsigned char>(b[at + 1]) << 8);
+}
+
+std::uint64_t U64(std::string_view b, size_t at) {
+    return static_cast<std::uint64_t>(U32(b, at)) | static_cast<std::uint64_t>(U32(b, at + 4)) << 32;
 }
 
 }  // namespace
@@ -71,6 +75,65 @@ bool ParseWav(std::string_view bytes, WavInfo& info, std::string& error) {
     }
     error = haveFormat ? "no data chunk" : "no fmt chunk";
     return false;
+}
+
+bool ParseOgg(std::string_view bytes, WavInfo& info, std::string& error) {
+    info = WavInfo{};
+    info.ogg = true;
+    info.bitsPerSample = 16;
+    std::uint64_t granule = 0;
+    std::uint32_t serial = 0;
+    size_t at = 0;
+    int pages = 0;
+    while (at < bytes.size()) {
+        // A page: "OggS", version, type, granule (8), serial, sequence, checksum, segment count,
+        // the segment table, then the body.
+        if (at + 27 > bytes.size() || bytes.substr(at, 4) != "OggS" || bytes[at + 4] != 0) {
+            error = pages == 0 ? "not an Ogg stream" : "a broken Ogg page";
+            return false;
+        }
+        const size_t segments = static_cast<unsigned char>(bytes[at + 26]);
+        if (at + 27 + segments > bytes.size()) {
+            error = "a truncated Ogg page";
+            return false;
+        }
+        size_t body = 0;
+        for (size_t i = 0; i < segments; ++i) body += static_cast<unsigned char>(bytes[at + 27 + i]);
+        const size_t start = at + 27 + segments;
+        if (start + body > bytes.size()) {
+            error = "a truncated Ogg page";
+            return false;
+        }
+        if (pages == 0) {
+            serial = U32(bytes, at + 14);
+            // The Vorbis identification header: type 1, "vorbis", version, channels, rate.
+            if (body < 16 || bytes[start] != 1 || bytes.substr(start + 1, 6) != "vorbis") {
+                error = "an Ogg stream that is not Vorbis";
+                return false;
+            }
+            info.channels = static_cast<unsigned char>(bytes[start + 11]);
+            info.frequency = static_cast<int>(U32(bytes, start + 12));
+            if (info.channels < 1 || info.channels > 2 || info.frequency < 1000 || info.frequency > 192000) {
+                error = "unsupported Vorbis format";
+                return false;
+            }
+        }
+        const std::uint64_t g = U64(bytes, at + 6);
+        if (U32(bytes, at + 14) == serial && g != ~std::uint64_t{0}) granule = g;
+        ++pages;
+        at = start + body;
+    }
+    if (pages == 0) {
+        error = "not an Ogg stream";
+        return false;
+    }
+    info.frames = static_cast<long>(granule);
+    return true;
+}
+
+bool ParseClip(std::string_view bytes, WavInfo& info, std::string& error) {
+    if (bytes.substr(0, 4) == "OggS") return ParseOgg(bytes, info, error);
+    return ParseWav(bytes, info, error);
 }
 
 }  // namespace mw

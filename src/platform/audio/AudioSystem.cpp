@@ -40,7 +40,10 @@ Mixer& AudioSystem::mixer() {
 AudioClip* AudioSystem::LoadClip(std::string_view name) {
     const std::string key(name);
     if (auto it = clips_.find(key); it != clips_.end()) return it->second.get();
-    const AssetData data = Assets(scene_.contentDir()).LoadBytes(key + ".wav");
+    // An Ogg Vorbis file when there is one, otherwise a WAV file.
+    const Assets assets(scene_.contentDir());
+    AssetData data = assets.LoadBytes(key + ".ogg");
+    if (!data) data = assets.LoadBytes(key + ".wav");
     if (!data) {
         Log::Warning("audio: cannot load the clip " + key + " (" + AssetStatusName(data.status) + ")");
         clips_[key] = nullptr;
@@ -54,8 +57,8 @@ AudioClip* AudioSystem::LoadClipFromBytes(const std::string& name, const std::st
     WavInfo info;
     std::string error;
     std::unique_ptr<MixerChunk> chunk;
-    if (!ParseWav(wavBytes, info, error)) {
-        Log::Warning("audio: the clip " + name + " is not a playable WAV file (" + error + ")");
+    if (!ParseClip(wavBytes, info, error)) {
+        Log::Warning("audio: the clip " + name + " is not a playable WAV or Ogg Vorbis file (" + error + ")");
     } else if (!(chunk = mixer().Load(wavBytes))) {
         Log::Warning("audio: the mixer cannot load the clip " + name);
     }
