@@ -89,12 +89,20 @@ const Glyph& EmojiFont::Get(char32_t codepoint) {
     return impl_->glyphs.emplace(codepoint, std::move(glyph)).first->second;
 }
 
-Canvas::Canvas(int size) : size_(size), n_(size * kSupersample), rgb_(static_cast<size_t>(n_ * n_ * 3), 0) {}
+Canvas::Canvas(int size)
+    : size_(size), n_(size * kSupersample), rgb_(static_cast<size_t>(n_ * n_ * 3), 0),
+      coverage_(static_cast<size_t>(n_ * n_), 0) {}
+
+void Canvas::Cover(int x, int y, int alpha255) {
+    std::uint8_t& c = coverage_[static_cast<size_t>(y * n_ + x)];
+    c = static_cast<std::uint8_t>(c + (alpha255 * (255 - c) + 127) / 255);
+}
 
 void Canvas::Blend(int x, int y, Rgb c, int a) {
     if (x < 0 || y < 0 || x >= n_ || y >= n_ || a <= 0) return;
     int* p = &rgb_[static_cast<size_t>((y * n_ + x) * 3)];
     a = std::min(a, 255);
+    Cover(x, y, a);
     p[0] = (c.r * a + p[0] * (255 - a) + 127) / 255;
     p[1] = (c.g * a + p[1] * (255 - a) + 127) / 255;
     p[2] = (c.b * a + p[2] * (255 - a) + 127) / 255;
@@ -199,8 +207,43 @@ void Canvas::Emoji(const Glyph& glyph, double cx, double cy, double size, bool m
             const double a = px[3] * alpha / 255.0;
             if (a <= 0.0) continue;
             int* p = &rgb_[static_cast<size_t>((y * n_ + x) * 3)];
+            Cover(x, y, ToByte(255.0 * a));
             for (int c = 0; c < 3; ++c) p[c] = ToByte(px[c] * alpha + p[c] * (1.0 - a));
         }
+}
+
+void Canvas::SoftEllipse(double cx, double cy, double rx, double ry, Rgb colour, double alpha) {
+    const double s = kSupersample;
+    for (int y = std::max(0, static_cast<int>((cy - ry) * s)); y < std::min(n_, static_cast<int>((cy + ry) * s) + 1); ++y)
+        for (int x = std::max(0, static_cast<int>((cx - rx) * s)); x < std::min(n_, static_cast<int>((cx + rx) * s) + 1); ++x) {
+            const double dx = ((x + 0.5) / s - cx) / rx, dy = ((y + 0.5) / s - cy) / ry;
+            const double d = dx * dx + dy * dy;
+            if (d >= 1.0) continue;
+            Blend(x, y, colour, ToByte(255.0 * alpha * (1.0 - d) * (1.0 - d)));
+        }
+}
+
+void Canvas::Haze(double y0, double y1, Rgb colour, double alpha0, double alpha1) {
+    const int from = std::max(0, static_cast<int>(y0 * kSupersample));
+    const int to = std::min(n_, static_cast<int>(std::ceil(y1 * kSupersample)));
+    for (int y = from; y < to; ++y) {
+        const double t = std::clamp((y + 0.5 - y0 * kSupersample) / ((y1 - y0) * kSupersample), 0.0, 1.0);
+        const int a = ToByte(255.0 * (alpha0 + (alpha1 - alpha0) * t));
+        for (int x = 0; x < n_; ++x) Blend(x, y, colour, a);
+    }
+}
+
+int Canvas::UnpaintedPixels() const {
+    int count = 0;
+    for (int y = 0; y < size_; ++y)
+        for (int x = 0; x < size_; ++x) {
+            bool missing = false;
+            for (int dy = 0; dy < kSupersample; ++dy)
+                for (int dx = 0; dx < kSupersample; ++dx)
+                    missing = missing || coverage_[static_cast<size_t>((y * kSupersample + dy) * n_ + x * kSupersample + dx)] < kPainted;
+            count += missing ? 1 : 0;
+        }
+    return count;
 }
 
 RgbaImage Canvas::Final() const {

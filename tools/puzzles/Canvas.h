@@ -67,15 +67,27 @@ public:
     void Hill(double base, double amplitude, double period, double phase, Rgb colour);
     // A glyph centred at (cx, cy), its longer side `size` pixels, optionally mirrored.
     void Emoji(const Glyph& glyph, double cx, double cy, double size, bool mirror = false, double alpha = 1.0);
+    // A soft-edged ellipse: `colour` at up to `alpha` in the middle, fading out toward its rim (a
+    // contact shadow, a patch of light).
+    void SoftEllipse(double cx, double cy, double rx, double ry, Rgb colour, double alpha);
+    // Rows from `y0` to `y1` veiled with `colour`, from nothing at `y0` to `alpha` at `y1`, or the
+    // reverse when `alpha0` is given: the haze that sets far layers back.
+    void Haze(double y0, double y1, Rgb colour, double alpha0, double alpha1);
+    // Final pixels with a drawn pixel that was never painted opaque (what is laid on it covers less
+    // than kPainted of 255): there the picture would show the black it starts from.
+    int UnpaintedPixels() const;
+    static constexpr int kPainted = 250;
 
     // Halved: each final pixel is the mean of its 2 x 2 drawn pixels (integer arithmetic).
     RgbaImage Final() const;
 
 private:
     void Blend(int x, int y, Rgb c, int alpha255);
+    void Cover(int x, int y, int alpha255);
     int size_;  // final size
     int n_;     // drawn size
     std::vector<int> rgb_;
+    std::vector<std::uint8_t> coverage_;  // per drawn pixel: how opaque what was laid on it is, 0..255
 };
 
 }  // namespace mw::puzzles
