@@ -102,13 +102,17 @@ TEST(CubeItems, EveryItemHasACentredPictureOnATransparentGround) {
         const auto alpha = [&](int x, int y) { return pixels.get()[(y * width + x) * 4 + 3]; };
 
         int opaque = 0, x0 = width, y0 = height, x1 = -1, y1 = -1;
+        long covered = 0;
         for (int y = 0; y < height; ++y)
             for (int x = 0; x < width; ++x) {
+                covered += alpha(x, y);
                 if (alpha(x, y) > 128) ++opaque;
                 if (alpha(x, y) == 0) continue;
                 x0 = std::min(x0, x), y0 = std::min(y0, y), x1 = std::max(x1, x), y1 = std::max(y1, y);
             }
         EXPECT_GT(opaque, width * height / 10) << "too little of the picture is visible";
+        // No thin picture: every one weighs at least about a third of its square at play size.
+        EXPECT_GE(static_cast<double>(covered) / (255.0 * width * height), 0.35) << "a thin picture";
         for (const auto& [x, y] : {std::pair{0, 0}, {width - 1, 0}, {0, height - 1}, {width - 1, height - 1}})
             EXPECT_EQ(alpha(x, y), 0) << "corner " << x << "," << y;
         // A margin on every side, the same on opposite sides give or take the rounding of a pixel.

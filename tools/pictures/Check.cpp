@@ -10,10 +10,12 @@
 // protanopia, deuteranopia), enlarged three times pixel for pixel, for looking at.
 #include "Look.h"
 #include "PictureCheck.h"
+#include "Recipe.h"
 
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_ONLY_PNG
+#include <algorithm>
 #include <stb_image.h>
 
 #include <cstdio>
@@ -89,6 +91,11 @@ CheckInput ReadContent(const fs::path& content) {
         std::set<int> ids;
         for (const std::string& pair : Split(f[2], '|')) ids.insert(std::stoi(pair));
         if (ids.size() > 1) in.boards.insert(std::vector<int>(ids.begin(), ids.end()));
+    }
+    for (const std::string_view red : RecipeReds()) {
+        const auto at = std::find(in.names.begin(), in.names.end(), red);
+        if (at == in.names.end()) throw std::runtime_error("the red picture " + std::string(red) + " is not a cube item");
+        in.reds.push_back(static_cast<int>(at - in.names.begin()));
     }
     return in;
 }

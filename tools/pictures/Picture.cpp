@@ -36,7 +36,7 @@ std::vector<std::vector<Span>> AxisSpans(int dstCount, int srcCount, std::int64_
 
 }  // namespace
 
-Image FitPicture(const GlyphBitmap& glyph) {
+Image FitPicture(const GlyphBitmap& glyph, int margin) {
     const auto alphaAt = [&](int x, int y) { return glyph.bgra[y * glyph.pitch + x * 4 + 3]; };
 
     // Bounding box of everything that is not fully transparent.
@@ -56,7 +56,7 @@ Image FitPicture(const GlyphBitmap& glyph) {
 
     const int w = x1 - x0;
     const int h = y1 - y0;
-    const std::int64_t inner = kPictureSize - 2 * kPictureMargin;
+    const std::int64_t inner = kPictureSize - 2 * margin;
     const std::int64_t longest = std::max(w, h);
     // Fine units: a source pixel is 2*inner long and a destination pixel 2*longest, so the longer
     // side of the trimmed glyph spans exactly `inner` destination pixels and the centring offset is
@@ -91,6 +91,12 @@ Image FitPicture(const GlyphBitmap& glyph) {
         }
     }
     return out;
+}
+
+double Coverage(const Image& picture) {
+    std::int64_t sum = 0;
+    for (std::size_t i = 3; i < picture.rgba.size(); i += 4) sum += picture.rgba[i];
+    return static_cast<double>(sum) / (255.0 * picture.width * picture.height);
 }
 
 Image Outlined(const Image& picture, int radius, std::uint8_t r, std::uint8_t g, std::uint8_t b) {

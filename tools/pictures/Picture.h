@@ -28,7 +28,13 @@ struct GlyphBitmap {
 
 // Trims the glyph's transparent border, scales it to fit kPictureSize minus the margins (keeping the
 // aspect ratio) and centres it. All arithmetic is integer so the output is bit-identical everywhere.
-Image FitPicture(const GlyphBitmap& glyph);
+Image FitPicture(const GlyphBitmap& glyph, int margin = kPictureMargin);
+
+// The share of the square a picture covers (its alpha summed), 0..1.
+double Coverage(const Image& picture);
+// The least share of its square a picture covers: a thin one is enlarged and then given a ring in a
+// dark shade of its own colour until it does.
+inline constexpr double kLeastCoverage = 0.35;
 
 // The picture with a ring of `radius` pixels in colour (r, g, b) around everything it covers, laid
 // under it: a pale picture then stands out from a pale face. Integer arithmetic, like FitPicture.

@@ -71,6 +71,12 @@ CheckReport CheckPictures(const CheckInput& in) {
     for (const auto& [x, y] : setPairs)
         for (int a : byId[x]->items)
             for (int b : byId[y]->items) add(a, b, false);
+    for (size_t i = 0; i < in.reds.size(); ++i)
+        for (size_t j = i + 1; j < in.reds.size(); ++j) {
+            add(in.reds[i], in.reds[j], false);
+            for (PairFigures& p : r.pairs)
+                if (p.a == std::min(in.reds[i], in.reds[j]) && p.b == std::max(in.reds[i], in.reds[j])) p.reds = true;
+        }
     std::sort(r.pairs.begin(), r.pairs.end(),
               [](const PairFigures& p, const PairFigures& q) { return p.Nearness() > q.Nearness(); });
     for (size_t i = 0; i < in.pictures.size(); ++i) r.pale.push_back(MeasurePale(in.pictures[i], static_cast<int>(i)));
@@ -100,7 +106,7 @@ std::string FormatReport(const CheckInput& in, const CheckReport& report, bool a
         const PairFigures& p = report.pairs[i];
         std::snprintf(line, sizeof line, "  %s %s / %s: outline overlap %.2f, colour distance %.1f (%s)%s\n",
                       p.Confusable() ? "CONFUSABLE" : (i == 0 ? "closest" : "next"), name(p.a), name(p.b), p.overlap,
-                      p.distance, VisionName(p.vision), p.sameSet ? ", same set" : ", shared board");
+                      p.distance, VisionName(p.vision), p.sameSet ? ", same set" : (p.reds ? ", both red" : ", shared board"));
         out += line;
     }
     for (size_t i = 0; i < report.pale.size() && (all || i < 3 || report.pale[i].share < kStandOutShare); ++i) {

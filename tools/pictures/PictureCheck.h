@@ -36,6 +36,7 @@ struct CheckInput {
     std::vector<PlayPicture> pictures;    // per item, at play size
     std::vector<ItemSet> sets;
     std::set<std::vector<int>> boards;    // item set ids that one shape record draws from together
+    std::vector<int> reds;                // items held apart pairwise wherever they are (0-based)
 };
 
 struct PairFigures {
@@ -44,6 +45,7 @@ struct PairFigures {
     double distance = 0;  // the smallest over the colour visions
     Vision vision = Vision::Normal;
     bool sameSet = false;
+    bool reds = false;  // a pair of the red pictures, checked whatever the boards
     // How near the pair comes to being confusable: at least 1 on both measures means it is.
     double Nearness() const;
     bool Confusable() const { return overlap >= kOutlineOverlap && distance < kColourDistance; }

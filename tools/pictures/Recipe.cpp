@@ -34,7 +34,7 @@ const std::vector<RecipeItem>& RecipeItems() {
         {"coral", 0x1FAB8}, {"squid", 0x1F991}, {"turtle", 0x1F422}, {"anchor", 0x2693},
         // food
         {"pizza", 0x1F355}, {"hamburger", 0x1F354}, {"carrot", 0x1F955}, {"broccoli", 0x1F966},
-        {"eggplant", 0x1F346}, {"rice_ball", 0x1F359}, {"fried_egg", 0x1F373}, {"milk", 0x1F95B},
+        {"eggplant", 0x1F346}, {"rice_ball", 0x1F359}, {"cheese", 0x1F9C0}, {"milk", 0x1F95B},
         {"poultry_leg", 0x1F357}, {"sushi", 0x1F363},
         // sports
         {"soccer_ball", 0x26BD}, {"basketball", 0x1F3C0}, {"trophy", 0x1F3C6}, {"boxing_glove", 0x1F94A},
@@ -62,6 +62,12 @@ const std::vector<std::vector<std::string_view>>& RecipeLookAlikes() {
     return groups;
 }
 
+const std::vector<std::string_view>& RecipeReds() {
+    static const std::vector<std::string_view> reds = {"strawberry", "watermelon", "crab",   "mushroom",
+                                                        "fire",       "boxing_glove", "magnet", "ladybug"};
+    return reds;
+}
+
 const std::vector<RecipeSet>& RecipeSets() {
     static const std::vector<RecipeSet> sets = {
         {1, "fruit", {"strawberry", "banana", "grapes", "watermelon", "tangerine", "kiwi", "coconut",
@@ -75,7 +81,7 @@ const std::vector<RecipeSet>& RecipeSets() {
                        "log", "droplet"}},
         {6, "vehicles", {"car", "taxi", "tractor", "airplane", "locomotive", "flying_saucer", "ship", "canoe"}},
         {7, "sea", {"dolphin", "crab", "tropical_fish", "shark", "coral", "squid", "turtle", "anchor"}},
-        {8, "food", {"pizza", "hamburger", "carrot", "broccoli", "eggplant", "rice_ball", "fried_egg", "milk",
+        {8, "food", {"pizza", "hamburger", "carrot", "broccoli", "eggplant", "rice_ball", "cheese", "milk",
                      "poultry_leg", "sushi"}},
         {9, "sports", {"soccer_ball", "basketball", "trophy", "boxing_glove", "golf", "curling_stone", "roller_skate",
                        "skateboard"}},

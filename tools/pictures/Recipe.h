@@ -25,5 +25,9 @@ const std::vector<RecipeSet>& RecipeSets();
 // colour-blindness), whatever the measured check says. The level generator keeps each group off one
 // board until the levels that use look-alikes on purpose.
 const std::vector<std::vector<std::string_view>>& RecipeLookAlikes();
+// The red pictures. With deuteranopia every red leans to one olive, so they must stay apart by
+// lightness or outline as well: the picture check holds every pair of them to its look-alike rule
+// whether or not they can share a board.
+const std::vector<std::string_view>& RecipeReds();
 
 }  // namespace mw::pictures

@@ -98,6 +98,27 @@ std::vector<std::vector<int>> ResolveSets() {
     return sets;
 }
 
+// A thin picture (a hammer, a canoe) enlarged into the margin and ringed in a dark shade of its own
+// colour, widening the ring a pixel at a time (and keeping it a pixel inside the square) until it
+// covers kLeastCoverage of its square.
+Image Thickened(const GlyphBitmap& source, const RecipeItem& item, double before) {
+    for (int radius = 0; radius <= 10; ++radius) {
+        const Image large = FitPicture(source, std::max(2, radius + 1));
+        std::int64_t sum[3] = {0, 0, 0}, weight = 0;
+        for (std::size_t i = 0; i < large.rgba.size(); i += 4) {
+            for (int c = 0; c < 3; ++c) sum[c] += large.rgba[i + static_cast<std::size_t>(c)] * large.rgba[i + 3];
+            weight += large.rgba[i + 3];
+        }
+        const auto shade = [&](int c) { return static_cast<std::uint8_t>(weight ? sum[c] * 45 / (weight * 100) : 0); };
+        const Image out = radius == 0 ? large : Outlined(large, radius, shade(0), shade(1), shade(2));
+        if (Coverage(out) < kLeastCoverage) continue;
+        std::printf("thickened %s: %.0f %% of its square, then %.0f %%%s\n", std::string(item.icon_name).c_str(),
+                    100 * before, 100 * Coverage(out), radius == 0 ? " (enlarged)" : " (enlarged and ringed)");
+        return out;
+    }
+    throw std::runtime_error(std::string(item.icon_name) + " stays too thin");
+}
+
 class Font {
 public:
     explicit Font(const std::string& path) {
@@ -133,6 +154,12 @@ public:
         const GlyphBitmap source{static_cast<int>(bitmap.width), static_cast<int>(bitmap.rows), bitmap.pitch,
                                  bitmap.buffer};
         Image picture = FitPicture(source);
+        // A picture that would fade into a pale face gets a dark ring around it.
+        if (MeasurePale(AtPlaySize(picture), 0).share < kStandOutShare + kOutlineMargin) {
+            picture = Outlined(picture, kOutlineRadius, 70, 62, 60);
+            std::printf("outlined %s\n", std::string(item.icon_name).c_str());
+        }
+        if (Coverage(picture) < kLeastCoverage) picture = Thickened(source, item, Coverage(picture));
         if (std::none_of(picture.rgba.begin(), picture.rgba.end(), [](std::uint8_t v) { return v != 0; }))
             throw std::runtime_error("glyph " + what + " is blank");
         return picture;
@@ -226,16 +253,8 @@ int Run(const Options& options) {
     Font font(options.font);
 
     // Every glyph is rendered before anything is written, so a missing glyph leaves no half-made set.
-    // A picture that would fade into a pale face gets a dark ring around it.
     std::vector<Image> pictures;
-    for (const RecipeItem& item : RecipeItems()) {
-        Image picture = font.Render(item);
-        if (MeasurePale(AtPlaySize(picture), 0).share < kStandOutShare + kOutlineMargin) {
-            picture = Outlined(picture, kOutlineRadius, 70, 62, 60);
-            std::printf("outlined %s\n", std::string(item.icon_name).c_str());
-        }
-        pictures.push_back(std::move(picture));
-    }
+    for (const RecipeItem& item : RecipeItems()) pictures.push_back(font.Render(item));
 
     const fs::path out(options.out);
     const fs::path pictureDir = out / "CubeItem" / "MaterialCube";

@@ -1,7 +1,10 @@
-// The fourteen cube skins: each a look of the cube body around the item picture (its material, its
-// pattern and its edge) painted from code, and the colours the shop offers for it. Skins 0-11 are
-// sold in the shop and tinted by the player's colour (their face texture is mostly light so that a
-// colour shows as itself); 12 and 13 are the puzzle rewards, drawn untinted in their own colours.
+// The fourteen cube skins: each a material of the cube body around the item picture (its colours,
+// its pattern, its edge and its gloss) painted from code, and the colours the shop offers for it.
+// Skins 0-11 are sold in the shop; the player's colour multiplies the material (a white colour
+// shows it as painted, a tint varies it: a darker wood, a bluer steel), and under the picture the
+// material turns into a pale label of itself so that every picture reads on it. 12 and 13 are the
+// puzzle rewards, drawn in their own colours. A gloss of 0.85 and more (metal, glass, jelly, gold)
+// also mirrors the cube shader's surroundings.
 #pragma once
 
 #include "Paint.h"

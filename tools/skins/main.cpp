@@ -3,8 +3,8 @@
 //   make-skins --out DIR [--sheet FILE]
 //
 // Writes DIR/Skins/Skin<k>.png (the face texture of skin k, 128 x 128: colour in RGB, gloss in
-// alpha; the game tints skins 0-11 with the player's colour), DIR/Skins/Preview<k>.png (the shop's
-// picture of a cube in that skin, untinted) and DIR/Skins/Skins.txt (the first skin the shop grants,
+// alpha; the game multiplies skins 0-11 by the player's colour), DIR/Skins/Preview<k>.png (the
+// shop's picture of a cube in that skin, untinted) and DIR/Skins/Skins.txt (the first skin the shop grants,
 // and per skin its name and colours). Then lays every item picture of DIR/CubeItem/MaterialCube on
 // every skin in every one of its colours and exits 1, naming them, when a picture fades into the
 // face (the measure and the threshold of picture-check). --sheet writes all faces in all colours

@@ -24,6 +24,7 @@ out vec3 v_normal;
 out vec2 v_uv;
 out vec3 v_local;
 out vec3 v_localNormal;
+out vec3 v_bent;
 flat out vec4 v_color;
 flat out float v_layer;
 flat out float v_skin;
@@ -35,6 +36,9 @@ void main() {
     v_uv = a_uv;
     v_local = a_position;
     v_localNormal = a_normal;
+    // The normal bent outward across each face, as if it were gently domed: a polished skin then
+    // mirrors a gradient of its surroundings instead of one flat colour.
+    v_bent = mat3(i_model) * (a_normal + 0.55 * (a_position - a_normal * dot(a_position, a_normal)));
     v_color = a_slot < 0.5 ? i_color0 : (a_slot < 1.5 ? i_color1 : i_color2);
     v_layer = i_extra.x;
     v_mark = i_extra.y;
@@ -57,6 +61,7 @@ in vec3 v_normal;
 in vec2 v_uv;
 in vec3 v_local;
 in vec3 v_localNormal;
+in vec3 v_bent;
 flat in vec4 v_color;
 flat in float v_layer;
 flat in float v_skin;
@@ -87,10 +92,21 @@ vec4 assisted(vec4 t) {
     return t;
 }
 
+// What a polished skin mirrors: a soft room around the board (a pale sky above, a warm horizon, a
+// darker floor) and one bright window.
+vec3 environment(vec3 r) {
+    vec3 horizon = vec3(1.0, 0.95, 0.86);
+    vec3 c = r.y > 0.0 ? mix(horizon, vec3(0.78, 0.86, 1.0), smoothstep(0.0, 0.7, r.y))
+                       : mix(horizon, vec3(0.26, 0.23, 0.28), smoothstep(0.0, 0.45, -r.y));
+    float window = smoothstep(0.88, 0.97, dot(r, normalize(vec3(-0.45, 0.75, 0.5))));
+    return c + vec3(0.8) * window;
+}
+
 void main() {
     vec3 n = normalize(v_normal);
     vec3 base = v_color.rgb;
     float gloss = 0.35;
+    float polish = 0.0;
     if (v_skin >= 0.0) {
         // The face a fragment belongs to is the axis its normal leans on most; the skin is laid
         // flat on that face.
@@ -100,6 +116,8 @@ void main() {
         vec3 tint = v_slot < 0.5 ? mix(base, vec3(1.0), kLabelLift) : base;
         base = skin.rgb * tint;
         gloss = skin.a;
+        // The glossiest skins (metal, gold, glass, jelly) mirror their surroundings.
+        polish = smoothstep(0.85, 1.0, gloss);
     }
     float picture = 0.0;
     if (v_slot < 0.5 && v_layer >= 0.0) {
@@ -123,6 +141,12 @@ void main() {
     float rim = pow(1.0 - facing, 3.0) * 0.16;
     vec3 h = normalize(u_lightDir + u_viewDir);
     float highlight = pow(max(dot(n, h), 0.0), mix(12.0, 80.0, gloss)) * mix(0.04, 0.45, gloss) * (1.0 - picture * 0.6);
+    if (polish > 0.0) {
+        // Coloured like the surface (a metal's reflection is tinted), stronger toward grazing angles.
+        vec3 mirrored = environment(reflect(-u_viewDir, normalize(v_bent))) * mix(vec3(1.0), base, 0.7);
+        float amount = polish * (1.0 - picture) * mix(0.35, 0.6, pow(1.0 - facing, 2.0));
+        lit = mix(lit, mirrored * mix(0.5, 1.0, smoothstep(0.35, 0.92, facing)), amount);
+    }
     o_color = vec4(lit + vec3(rim + highlight), max(v_color.a, u_opaque));
 }
 )";

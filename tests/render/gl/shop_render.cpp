@@ -49,6 +49,20 @@ protected:
             for (float x = c.x - h.x; x <= c.x + h.x; x += 1, ++n) sum += At(img, x, y);
         return n > 0 ? sum / static_cast<float>(n) : sum;
     }
+    // The mean colour of a small patch inside an element's top left corner, beside what it holds.
+    static glm::vec3 CornerOf(PlaySession& s, const ImageRgba& img, SceneObject* element) {
+        glm::vec4 r{1e9f, 1e9f, -1e9f, -1e9f};
+        for (const glm::vec3& c : element->GetComponent<RectTransform>()->GetWorldCorners()) {
+            const glm::vec2 p = glm::vec2(MainCamera(s).WorldToScreenPoint(c));
+            r = {std::min(r.x, p.x), std::min(r.y, p.y), std::max(r.z, p.x), std::max(r.w, p.y)};
+        }
+        const glm::vec2 size{r.z - r.x, r.w - r.y};
+        glm::vec3 sum{0};
+        int n = 0;
+        for (float y = r.w - size.y * 0.16f; y <= r.w - size.y * 0.08f; y += 1)
+            for (float x = r.x + size.x * 0.08f; x <= r.x + size.x * 0.16f; x += 1, ++n) sum += At(img, x, y);
+        return n > 0 ? sum / static_cast<float>(n) : sum;
+    }
     static SceneObject* EntryOf(int id) {
         return PopupCubeSkin::Instance->content->GetChild(id)->gameObject();
     }
@@ -61,9 +75,10 @@ TEST_F(ShopRenderTest, OwnedAndLockedEntriesTheLotteryAndTheSwatches) {
     ASSERT_EQ(s->Do("button OnButtonSkin"), "");
     ASSERT_EQ(s->Do("frames 30"), "");
     const ImageRgba shop = Draw(*s, "skin_shop.png");
-    // A locked entry lies under its dark lock; an owned one shows its cube on a light tile.
-    const float owned = glm::length(MeanOver(*s, shop, EntryOf(0)));
-    const float locked = glm::length(MeanOver(*s, shop, EntryOf(4)));
+    // A locked entry lies under its dark lock; an owned one shows its cube on a light tile (the
+    // tile is measured beside the cube, whose skins are coloured: the classic one a deep yellow).
+    const float owned = glm::length(CornerOf(*s, shop, EntryOf(0)));
+    const float locked = glm::length(CornerOf(*s, shop, EntryOf(4)));
     EXPECT_GT(owned, locked + 0.2f) << owned << " vs " << locked;
     // The swatches wear skin 5's colours.
     const Data& d = *Data::Instance;
