@@ -58,6 +58,8 @@ const std::vector<std::vector<std::string_view>>& RecipeLookAlikes() {
         {"car", "taxi", "tractor"},
         {"tangerine", "basketball"},
         {"soccer_ball", "pool_ball"},
+        // The nearest two reds with deuteranopia (colour distance 15.4, just over the check's 15).
+        {"strawberry", "crab"},
     };
     return groups;
 }

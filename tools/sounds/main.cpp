@@ -74,6 +74,15 @@ void Scale(std::vector<double>& s, double gain) {
     for (double& v : s) v *= gain;
 }
 
+// A short sound as Ogg Vorbis when that is smaller than its WAV file, otherwise as the WAV file.
+void WriteSmaller(Out& out, const snd::Renderer& r, const std::string& name, const std::string& wav, int serial) {
+    const std::string ogg = snd::OggVorbis(r, wav, name, kEffectQuality, serial);
+    if (ogg.size() < wav.size())
+        out.Write(name + ".ogg", ogg);
+    else
+        out.Write(name + ".wav", wav);
+}
+
 // One effect: its stretch of the rendered effects score, mixed to mono, faded out over its last
 // 40 ms, its peak at -4.4 dBFS; written as Ogg when that is smaller than the WAV.
 void WriteEffect(Out& out, const snd::Renderer& r, const snd::Stereo& all, const snd::Cue& cue, int serial) {
@@ -86,12 +95,7 @@ void WriteEffect(Out& out, const snd::Renderer& r, const snd::Stereo& all, const
         mono[static_cast<size_t>(i)] = v * (i >= n - fade ? static_cast<double>(n - 1 - i) / fade : 1.0);
     }
     Scale(mono, 0.6 / Peak(mono, {}));
-    const std::string wav = snd::PcmWav(mono, {});
-    const std::string ogg = snd::OggVorbis(r, wav, cue.name, kEffectQuality, serial);
-    if (ogg.size() < wav.size())
-        out.Write(cue.name + ".ogg", ogg);
-    else
-        out.Write(cue.name + ".wav", wav);
+    WriteSmaller(out, r, cue.name, snd::PcmWav(mono, {}), serial);
 }
 
 // A music piece: one pass, with the ringing past its end laid back over its start (exactly what
@@ -118,7 +122,8 @@ int Run(const fs::path& outDir, const fs::path& soundfont) {
     fs::create_directories(out.folder);
     WorkFolder work;
     const snd::Renderer r{soundfont, work.path()};
-    for (const snd::Sound& s : snd::AllSounds()) out.Write(fs::path(s.file).filename().string(), snd::WavBytes(s.buffer));
+    int serial = 0x4d572000;
+    for (const snd::Sound& s : snd::AllSounds()) WriteSmaller(out, r, fs::path(s.file).stem().string(), snd::WavBytes(s.buffer), serial++);
 
     // The three renders run side by side.
     auto home = std::async(std::launch::async, [&r] { return MusicOgg(r, snd::HomePiece(), "music_home", 0x4d570001); });
