@@ -92,6 +92,39 @@ void Bubbles(Canvas& c, std::uint32_t seed, int count) {
     }
 }
 
+// Blades of grass scattered over the ground from `top` to `bottom`, larger toward the front, a
+// shade darker and a shade lighter than the ground they grow on.
+void Tufts(Canvas& c, std::uint32_t seed, double top, double bottom, Rgb dark, Rgb light, int count) {
+    Scatter s(seed);
+    for (int i = 0; i < count; ++i) {
+        const double x = s.Next() * kPictureSize, y = top + s.Next() * (bottom - top);
+        const double k = 0.4 + 0.9 * (y - top) / (bottom - top), h = 9 * k, w = 2.2 * k;
+        const Rgb colour = s.Next() < 0.5 ? dark : light;
+        c.Polygon({{x - w, y}, {x - w * 1.6, y - h}, {x, y - w}}, colour, 0.8);
+        c.Polygon({{x - w * 0.5, y}, {x + w * 0.4, y - h * 1.2}, {x + w, y}}, colour, 0.8);
+        c.Polygon({{x, y - w}, {x + w * 2.0, y - h * 0.8}, {x + w * 1.4, y}}, colour, 0.8);
+    }
+}
+
+// Wind ripples over sand from `top` to `bottom`: short soft arcs, flatter and closer with distance.
+void Ripples(Canvas& c, std::uint32_t seed, double top, double bottom, Rgb colour, int count) {
+    Scatter s(seed);
+    for (int i = 0; i < count; ++i) {
+        const double x = s.Next() * kPictureSize, y = top + s.Next() * (bottom - top);
+        const double k = 0.4 + 0.8 * (y - top) / (bottom - top);
+        c.Ellipse(x, y, 26 * k, 2.2 * k, colour, 0.35);
+    }
+}
+
+// Glints of light on still water.
+void Glints(Canvas& c, std::uint32_t seed, double cx, double cy, double rx, double ry, int count) {
+    Scatter s(seed);
+    for (int i = 0; i < count; ++i) {
+        const double a = s.Next() * 2 * 3.14159265358979323846, r = std::sqrt(s.Next());
+        c.Ellipse(cx + std::cos(a) * r * rx * 0.85, cy + std::sin(a) * r * ry * 0.8, 6 + 10 * s.Next(), 1.5, kWhite, 0.55);
+    }
+}
+
 // A subject standing on the ground with its foot at (x, foot): a soft contact shadow under it and
 // the glyph sunk a little into the ground, so that it stands rather than floats.
 void Stand(Canvas& c, const Glyph& g, double x, double foot, double size, bool mirror = false) {
@@ -129,6 +162,7 @@ void Farm(Canvas& c, EmojiFont& f) {
     c.Polygon({{296, 264}, {344, 326}, {344, 318}, {302, 264}}, {200, 56, 52});
     c.Polygon({{344, 264}, {296, 326}, {296, 318}, {338, 264}}, {200, 56, 52});
     c.Rect(300, 212, 340, 240, {246, 238, 226});
+    Tufts(c, 31, 345, 540, {86, 160, 64}, {150, 210, 110}, 70);
     Fence(c, 0, 540, 420);
     Stand(c, f.Get(0x1F33B), 40, 316, 64);           // sunflowers
     Stand(c, f.Get(0x1F33B), 200, 322, 54);
@@ -145,6 +179,7 @@ void Garden(Canvas& c, EmojiFont& f) {
     c.Hill(180, 10, 600, 0.3, {120, 196, 104});
     c.VerticalGradient(200, 540, {126, 204, 110}, {84, 164, 80});
     c.Haze(170, 240, {225, 245, 255}, 0.55, 0.0);
+    Tufts(c, 32, 230, 540, {78, 150, 70}, {156, 220, 130}, 90);
     // A winding path.
     c.Polygon({{230, 540}, {330, 540}, {300, 420}, {330, 300}, {290, 190}, {270, 190}, {280, 300}, {240, 420}},
               {226, 200, 160});
@@ -170,6 +205,8 @@ void Mountains(Canvas& c, EmojiFont& f) {
     c.Hill(330, 10, 300, 0.0, {96, 160, 96});
     c.Ellipse(300, 430, 200, 50, {86, 156, 220});
     c.Ellipse(280, 420, 120, 16, {150, 200, 240}, 0.6);
+    Glints(c, 33, 300, 430, 200, 50, 12);
+    Tufts(c, 34, 470, 540, {70, 130, 70}, {130, 190, 110}, 30);
     c.Emoji(f.Get(0x1F985), 290, 70, 90);             // eagle
     for (int i = 0; i < 5; ++i) Stand(c, f.Get(0x1F332), 20 + i * 30, 352 + (i % 2) * 14, 62 + (i % 2) * 8);  // pines
     for (int i = 0; i < 4; ++i) Stand(c, f.Get(0x1F332), 430 + i * 32, 362 - (i % 2) * 12, 64 - (i % 2) * 8);
@@ -210,6 +247,7 @@ void Beach(Canvas& c, EmojiFont& f) {
     c.Haze(215, 250, {190, 236, 255}, 0.6, 0.0);
     for (int i = 0; i < 6; ++i) c.Ellipse(60 + i * 90, 250 + (i % 3) * 26, 26, 3, kWhite, 0.6);
     c.Hill(350, 12, 300, 0.5, {246, 222, 160});
+    Ripples(c, 35, 380, 540, {214, 184, 120}, 40);
     Float(c, f.Get(0x26F5), 300, 252, 120);           // sailing boat
     c.Emoji(f.Get(0x1FA81), 250, 80, 70);             // a kite flown from the beach
     c.Emoji(f.Get(0x1F42C), 460, 284, 84, true);      // dolphin
@@ -228,6 +266,9 @@ void Pond(Canvas& c, EmojiFont& f) {
     c.VerticalGradient(160, 540, {110, 180, 90}, {90, 160, 80});
     c.Ellipse(270, 360, 250, 140, {70, 150, 200});
     c.Ellipse(270, 350, 230, 120, {90, 176, 220});
+    Glints(c, 36, 270, 350, 230, 120, 16);
+    Tufts(c, 37, 190, 226, {80, 150, 66}, {140, 200, 110}, 24);
+    Tufts(c, 38, 505, 540, {70, 140, 60}, {130, 196, 100}, 26);
     const std::pair<double, double> pads[] = {{140, 300}, {400, 320}, {210, 420}, {360, 430}};
     for (const auto& [x, y] : pads) {
         c.Ellipse(x, y, 38, 18, {70, 150, 70});
@@ -320,6 +361,7 @@ void Desert(Canvas& c, EmojiFont& f) {
     c.Haze(200, 325, {255, 236, 190}, 0.0, 0.45);
     c.Hill(310, 18, 360, 0.0, {236, 196, 120});
     c.Hill(400, 22, 300, 0.4, {226, 180, 104});
+    Ripples(c, 39, 420, 540, {200, 156, 86}, 40);
     Cloud(c, 110, 90, 0.9);
     c.Emoji(f.Get(0x1F985), 280, 80, 80);             // bird of prey
     Stand(c, f.Get(0x1F42B), 290, 318, 50);           // camel far away
