@@ -76,6 +76,9 @@ TEST(OggHeader, ReadsTheFormatAndLengthAndRejectsBrokenPages) {
     notVorbis.replace(notVorbis.find("vorbis"), 6, "theora");
     std::string brokenPage = music;
     brokenPage.replace(brokenPage.find("OggS", 100), 4, "OggX");
+    // The last page's granule position (its bytes 6-13) set beyond any real length.
+    std::string endless = music;
+    endless[endless.rfind("OggS") + 13] = '\x7f';
     std::string threeChannels = music;
     threeChannels[static_cast<size_t>(28 + 11)] = 3;
     struct Case {
@@ -89,6 +92,7 @@ TEST(OggHeader, ReadsTheFormatAndLengthAndRejectsBrokenPages) {
         {"a damaged page after the first", brokenPage, std::nullopt},
         {"a stream that is not Vorbis", notVorbis, std::nullopt},
         {"three channels", threeChannels, std::nullopt},
+        {"a length of 2^62 frames", endless, std::nullopt},
         {"a lone capture pattern", "OggS", std::nullopt},
     };
     for (const Case& c : cases) {

@@ -127,6 +127,12 @@ bool ParseOgg(std::string_view bytes, WavInfo& info, std::string& error) {
         error = "not an Ogg stream";
         return false;
     }
+    // A granule position is 64 bits; a length past 2^40 frames (some 800 years at 44.1 kHz) is no
+    // real stream and would not fit the frame count.
+    if (granule > (std::uint64_t{1} << 40)) {
+        error = "an implausible Ogg stream length";
+        return false;
+    }
     info.frames = static_cast<long>(granule);
     return true;
 }
