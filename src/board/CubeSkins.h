@@ -13,11 +13,26 @@ inline constexpr int kSkinCount = 14;
 inline constexpr int kLastColouredSkin = 11;
 
 inline bool IsSkin(int skin) { return skin >= 0 && skin < kSkinCount; }
+inline bool IsShopSkin(int skin) { return skin >= 0 && skin <= kLastColouredSkin; }
+
+// How many of the skins in `owned` the shop sells: the puzzle skins the collection grants neither
+// raise the shop's price nor count toward its stock being sold out.
+template <typename Ids>
+int ShopSkinsOwned(const Ids& owned) {
+    int n = 0;
+    bool seen[kLastColouredSkin + 1] = {};
+    for (const int id : owned)
+        if (IsShopSkin(id) && !seen[id]) {
+            seen[id] = true;
+            ++n;
+        }
+    return n;
+}
 // The face texture the cube shader lays over a cube, and the shop's picture of the skin.
 inline std::string SkinFaceTexture(int skin) { return "Skins/Skin" + std::to_string(skin); }
 inline std::string SkinPreview(int skin) { return "Skins/Preview" + std::to_string(skin); }
 
-// The shop's price of the next unlock with `owned` entries in the owned list, and the coins its
+// The shop's price of the next unlock with `owned` shop skins owned, and the coins its
 // advertisement pays: n squared and 2 to the n - 1, each truncated toward zero (so 2^-1 counts 0).
 inline int SkinPrice(int owned) {
     const double n = owned;

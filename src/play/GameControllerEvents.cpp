@@ -97,7 +97,7 @@ void GameController::GrantReward(VideoReward reward) {
         parts_.ShowUndos(wallet_.undos());
         break;
     case VideoReward::ShopCoins:
-        wallet_.AddCoins(SkinAdReward(static_cast<int>(skins_.owned().size())));
+        wallet_.AddCoins(SkinAdReward(ShopSkinsOwned(skins_.owned())));
         break;
     }
 }

@@ -44,6 +44,12 @@ void Click(const PlayContext& peers) {
 
 }  // namespace
 
+bool PopupCubeSkin::SoldOut(const SkinWallet& w) const {
+    for (int id = 0; id < numCubeSkin; ++id)
+        if (!Owns(w.OwnedSkins(), id)) return false;
+    return true;
+}
+
 SkinWallet* PopupCubeSkin::wallet() const { return peers().wallet.get(); }
 
 void PopupCubeSkin::SetUnlocking(bool on) {
@@ -117,11 +123,16 @@ void PopupCubeSkin::ShowBuyState(bool can) {
     };
     show(btnImg, btnStatus);
     show(coinImg, coinStatus);
+    // The key's lower edge follows its face, so a key that cannot be pressed is grey all over.
+    if (btnLip != nullptr && btnImg != nullptr) {
+        const glm::vec4 lip{glm::vec3(btnImg->color) * kLipShade, btnImg->color.a};
+        if (btnLip->color != lip) btnLip->color = lip;
+    }
 }
 
 void PopupCubeSkin::SetCoin() {
     const SkinWallet* w = wallet();
-    const int owned = w != nullptr ? static_cast<int>(w->OwnedSkins().size()) : 0;
+    const int owned = w != nullptr ? ShopSkinsOwned(w->OwnedSkins()) : 0;
     const int coin = w != nullptr ? w->Coins() : 0;
     coinRequired = SkinPrice(owned);
     coinAdd = SkinAdReward(owned);
@@ -163,7 +174,7 @@ void PopupCubeSkin::Update() {
         if (next == target_.y || list->offset().y != next) moving_ = false;
     }
     if (colorOption != nullptr) colorOption->SetActive(w->SkinInUse() <= kLastColouredSkin && w->SkinInUse() >= 0);
-    if (w->OwnedSkins().size() == static_cast<size_t>(numCubeSkin)) {
+    if (SoldOut(*w)) {
         if (btnImg != nullptr)
             if (Button* button = btnImg->gameObject()->GetComponent<Button>(); button != nullptr) button->interactable = false;
         if (canBuy_ || (coinRequiredTxt != nullptr && !txtColorStatus.empty() && coinRequiredTxt->color != txtColorStatus[0]))

@@ -53,6 +53,9 @@ public:
     std::vector<ShopPicture> btnStatus;     // the unlock button
     std::vector<ShopPicture> coinStatus;    // the coin icon beside the price
     Image* btnImg = nullptr;
+    // The unlock key's lower edge, drawn `kLipShade` as bright as the key's face.
+    Image* btnLip = nullptr;
+    static constexpr float kLipShade = 0.75f;
     Image* coinImg = nullptr;
     bool unlocking = false;
     int unlockingId = -1;
@@ -92,6 +95,8 @@ public:
 private:
     Sequence UnlockEffect();
     void ShowBuyState(bool can);
+    // Every skin the shop sells is owned (the puzzle skins are not for sale).
+    bool SoldOut(const SkinWallet& w) const;
     SkinWallet* wallet() const;
     void SetUnlocking(bool on);
     std::function<void()> backClose_;

@@ -228,6 +228,7 @@ void AddBuyButtons(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
     shop->coinImg = Shape(scene, "Coin", unlockT, kPriceCoinAt, kButtonCoinSize, "ui/circle", kit::kGold);
     shop->coinRequiredTxt = Label(scene, "Price", unlockT, kPriceAt, kPriceSize, "100", kPriceFont, kit::kWhite);
     shop->btnImg = unlock->gameObject()->GetComponent<Image>();
+    if (SceneObject* lip = panelT->gameObject()->Find("ButtonUnlockLip")) shop->btnLip = lip->GetComponent<Image>();
     shop->btnStatus = {{"ui/pill", kCannotBuy}, {"ui/pill", kit::kGreen}};
     shop->coinStatus = {{"ui/circle", kit::kGrey}, {"ui/circle", kit::kGold}};
     shop->txtColorStatus = {kCannotBuyText, kit::kWhite};

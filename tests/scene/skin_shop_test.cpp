@@ -54,6 +54,9 @@ TEST(SkinShop, PriceAndRewardFollowTheSkinsOwned) {
         {{0, 1}, 700, "700", "+250"},
         {{0, 1, 2, 3, 4}, 4200, "4200", "+775"},
         {{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, 114600, "114.6K", "+3175"},
+        // The puzzle collection's skins are not the shop's: they leave the price where it was.
+        {{0, 12, 13}, 300, "300", "+175"},
+        {{0, 1, 13}, 700, "700", "+250"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.price);
@@ -169,6 +172,35 @@ TEST(SkinShop, WithEveryShopSkinOwnedTheUnlockIsOff) {
     ASSERT_EQ(s.Do("wait 1"), "");
     EXPECT_EQ(Shop(s)["coin"], 10000000);
     EXPECT_EQ(Shop(s)["owned"].size(), 12u);
+}
+
+// Twelve entries owned, but one of them a puzzle skin: the last shop skin is still for sale.
+TEST(SkinShop, WithPuzzleSkinsOwnedTheUnlockStaysOnWhileAShopSkinIsLocked) {
+    SceneDataFolder data;
+    PlaySession s(data.path(), Player(200000, {0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 12}));
+    OpenFromPlay(s);
+    EXPECT_TRUE(Shop(s)["unlockEnabled"].get<bool>());
+    EXPECT_EQ(Shop(s)["price"], 114600) << "eleven shop skins owned";
+    ASSERT_EQ(s.Do("button OnButtonUnlock"), "");
+    ASSERT_EQ(s.Do("wait 1.2"), "");
+    EXPECT_EQ(Shop(s)["coin"], 200000 - 114600);
+    EXPECT_EQ(Shop(s)["selected"], 11);
+    EXPECT_FALSE(Shop(s)["unlockEnabled"].get<bool>()) << "now every shop skin is owned";
+}
+
+// A key that cannot be pressed is grey all over: its lower edge follows its face.
+TEST(SkinShop, TheUnlockKeysEdgeFollowsItsState) {
+    for (const int coins : {0, 100000}) {
+        SCOPED_TRACE(coins);
+        SceneDataFolder data;
+        PlaySession s(data.path(), Player(coins));
+        OpenFromPlay(s);
+        const PopupCubeSkin& shop = *PopupCubeSkin::Instance;
+        ASSERT_NE(shop.btnLip, nullptr);
+        const glm::vec4 face = shop.btnStatus[coins > 0 ? 1 : 0].color;
+        EXPECT_EQ(shop.btnImg->color, face);
+        EXPECT_EQ(shop.btnLip->color, glm::vec4(glm::vec3(face) * PopupCubeSkin::kLipShade, face.a));
+    }
 }
 
 TEST(SkinShop, LockedEntryAndEntryInUseDoNothingAnOwnedOneIsPutToUse) {
