@@ -52,6 +52,7 @@ void AddBoardCommands(Driver& driver) {
         j["ySize"] = level->ySize;
         j["height"] = level->height;
         j["grid"] = level->blocks;
+        j["turn"] = level->StackTurnDegrees();
         return j;
     });
 }

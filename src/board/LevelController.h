@@ -84,8 +84,11 @@ public:
     bool challenge = false;
     // Builds the board from `blocks`. isRestore: the grid comes from a saved level.
     void SetLevel(bool isRestore);
-    // Empties the board before a new load; every pooled cube is switched off.
+    // Empties the board before a new load; every pooled cube is switched off, and the stack is
+    // turned back to face the player, its spin stopped.
     void ClearAllBlock(bool reloadEndless = false);
+    // The angle, in degrees, between the stack's pivot (blockParent's parent) and its starting pose.
+    float StackTurnDegrees() const;
     // The level that follows `level`: the next one, or level 1 again after the last (maxLevel - 1).
     int NextLevelAfter(int level) const;
     void GetNextLevel();

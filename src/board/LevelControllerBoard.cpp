@@ -5,6 +5,8 @@
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
+#include "platform/core/Transform.h"
+#include "platform/physics/RigidBody.h"
 #include "platform/prefs/PrefStore.h"
 #include "platform/render/MaterialLibrary.h"
 #include "board/CubeSkins.h"
@@ -189,7 +191,20 @@ void LevelController::ClearAllBlock(bool /*reloadEndless*/) {
     blocks.clear();
     blockList.clear();
     pool.FreeAll();
-    if (blockParent != nullptr) blockParent->SetLocalEulerAngles({-10, 10, 0});
+    if (blockParent == nullptr) return;
+    blockParent->SetLocalEulerAngles({-10, 10, 0});
+    // Every new board faces the player, however the last one was left turned or spinning.
+    if (Transform* pivot = blockParent->parent(); pivot != nullptr) {
+        pivot->SetLocalRotation(glm::quat(1.0f, 0.0f, 0.0f, 0.0f));
+        if (RigidBody* body = pivot->gameObject()->GetComponent<RigidBody>()) body->angularVelocity = glm::vec3(0.0f);
+    }
+}
+
+float LevelController::StackTurnDegrees() const {
+    const Transform* pivot = blockParent != nullptr ? blockParent->parent() : nullptr;
+    if (pivot == nullptr) return 0.0f;
+    const float w = std::min(1.0f, std::abs(pivot->localRotation().w));
+    return 2.0f * std::acos(w) * 180.0f / 3.14159265f;
 }
 
 int LevelController::NextLevelAfter(int level) const {

@@ -30,6 +30,11 @@ namespace mw {
 namespace {
 constexpr float kTapReach = 2000.0f;
 constexpr float kTapSlop = 50.0f;
+// The torque styles read the pointer's movement as a share of the screen's width: with the settings'
+// rotate speed, a drag across a phone's whole width (kReferenceWidth pixels, or any other) turns the
+// stack about half a turn, and a larger screen needs no longer a drag.
+constexpr float kReferenceWidth = 540.0f;
+constexpr float kDragGain = 2.1f;
 }  // namespace
 
 StackInput::StackInput(Behaviour& host, LevelController* const& level, TrayFlow& flow, const PlayScreenParts& parts,
@@ -149,8 +154,10 @@ void StackInput::HandleHold() {
         level->tutorial.tutRotate->SetActive(false);
     if (body != nullptr) {
         const Input& in = host_.input();
-        body->AddTorque(glm::vec3(0, -1, 0) * (in.GetAxis("Mouse X") * tuning_.rotateSpeed * dt));
-        body->AddTorque(glm::vec3(1, 0, 0) * (in.GetAxis("Mouse Y") * tuning_.rotateSpeed * dt));
+        const float width = stack_.camera != nullptr ? static_cast<float>(stack_.camera->pixelWidth()) : 0.0f;
+        const float gain = tuning_.rotateSpeed * kDragGain * (width > 0.0f ? kReferenceWidth / width : 1.0f);
+        body->AddTorque(glm::vec3(0, -1, 0) * (in.GetAxis("Mouse X") * gain * dt));
+        body->AddTorque(glm::vec3(1, 0, 0) * (in.GetAxis("Mouse Y") * gain * dt));
     }
 }
 
