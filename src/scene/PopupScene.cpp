@@ -260,9 +260,12 @@ void Hidden(SceneObject* object, float scale) {
     object->SetActive(false);
 }
 
+// The card's title: the widest a line may be drawn, with a margin inside the 900-unit card.
+constexpr float kCardTitleWidth = 820.0f;
+
 PopupComplete* CompletePopup(Scene& scene, Canvas* canvas) {
-    // The icon over the card reaches 615 units over the centre, the retry button 655 under it.
-    const Frame f = PopupFrame(scene, "PopupComplete", canvas, {900.0f, 760.0f}, {940.0f, 2.0f * 655.0f + 48.0f});
+    // The icon over the card reaches 615 units over the centre, the card 470 under it.
+    const Frame f = PopupFrame(scene, "PopupComplete", canvas, {900.0f, 760.0f}, {940.0f, 2.0f * 615.0f + 48.0f});
     auto* popup = f.root->AddComponent<PopupComplete>();
     popup->Group = f.group;
     Transform* root = f.content;
@@ -288,7 +291,12 @@ PopupComplete* CompletePopup(Scene& scene, Canvas* canvas) {
     Hidden(popup->emoIcon->gameObject(), 0.0f);
 
     popup->congratTxt = Label(scene, "Congrat", f.panel, {0.0f, 120.0f}, {820.0f, 110.0f}, "", 84, kDeepOrange);
-    Text* title = Label(scene, "Title", f.panel, {0.0f, 250.0f}, {820.0f, 130.0f}, "Level Complete", 92, kInk);
+    popup->congratTxt->fitToWidth = true;
+    // One line at any length: a longer title is drawn smaller (the lost form's larger scale is
+    // allowed for by the card, which narrows the label by as much).
+    Text* title = Label(scene, "Title", f.panel, {0.0f, 250.0f}, {kCardTitleWidth, 130.0f}, "Level Complete", 92, kInk);
+    title->fitToWidth = true;
+    popup->titleWidth = kCardTitleWidth;
     popup->textList = {popup->congratTxt->gameObject(), title->gameObject()};
     for (SceneObject* line : popup->textList) Hidden(line, 0.0f);
 
@@ -299,8 +307,8 @@ PopupComplete* CompletePopup(Scene& scene, Canvas* canvas) {
                                     "OnButtonContinue", [popup] { popup->OnButtonContinue(); })
                              ->gameObject();
     popup->continueBtn->SetActive(false);
-    // Only a lost challenge shows it, below the card; the game has no challenge mode to open that form.
-    popup->btnRetry = MakeButton(scene, "ButtonRetry", f.panel, {0.0f, -490.0f}, "Retry", kBlue, "OnButtonRetry",
+    // Only a lost challenge shows it, where the other forms show their coins, over Continue.
+    popup->btnRetry = MakeButton(scene, "ButtonRetry", f.panel, {0.0f, -30.0f}, "Retry", kBlue, "OnButtonRetry",
                                  [popup] { popup->OnButtonRetry(); })
                           ->gameObject();
     Hidden(popup->btnRetry, 0.0f);

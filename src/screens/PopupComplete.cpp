@@ -9,6 +9,7 @@
 #include "platform/tween/Tween.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayRequests.h"
 #include "screens/StringFormat.h"
@@ -77,7 +78,11 @@ void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
         btnRetry->SetActive(true);
     }
     if (textList.size() > 1 && textList[1] != nullptr)
-        if (Text* label = textList[1]->GetComponentInChildren<Text>(true)) label->text = title;
+        if (Text* label = textList[1]->GetComponentInChildren<Text>(true)) {
+            label->text = title;
+            if (RectTransform* rt = label->rectTransform(); rt != nullptr && titleWidth > 0.0f)
+                rt->SetSizeDelta({titleWidth / (lost ? kFailedTitleScale : 1.0f), rt->sizeDelta().y});
+        }
 
     gameObject()->SetActive(true);
     if (coinText != nullptr) {

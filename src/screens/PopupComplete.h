@@ -39,6 +39,9 @@ public:
     SceneObject* continueBtn = nullptr;
     SceneObject* btnRetry = nullptr;
     SceneObject* congratFX = nullptr;
+    // The widest the title may be drawn, in the card's units: its label is narrowed by the scale of
+    // the form shown, so a scaled title stays inside the card. 0: the label keeps its width.
+    float titleWidth = 0.0f;
     // The card's group: the hide fades it with everything on it, so no line vanishes before the card.
     CanvasGroup* Group = nullptr;
     static constexpr float kHideSeconds = 0.35f;

@@ -146,11 +146,20 @@ void UiPass::AddText(Scene& scene, const Text& text) {
     if (!font) return;
     const Rect r = rt->rect();
     const glm::mat4& toWorld = rt->transform()->localToWorldMatrix();
-    const float size = static_cast<float>(text.fontSize);
+    float size = static_cast<float>(text.fontSize);
+    GlFont::DecodeUtf8(text.text, codepoints_);
+    if (text.fitToWidth) {
+        // The widest line at the label's size; a wider one than the rectangle shrinks the whole text.
+        float widest = 0, run = 0;
+        for (const char32_t c : codepoints_) {
+            run = c == U'\n' ? 0 : run + font->Get(c).advance * size;
+            widest = std::max(widest, run);
+        }
+        if (widest > r.width && r.width > 0) size *= r.width / widest;
+    }
     const float lineHeight = font->lineHeight() * size * text.lineSpacing;
 
-    // Lines: explicit breaks, and words wrapped at the rectangle's width.
-    GlFont::DecodeUtf8(text.text, codepoints_);
+    // Lines: explicit breaks, and words wrapped at the rectangle's width (a fitted label never wraps).
     std::vector<Line>& lines = lines_;
     lines.clear();
     size_t lineStart = 0, lastSpace = std::string::npos;
@@ -169,7 +178,8 @@ void UiPass::AddText(Scene& scene, const Text& text) {
             widthAtSpace = width;
         }
         width += font->Get(c).advance * size;
-        if (width > r.width && lastSpace != std::string::npos && lastSpace > lineStart && c != U' ') {
+        if (!text.fitToWidth && width > r.width && lastSpace != std::string::npos && lastSpace > lineStart &&
+            c != U' ') {
             lines.push_back({lineStart, lastSpace, widthAtSpace});
             lineStart = lastSpace + 1;
             width = 0;

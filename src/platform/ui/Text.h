@@ -24,6 +24,8 @@ public:
     // A font resource name; empty for the game's default font.
     std::string font;
     float lineSpacing = 1.0f;
+    // Never wrapped: a line wider than the rectangle is drawn at the smaller size that fits it.
+    bool fitToWidth = false;
 
     // Where in its rectangle a line starts, as fractions: (0, 1) upper left ... (1, 0) lower right.
     static glm::vec2 AnchorFraction(TextAnchor anchor);
