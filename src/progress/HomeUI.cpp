@@ -7,6 +7,7 @@
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Text.h"
 #include "screens/PlayRequests.h"
+#include "screens/SettingController.h"
 #include "screens/SoundController.h"
 
 #include <string>
@@ -26,6 +27,7 @@ void HomeUI::Show() {
     LevelController* level = peers().level.get();
     if (level != nullptr) level->holds.HoldPlay(PlayHold::Home);
     if (group != nullptr) group->blocksRaycasts = true;
+    Cover(true);
     gameObject()->SetActive(true);
     if (btnContinue != nullptr) btnContinue->SetActive(false);
     show_ = StartCoroutine(ShowFx());
@@ -35,6 +37,7 @@ void HomeUI::HideFx() {
     if (btnContinue != nullptr) btnContinue->SetActive(false);
     if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::Home);
     if (group != nullptr) group->blocksRaycasts = false;
+    Cover(false);
     StopSequences();
     if (!gameObject()->activeInHierarchy()) {
         gameObject()->SetActive(false);
@@ -72,6 +75,14 @@ void HomeUI::ScaleTo(SceneObject* item, float scale) {
     scene().tweens().Scale(item, glm::vec3(scale), kGrowSeconds);
 }
 
+void HomeUI::Cover(bool on) {
+    for (CanvasGroup* screen : covered) {
+        if (screen == nullptr) continue;
+        screen->alpha = on ? 0.0f : 1.0f;
+        screen->blocksRaycasts = !on;
+    }
+}
+
 void HomeUI::StopSequences() {
     for (SequenceId* id : {&show_, &hide_}) {
         if (*id != 0) StopCoroutine(*id);
@@ -82,6 +93,8 @@ void HomeUI::StopSequences() {
 void HomeUI::OnButtonContinue() {
     Click(peers());
     HideFx();
+    // PLAY goes on with the level it names, never with a stage left open under the home screen.
+    if (leaveStage) leaveStage();
 }
 
 void HomeUI::OnButtonSkin() {
@@ -104,13 +117,20 @@ void HomeUI::OnButtonLevels() {
 void HomeUI::OnButtonSetting() {
     Click(peers());
     HideFx();
-    if (PlayRequests* game = peers().play.get()) game->ShowPopupSetting();
+    if (SettingController* settings = peers().settings.get()) {
+        settings->ShowSetting([home = Handle<HomeUI>(this)] {
+            if (home != nullptr) home->Show();
+        });
+    } else if (PlayRequests* game = peers().play.get()) {
+        game->ShowPopupSetting();
+    }
 }
 
 bool HomeUI::showing() const { return gameObject()->activeSelf() && hide_ == 0; }
 
 void HomeUI::OnDisable() {
     show_ = hide_ = 0;
+    Cover(false);
     if (LevelController* level = peers().level.get()) level->holds.ReleasePlay(PlayHold::Home);
 }
 

@@ -21,6 +21,9 @@ class HomeUI : public Behaviour, public PlayContextUser {
 public:
     // Opens the challenge list (set by the scene that builds it).
     std::function<void()> showChallenges;
+    // Leaves a challenge stage for the level the play button names, when a stage is on the board
+    // (set by the scene that builds the challenge).
+    std::function<void()> leaveStage;
     static constexpr float kGrowSeconds = 0.2f;
     static constexpr float kStepSeconds = 0.1f;
 
@@ -34,6 +37,9 @@ public:
     Text* levelLabel = nullptr;
     // The screen's group: presses pass through it while it shrinks away (the board is live then).
     CanvasGroup* group = nullptr;
+    // What the screen stands in for while it is up (the play screen's bars and boosters): hidden, and
+    // passing every press through, from its show to the start of its hide.
+    std::vector<CanvasGroup*> covered;
 
     // Switches the screen on (holding play) and grows its items; the play button appears
     // (n + 1) x 0.1 s later.
@@ -46,7 +52,7 @@ public:
     void OnButtonChallenge();
     // Hides the home screen and slides the level selection in.
     void OnButtonLevels();
-    // Hides the home screen and opens the settings over the board.
+    // Hides the home screen and opens the settings over the board; closing them comes back here.
     void OnButtonSetting();
 
     // Switched off or destroyed in any way, the screen no longer holds play.
@@ -59,6 +65,7 @@ private:
     Sequence ShowFx();
     Sequence HideAnim();
     void StopSequences();
+    void Cover(bool on);
     void ScaleTo(SceneObject* item, float scale);
 
     SequenceId show_ = 0;

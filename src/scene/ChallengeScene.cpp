@@ -9,6 +9,8 @@
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/CanvasScaler.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/ScrollView.h"
@@ -44,11 +46,20 @@ constexpr glm::vec2 kTitleBandAt{0.0f, -50.0f};
 constexpr float kTitleBandWidth = 620.0f;
 constexpr int kTitleFont = 80;
 constexpr glm::vec2 kBackAt{-410.0f, -130.0f};
+// The marks' pill, from the top of the safe area: in the clock's place, under the top bar.
+constexpr glm::vec2 kMarksAt{0.0f, -250.0f};
 
-// Five life marks in a pill under the top bar; a wrong move lights a red cross over one of them.
-void WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
+// Five life marks in a pill under the top bar, where a level shows its clock (a stage has none),
+// clear of the card that ends the stage; a wrong move lights a red cross over one of them.
+CanvasGroup* WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
     Canvas* canvas = kit::ScreenCanvas(scene, "ChallengeMarksCanvas", camera, canvas_order::kChallengeMarks, kPlaneDistance);
-    RectTransform* panel = Element(scene, "WrongMoves", canvas->gameObject()->transform(), {0.0f, 590.0f}, {560.0f, 110.0f});
+    if (auto* scaler = canvas->gameObject()->GetComponent<CanvasScaler>())
+        scaler->screenMatchMode = CanvasScaler::ScreenMatchMode::Expand;  // as the play screen's
+    RectTransform* area = kit::SafeArea(scene, canvas, canvas->gameObject()->transform());
+    auto* group = area->gameObject()->AddComponent<CanvasGroup>();
+    RectTransform* panel = Element(scene, "WrongMoves", area->transform(), kMarksAt, {560.0f, 110.0f});
+    panel->SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+    panel->SetAnchoredPosition(kMarksAt);
     Transform* panelT = panel->gameObject()->transform();
     Shape(scene, "Pill", panelT, {0.0f, 0.0f}, {560.0f, 110.0f}, "ui/pill", {0.1f, 0.08f, 0.2f, 0.55f});
     for (int i = 0; i < ChallengeController::kWrongMovesToLose; ++i) {
@@ -63,6 +74,7 @@ void WrongMoveMarks(Scene& scene, Camera* camera, LevelController& level) {
     }
     level.challengeBoard.wrongMoveUI = panel->gameObject();
     panel->gameObject()->SetActive(false);
+    return group;
 }
 
 PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController& challenge, HomeUI* home) {
@@ -143,7 +155,7 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
     out.controller->popupComplete = game.screens().popups().complete;
     // The stages are read now: the list is built from them.
     out.controller->LoadStages();
-    WrongMoveMarks(scene, camera, level);
+    out.marksGroup = WrongMoveMarks(scene, camera, level);
     out.popup = ChallengeList(scene, camera, *out.controller, home);
     PopupChallenge* popup = out.popup;
     if (home != nullptr) {
@@ -156,9 +168,12 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
         // from the title, so it scales in and out with it and the screen's sequence keeps its length.
         Transform* titleT = !home->objs.empty() ? home->objs.front()->transform() : home->gameObject()->transform();
         const glm::vec2 at = !home->objs.empty() ? glm::vec2(0.0f, -220.0f) : glm::vec2(0.0f, 540.0f);
-        Button* b = RaisedButton(scene, "ButtonChallenge", titleT, at, {300.0f, 130.0f}, "ui/pill", kit::kOrange,
+        Button* b = RaisedButton(scene, "ButtonChallenge", titleT, at, kit::kHomeRowKeySize, "ui/pill", kit::kOrange,
                                  "OnButtonChallenge", [home] { home->OnButtonChallenge(); });
-        Caption(scene, b, "Challenges", 44);
+        Caption(scene, b, "Challenges", kit::kHomeRowKeyFont);
+        home->leaveStage = [stages = Handle<ChallengeController>(out.controller)] {
+            if (stages != nullptr && stages->InStage()) stages->BackToLevel();
+        };
     }
 
     // The top bar's challenge button, left of the level label: a little arrow cube that rocks for
@@ -172,10 +187,12 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
                                           popup->openedFromHome = false;
                                           popup->Show();
                                       });
+        // A target: the challenge's mark, which no other button of the game wears.
         Transform* t = button->gameObject()->transform();
-        kit::Shape(scene, "Shaft", t, {0.0f, 8.0f}, {16.0f, 34.0f}, "ui/rounded/4", kit::kWhite);
-        for (const float degrees : {45.0f, -45.0f})
-            kit::Shape(scene, "Head", t, {degrees > 0 ? 9.0f : -9.0f, -12.0f}, {30.0f, 12.0f}, "ui/pill", kit::kWhite, degrees);
+        kit::Shape(scene, "Ring", t, {0.0f, 0.0f}, {72.0f, 72.0f}, "ui/circle", kit::kWhite);
+        kit::Shape(scene, "Gap", t, {0.0f, 0.0f}, {50.0f, 50.0f}, "ui/circle", kit::kBlue);
+        kit::Shape(scene, "Inner", t, {0.0f, 0.0f}, {30.0f, 30.0f}, "ui/circle", kit::kWhite);
+        kit::Shape(scene, "Bull", t, {0.0f, 0.0f}, {12.0f, 12.0f}, "ui/circle", kit::kRed);
         button->gameObject()->AddComponent<AttentionWobble>();
         if (game.parts().featureButtons.size() < 3) game.parts().featureButtons.resize(3, nullptr);
         game.parts().featureButtons[2] = button->gameObject();

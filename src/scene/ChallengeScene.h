@@ -12,11 +12,13 @@ class HomeUI;
 class Transform;
 class ChallengeController;
 class PopupChallenge;
+class CanvasGroup;
 
 struct ChallengeSceneObjects {
     ChallengeController* controller = nullptr;
     PopupChallenge* popup = nullptr;
     Button* button = nullptr;  // the top bar's challenge button
+    CanvasGroup* marksGroup = nullptr;  // the wrong-move marks' group
 };
 
 // The controller (its stages read from the content folder), the wrong-move marks, the challenge

@@ -1,6 +1,7 @@
 #include "scene/HomeScene.h"
 
 #include "scene/CanvasOrder.h"
+#include "platform/core/DestroyWatch.h"
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
@@ -297,6 +298,14 @@ PopupLevel* LevelSelection(Scene& scene, Canvas* canvas, HomeUI* home) {
 }
 
 }  // namespace
+
+void HideUnderHome(HomeUI* home, std::vector<CanvasGroup*> covered) {
+    if (home == nullptr) return;
+    for (CanvasGroup* group : covered)
+        if (group != nullptr) home->covered.push_back(group);
+    // Each group that goes is let go of (the list is complete: its entries no longer move).
+    for (CanvasGroup*& group : home->covered) ClearWhenGone(*home, group);
+}
 
 HomeSceneObjects AddHomeObjects(Scene& scene, Camera* camera, GameController& game) {
     HomeSceneObjects out;

@@ -4,11 +4,14 @@
 // popupLevel.
 #pragma once
 
+#include <vector>
+
 namespace mw {
 
 class Scene;
 class Camera;
 class Canvas;
+class CanvasGroup;
 class GameController;
 class HomeUI;
 class PopupLevel;
@@ -20,5 +23,9 @@ struct HomeSceneObjects {
 };
 
 HomeSceneObjects AddHomeObjects(Scene& scene, Camera* camera, GameController& game);
+
+// While the home screen is up (and not on its way out), `covered` are hidden and pass every press
+// through: the play screen's bars and boosters do not peek out behind it; the board may show.
+void HideUnderHome(HomeUI* home, std::vector<CanvasGroup*> covered);
 
 }  // namespace mw

@@ -118,7 +118,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
     ServicesSceneObjects ads = AddServicesObjects(scene, board.gameController);
     ads.plugin->rewards = board.gameController;
     // 6. The play screen's canvas: the labels above laid out, the booster and restart buttons.
-    AddPlayScreen(scene, *board.gameController, *board.levelController);
+    PlayScreenObjects screen = AddPlayScreen(scene, *board.gameController, *board.levelController);
     // 7. The settings popup on its own canvas just above the result popups, hidden.
     SettingController* settings = AddSettingsObjects(scene, Camera::main(scene)).popupSetting;
     board.gameController->screens().popups().settings = settings;
@@ -130,6 +130,7 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
         AddChallengeObjects(scene, Camera::main(scene), *board.gameController, *board.levelController, home.home,
                             topBar != nullptr ? topBar->transform() : nullptr);
     GameController* game = board.gameController;
+    HideUnderHome(home.home, {screen.screenGroup, challenge.marksGroup});
     // 8b. The skin shop over the home screen, hidden; the home and play screens' skin buttons open it.
     PopupCubeSkin* shop = AddSkinShop(scene, home.canvas, *game, home.home);
     settings->showHome = [game = Handle<GameController>(game)] {

@@ -14,18 +14,21 @@
 #include "platform/render/Mesh.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasScaler.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "play/Block.h"
+#include "play/ChallengeController.h"
 #include "play/GameController.h"
 #include "scene/PlayObjects.h"
 #include "scene/ScreenKit.h"
 #include "screens/AttentionWobble.h"
 #include "screens/RotateTut.h"
 #include "screens/ViewFit.h"
+#include "services/PlayContext.h"
 
 #include <algorithm>
 #include <array>
@@ -97,6 +100,14 @@ constexpr float kTrayWellSide = 80.0f;
 constexpr float kBoosterX = 360.0f;
 constexpr float kBoosterY = 420.0f;
 constexpr glm::vec2 kBoosterSize{220.0f, 160.0f};
+// The escape booster's picture: a cube at the left, an arrow leaving it to the right.
+constexpr glm::vec2 kEscapeCubeAt{-34.0f, 34.0f};
+constexpr float kEscapeCubeSide = 46.0f;
+constexpr glm::vec2 kEscapeShaftAt{22.0f, 34.0f};
+constexpr glm::vec2 kEscapeShaftSize{56.0f, 14.0f};
+constexpr glm::vec2 kEscapeHeadAt{40.0f, 34.0f};
+constexpr float kEscapeHeadRise = 9.0f;
+constexpr glm::vec2 kEscapeHeadSize{30.0f, 14.0f};
 constexpr glm::vec2 kTutorialCaptionAt{0.0f, 580.0f};
 constexpr glm::vec2 kTutorialCaptionSize{1000.0f, 110.0f};
 // The tutorial's hand, and the drag hint's finger swiping kDragReach to each side along its track.
@@ -322,6 +333,41 @@ private:
     }
 };
 
+// A challenge stage has a screen of its own: no tray, no hint and no clock, and its escape booster
+// in the undo's place with the cubes it would send off (up to three).
+class StageScreen : public Behaviour, public PlayContextUser {
+public:
+    std::vector<SceneObject*> levelOnly;
+    SceneObject* escape = nullptr;
+    Text* escapeCount = nullptr;
+    Handle<const LevelController> level;
+
+    void Update() override {
+        const ChallengeController* challenge = peers().challenge.get();
+        const bool stage = challenge != nullptr && challenge->InStage();
+        if (stage != stage_) {
+            stage_ = stage;
+            for (SceneObject* o : levelOnly)
+                if (o != nullptr) o->SetActive(!stage);
+            if (escape != nullptr) escape->SetActive(stage);
+        }
+        const LevelController* board = level.get();
+        if (!stage || escapeCount == nullptr || board == nullptr) return;
+        int left = 0;
+        for (const int v : board->blocks) left += v >= 1 ? 1 : 0;
+        const int count = std::min(kEscapeCubes, left);
+        if (count != shown_) {
+            shown_ = count;
+            escapeCount->text = std::to_string(count);
+        }
+    }
+
+private:
+    static constexpr int kEscapeCubes = 3;
+    bool stage_ = false;
+    int shown_ = -1;
+};
+
 // The parts of the screen, each building one thing in the order the screen has always been made
 // (the order is the drawing order of siblings). What they share: the canvas, its two roots and the
 // layout behaviour.
@@ -335,6 +381,7 @@ struct Build {
     PlayScreenLayout* layout = nullptr;
     Image* bar = nullptr;
     Image* clock = nullptr;
+    StageScreen* stage = nullptr;
 };
 
 // The settings button beside restart: a white gear (a hub over four crossed bars, a hole in the
@@ -472,6 +519,37 @@ void AddTrayPanel(Build& b) {
                                       ->GetComponent<RectTransform>());
 }
 
+// A stage's escape booster in the undo's place: a cube with an arrow leaving it, the cubes it sends
+// off, and the advertisement badge (every use is one). The undo button in a stage is the same
+// booster, so the press goes there.
+void AddEscapeBooster(Build& b) {
+    GameController& game = b.game;
+    Button* escape = kit::FlatButton(b.scene, "ButtonEscape", b.safeArea->transform(), {-kBoosterX, kBoosterY},
+                                     kBoosterSize, "ui/rounded/40", kit::kBlue, "OnButtonEscape",
+                                     CallOn(&game, &GameController::OnButtonUndo));
+    RectTransform* rt = Place(escape->gameObject(), b.safeArea->transform(), kBottom, {-kBoosterX, kBoosterY}, kBoosterSize);
+    Transform* t = rt->gameObject()->transform();
+    Panel(b.scene, "Cube", t, kCentre, kEscapeCubeAt, glm::vec2(kEscapeCubeSide), "ui/rounded/4", kWhite);
+    Panel(b.scene, "Shaft", t, kCentre, kEscapeShaftAt, kEscapeShaftSize, "ui/pill", kWhite);
+    // The head's two strokes meet at the tip: the upper one falls to it, the lower one rises.
+    for (const float side : {1.0f, -1.0f})
+        Panel(b.scene, "Head", t, kCentre, kEscapeHeadAt + glm::vec2(0.0f, side * kEscapeHeadRise), kEscapeHeadSize,
+              "ui/pill", kWhite)
+            ->transform()->SetLocalEulerAngles({0.0f, 0.0f, -45.0f * side});
+    Text* count = Label(b.scene, "Count", t, {0.0f, -kBoosterSize.y * 0.2f}, {kBoosterSize.x - 20.0f, kBoosterSize.y * 0.45f},
+                        "3", 52, kWhite);
+    SceneObject* badge = b.scene.CreateObject("AdBadge");
+    BoosterLabels(b.scene, escape, nullptr, badge, kBoosterSize, 1.0f);
+    escape->gameObject()->SetActive(false);
+    b.stage = b.root->gameObject()->AddComponent<StageScreen>();
+    b.stage->escape = escape->gameObject();
+    b.stage->escapeCount = count;
+    b.stage->level = &b.level;
+    b.stage->levelOnly = {b.out.buttonUndo->gameObject(), b.out.buttonHint->gameObject(), b.clock->gameObject()};
+    b.stage->levelOnly.push_back(b.layout->trayPanel->gameObject());
+    for (RectTransform* well : b.layout->wells) b.stage->levelOnly.push_back(well->gameObject());
+}
+
 // The undo and hint buttons above the tray, each with its count and its advertisement badge.
 void AddBoosters(Build& b) {
     const PlayScreenParts& parts = b.game.parts();
@@ -483,6 +561,7 @@ void AddBoosters(Build& b) {
     b.out.buttonHint = MakeButton(b.scene, "ButtonHint", safe, kBottom, {kBoosterX, kBoosterY}, kBoosterSize, "Hint",
                                   true, "OnButtonHint", CallOn(&game, &GameController::OnButtonHint));
     BoosterLabels(b.scene, b.out.buttonHint, parts.hintCount, parts.hintAdBadge, kBoosterSize, -1.0f);
+    AddEscapeBooster(b);
 }
 
 // The tutorial's hand on its picture: the hand's position is where it points, so the picture hangs
@@ -583,6 +662,8 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     // The fitter comes before the layout and the view fit, so that they see a moved safe area in the
     // frame it moves.
     b.safeArea = kit::SafeArea(scene, out.canvas, b.root);
+    // Its group hides the bars and the boosters under a screen that stands in for play (the home screen).
+    out.screenGroup = b.safeArea->gameObject()->AddComponent<CanvasGroup>();
     b.layout = canvasObject->AddComponent<PlayScreenLayout>();
     b.layout->canvas = out.canvas;
 

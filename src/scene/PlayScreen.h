@@ -8,6 +8,7 @@ namespace mw {
 class Scene;
 class Canvas;
 class Button;
+class CanvasGroup;
 class GameController;
 class LevelController;
 
@@ -17,6 +18,8 @@ struct PlayScreenObjects {
     Button* buttonHint = nullptr;
     Button* buttonRestart = nullptr;
     Button* buttonSkin = nullptr;
+    // The group of everything that stands in the safe area: the bars, the clock, the boosters.
+    CanvasGroup* screenGroup = nullptr;
 };
 
 // Takes over the labels the earlier steps made for the controllers and lays them out on the canvas.

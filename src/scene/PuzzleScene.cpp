@@ -219,7 +219,7 @@ void CollectionButton(Scene& scene, HomeUI* home, PopupPuzzle* collection) {
         rt->SetAnchoredPosition(at);
     }
     rt->transform()->SetLocalScale(glm::vec3(0.0f));
-    Button* button = RaisedButton(scene, "ButtonPuzzle", rt->transform(), {0.0f, 0.0f}, {320.0f, 130.0f}, "ui/pill",
+    Button* button = RaisedButton(scene, "ButtonPuzzle", rt->transform(), {0.0f, 0.0f}, kit::kHomeRowKeySize, "ui/pill",
                                   kit::kPurple, "OnButtonPuzzle",
                                   [home, collection = Handle<PopupPuzzle>(collection),
                                    peers = &scene.System<PlayContext>()] {
@@ -227,7 +227,7 @@ void CollectionButton(Scene& scene, HomeUI* home, PopupPuzzle* collection) {
                                       home->HideFx();
                                       if (collection != nullptr) collection->Show();
                                   });
-    Caption(scene, button, "Puzzles", 58);
+    Caption(scene, button, "Puzzles", kit::kHomeRowKeyFont);
     home->objs.push_back(rt->gameObject());
 }
 

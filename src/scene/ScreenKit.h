@@ -39,6 +39,11 @@ inline constexpr glm::vec4 kClear{0.0f, 0.0f, 0.0f, 0.0f};
 
 inline glm::vec4 Darker(glm::vec4 c, float f) { return {c.r * f, c.g * f, c.b * f, c.a}; }
 
+// The home screen's row of three keys under its title (puzzles, challenges, skins): one size and one
+// type size for all three.
+inline constexpr glm::vec2 kHomeRowKeySize{310.0f, 130.0f};
+inline constexpr int kHomeRowKeyFont = 48;
+
 // A canvas of its own, seen through `camera` at `planeDistance` (null camera: a screen overlay),
 // sorted by `sortingOrder` among the others, scaled from the reference resolution.
 Canvas* ScreenCanvas(Scene& scene, const std::string& name, Camera* camera, int sortingOrder, float planeDistance);

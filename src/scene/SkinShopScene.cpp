@@ -138,13 +138,13 @@ constexpr int kRewardFont = 52;
 // screen has no title, at kHomeKeyUntitledAt on the home screen itself.
 constexpr glm::vec2 kHomeKeyAt{330.0f, -220.0f};
 constexpr glm::vec2 kHomeKeyUntitledAt{330.0f, 540.0f};
-constexpr glm::vec2 kHomeKeySize{320.0f, 130.0f};
+constexpr glm::vec2 kHomeKeySize = kit::kHomeRowKeySize;
 constexpr glm::vec2 kHomeKeyIconAt{-100.0f, 4.0f};
 constexpr glm::vec2 kHomeKeyIconSize{96.0f, 96.0f};
 constexpr int kHomeKeyIconSkin = 3;
 constexpr glm::vec2 kHomeKeyCaptionAt{40.0f, 4.0f};
 constexpr glm::vec2 kHomeKeyCaptionSize{200.0f, 110.0f};
-constexpr int kHomeKeyCaptionFont = 58;
+constexpr int kHomeKeyCaptionFont = kit::kHomeRowKeyFont;
 
 // The screen's root with its behaviour, its back-key entry and the dim over the whole screen.
 PopupCubeSkin* ShopRoot(Scene& scene, Canvas* canvas) {

@@ -66,10 +66,14 @@ void SettingController::ChangeAlpha(float value) {
 void SettingController::CarryOut(SettingsOutcome outcome) {
     // The popup's hold went when it switched off; play runs again only if nothing else holds it and
     // the level's start gate is open (not during a level load or after a victory).
+    const std::function<void()> returnTo = std::move(returnTo_);
+    returnTo_ = nullptr;
     if (outcome == SettingsOutcome::Restart) {
         if (PlayRequests* game = peers().play.get()) game->RestartLevel();
     } else if (outcome == SettingsOutcome::Home) {
         if (showHome) showHome();
+    } else if (returnTo) {
+        returnTo();
     }
 }
 

@@ -58,7 +58,17 @@ public:
     void OnDestroy() override;
 
     // Pauses play and fades the popup in.
-    void ShowSetting() { Show(); }
+    void ShowSetting() {
+        returnTo_ = nullptr;
+        Show();
+    }
+    // The same, for a screen that opened the settings in its place: `returnTo` runs once the popup
+    // has closed to go on (its back, its close, the back key), so that the player lands where they
+    // came from. Restart and home go where they always go.
+    void ShowSetting(std::function<void()> returnTo) {
+        Show();
+        returnTo_ = std::move(returnTo);
+    }
     // Fades it out behind the blocker; the end of the fade carries out `typeHide`.
     void HideSetting(SettingsOutcome typeHide) { Hide(typeHide); }
     void ChangeAlpha(float value) override;
@@ -92,6 +102,7 @@ private:
     void FlipChoice(bool& choice, SceneObject* face, const keys::IntKey& key);
 
     // Whether play ran when the popup opened: closing resumes only a level that was being played.
+    std::function<void()> returnTo_;
 };
 
 }  // namespace mw

@@ -176,7 +176,7 @@ TEST_F(ChallengeGame, TheEscapeBoosterLetsThreeFreeCubesLeaveAfterARewardedAd) {
     OpenStage(7);
     const int before = Challenge()["cubesLeft"].get<int>();
     const int undos = s->Dump()["counters"]["CountUndo"].get<int>();
-    ASSERT_EQ(s->Do("button OnButtonUndo"), "");
+    ASSERT_EQ(s->Do("button OnButtonEscape"), "");
     ASSERT_EQ(s->Dump()["ads"].value("showing", ""), "rewarded");
     bool closed = false;
     for (int i = 0; i < 1200 && !closed; ++i) closed = s->Do("button OnButtonCloseAd").empty() || !s->Do("frames 1").empty();

@@ -1,0 +1,139 @@
+// The home screen's paths and the challenge stage's screen in the real scene, driven as a script
+// drives them: the settings opened from the home screen close back to it, PLAY leaves a stage for the
+// level it names, the play screen's bars stay hidden under the home screen, and a stage shows its
+// own screen (no hint, no clock, no tray; the escape booster in the undo's place).
+#include "PlaySceneFixture.h"
+#include "session_moves.h"
+
+#include "platform/core/SceneObject.h"
+#include "platform/ui/Text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace mw {
+namespace {
+
+using test::PlaySession;
+using test::SceneDataFolder;
+
+bool HomeShown(const PlaySession& s) { return PlaySession::HomeShown(s.Dump()); }
+
+// The home screen of a returning player, its play button shown.
+void WaitForHome(PlaySession& s) {
+    for (int i = 0; i < 120 && !PlaySession::HomePlayShown(s.Dump()); ++i) ASSERT_EQ(s.Do("frames 1"), "");
+    ASSERT_TRUE(PlaySession::HomePlayShown(s.Dump()));
+}
+
+bool SettingsShown(const PlaySession& s) { return s.Dump()["screens"]["settings"]["shown"].get<bool>(); }
+
+TEST(HomePaths, SettingsOpenedFromHomeCloseBackToIt) {
+    // Each way of closing the settings without choosing somewhere else to go.
+    for (const char* close : {"key escape", "button OnButtonBack"}) {
+        SCOPED_TRACE(close);
+        SceneDataFolder data;
+        PlaySession s(data.path(), test::StartOn(8));
+        WaitForHome(s);
+        ASSERT_EQ(s.Do("button OnButtonSetting"), "");
+        ASSERT_EQ(s.Do("wait 0.6"), "");
+        ASSERT_TRUE(SettingsShown(s));
+        ASSERT_EQ(s.Do(close), "");
+        ASSERT_EQ(s.Do("wait 1"), "");
+        EXPECT_FALSE(SettingsShown(s));
+        EXPECT_TRUE(HomeShown(s)) << "the home screen it was opened from";
+        EXPECT_FALSE(s.Started()) << "play still waits under the home screen";
+    }
+}
+
+// Opened from play, the settings still close back to play.
+TEST(HomePaths, SettingsOpenedFromPlayCloseToPlay) {
+    SceneDataFolder data;
+    PlaySession s(data.path(), test::StartOn(8));
+    ASSERT_TRUE(s.WaitForPlay());
+    ASSERT_EQ(s.Do("button ShowPopupSetting"), "");
+    ASSERT_EQ(s.Do("wait 0.6"), "");
+    ASSERT_EQ(s.Do("key escape"), "");
+    ASSERT_EQ(s.Do("wait 1"), "");
+    EXPECT_FALSE(HomeShown(s));
+    EXPECT_TRUE(s.Started());
+}
+
+TEST(HomePaths, PlayLeavesAStageForTheLevelItNames) {
+    SceneDataFolder data;
+    PlaySession s(data.path(), test::StartOn(8));
+    ASSERT_TRUE(s.WaitForPlay());
+    ASSERT_EQ(s.Do("challenge-stage 2"), "");
+    ASSERT_TRUE(s.WaitForPlay());
+    ASSERT_EQ(s.Dump()["level"]["label"], "Stage 2");
+    ASSERT_EQ(s.Do("button ShowPopupSetting"), "");
+    ASSERT_EQ(s.Do("wait 0.6"), "");
+    ASSERT_EQ(s.Do("button OnButtonHome"), "");
+    WaitForHome(s);
+    ASSERT_EQ(s.Do("button OnButtonContinue"), "");
+    ASSERT_TRUE(s.WaitForPlay());
+    EXPECT_EQ(s.Dump()["level"]["label"], "Level 8");
+    EXPECT_EQ(s.Dump()["challenge"]["stage"], nullptr) << s.Dump()["challenge"].dump();
+}
+
+// The top bar and the boosters do not stand behind the home screen: a press on them is refused as
+// hidden until PLAY.
+TEST(HomePaths, ThePlayScreensBarsAreHiddenUnderTheHomeScreen) {
+    SceneDataFolder data;
+    PlaySession s(data.path(), test::StartOn(8));
+    WaitForHome(s);
+    for (const char* button : {"button OnButtonRestart", "button OnButtonHint", "button ShowPopupSetting"})
+        EXPECT_NE(s.Do(button).find("hidden"), std::string::npos) << button;
+    ASSERT_EQ(s.Do("button OnButtonContinue"), "");
+    ASSERT_TRUE(s.WaitForPlay());
+    EXPECT_EQ(s.Do("button ShowPopupSetting"), "");
+}
+
+TEST(StageScreen, AStageShowsNoHintClockOrTrayAndItsOwnEscapeBooster) {
+    SceneDataFolder data;
+    PlaySession s(data.path(), test::StartOn(8));
+    ASSERT_TRUE(s.WaitForPlay());
+    EXPECT_NE(s.Do("button OnButtonEscape").find("hidden"), std::string::npos) << "a level has no escape booster";
+    ASSERT_EQ(s.Do("challenge-stage 2"), "");
+    ASSERT_TRUE(s.WaitForPlay());
+    const int hints = s.Counters()["CountHint"];
+    EXPECT_NE(s.Do("button OnButtonHint").find("hidden"), std::string::npos);
+    EXPECT_NE(s.Do("button OnButtonUndo").find("hidden"), std::string::npos);
+    EXPECT_EQ(s.Counters()["CountHint"], hints);
+    for (const char* part : {"ClockPill", "TrayPanel"}) {
+        SceneObject* object = s.scene.Find(part);
+        ASSERT_NE(object, nullptr) << part;
+        EXPECT_FALSE(object->activeInHierarchy()) << part;
+    }
+    SceneObject* marks = s.scene.Find("WrongMoves");
+    ASSERT_NE(marks, nullptr);
+    EXPECT_TRUE(marks->activeInHierarchy());
+    // The escape booster shows the cubes it would send off; after its advertisement they leave.
+    SceneObject* escape = s.scene.Find("ButtonEscape");
+    ASSERT_NE(escape, nullptr);
+    SceneObject* count = escape->Find("Count");
+    ASSERT_NE(count, nullptr);
+    EXPECT_EQ(count->GetComponent<Text>()->text, "3");
+    const int before = s.Dump()["challenge"]["cubesLeft"];
+    ASSERT_GT(before, 3);
+    ASSERT_EQ(s.Do("wait 2"), "") << "the rewarded ad loads";
+    ASSERT_EQ(s.Do("button OnButtonEscape"), "");
+    ASSERT_EQ(s.Do("frames 2"), "");
+    EXPECT_EQ(s.Dump()["ads"]["showing"], "rewarded");
+    ASSERT_EQ(s.Do("wait 5.5"), "");
+    ASSERT_EQ(s.Do("button OnButtonCloseAd"), "");
+    ASSERT_EQ(s.Do("wait 1"), "");
+    EXPECT_EQ(s.Dump()["challenge"]["cubesLeft"], before - 3);
+    // Back on the level, the level's screen comes back.
+    ASSERT_EQ(s.Do("button ShowPopupSetting"), "");
+    ASSERT_EQ(s.Do("wait 0.6"), "");
+    ASSERT_EQ(s.Do("button OnButtonHome"), "");
+    WaitForHome(s);
+    ASSERT_EQ(s.Do("button OnButtonContinue"), "");
+    ASSERT_TRUE(s.WaitForPlay());
+    EXPECT_EQ(s.Do("button OnButtonHint").find("hidden"), std::string::npos);
+    EXPECT_TRUE(s.scene.Find("TrayPanel")->activeInHierarchy());
+}
+
+}  // namespace
+}  // namespace mw
