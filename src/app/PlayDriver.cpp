@@ -323,11 +323,21 @@ nlohmann::json ScreensDump(Scene& scene) {
                          {"lessMotion", PlayChoices::lessMotion}};
     if (const PopupLevel* levels = game->screens().popups().levels) {
         nlohmann::json locked = nlohmann::json::array();
+        nlohmann::json completed = nlohmann::json::array();
+        nlohmann::json current = nullptr;
+        bool shaking = false;
         // The buttons of the page shown (the others are read again when their page is shown).
-        for (const LevelItem* item : levels->items())
-            if (item->gameObject()->activeInHierarchy() && !item->playable()) locked.push_back(item->Id + 1);
+        for (const LevelItem* item : levels->items()) {
+            if (!item->gameObject()->activeInHierarchy()) continue;
+            if (!item->playable()) locked.push_back(item->Id + 1);
+            if (item->completed()) completed.push_back(item->Id + 1);
+            if (item->current()) current = item->Id + 1;
+            shaking = shaking || item->shaking();
+        }
         j["levels"] = {{"shown", levels->gameObject()->activeSelf()}, {"page", levels->page()},
-                       {"built", levels->built()}, {"locked", std::move(locked)}};
+                       {"built", levels->built()}, {"locked", std::move(locked)},
+                       {"completed", std::move(completed)}, {"current", std::move(current)},
+                       {"shaking", shaking}};
     }
     return j;
 }

@@ -41,6 +41,9 @@ const glm::vec4 kTitleShadow{0.16f, 0.10f, 0.36f, 0.55f};
 const glm::vec4 kTab{0.80f, 0.78f, 0.94f, 1.0f};
 const glm::vec4 kTile{1.0f, 1.0f, 1.0f, 1.0f};
 const glm::vec4 kLockedPill{0.80f, 0.80f, 0.84f, 1.0f};
+const glm::vec4 kCurrentTile{1.0f, 0.90f, 0.55f, 1.0f};
+constexpr glm::vec2 kTickAt{118.0f, 100.0f};
+constexpr float kTickSide = 56.0f;
 
 constexpr int kColumns = 3;
 constexpr float kTileWidth = 290.0f;
@@ -148,7 +151,18 @@ LevelItem* MakeLevelItem(Scene& scene, Transform* parent) {
     // Green while the level can be played, grey when it is locked.
     item->pillColors = {kLockedPill, kit::kGreen};
     item->btnPlays.push_back(pill);
-    item->btnTxt = Caption(scene, pill, "PLAY", 46);
+    item->btnTxt = Caption(scene, pill, "PLAY", 42);
+    item->btnTxt->fitToWidth = true;
+    // A completed level's tick in the tile's top right corner; the current level's tile is gold.
+    item->tile = tile;
+    item->tileColors = {kTile, kCurrentTile};
+    RectTransform* tick = Element(scene, "Tick", object->transform(), kTickAt, glm::vec2(kTickSide));
+    Transform* tickT = tick->gameObject()->transform();
+    Shape(scene, "Disc", tickT, {0.0f, 0.0f}, glm::vec2(kTickSide), "ui/circle", kit::kGreen);
+    Shape(scene, "Short", tickT, {-9.0f, -4.0f}, {24.0f, 10.0f}, "ui/pill", kit::kWhite, -45.0f);
+    Shape(scene, "Long", tickT, {7.0f, 3.0f}, {40.0f, 10.0f}, "ui/pill", kit::kWhite, 50.0f);
+    tick->gameObject()->SetActive(false);
+    item->tick = tick->gameObject();
     return item;
 }
 

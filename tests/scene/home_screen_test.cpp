@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/prefs/PrefIntArray.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/Graphic.h"
 #include "platform/ui/Text.h"
 #include "play/GameController.h"
 #include "progress/Data.h"
@@ -148,8 +149,12 @@ TEST_F(LevelSelection, ALockedLevelCannotBeStartedAndAPlayableOneIsBuilt) {
     EXPECT_EQ(locked->btnTxt->color, Data::Instance->textStatusColors[0]);
     EXPECT_EQ(Popup().items()[11]->btnTxt->text, "PLAY");
     EXPECT_EQ(Popup().items()[11]->btnTxt->color, Data::Instance->textStatusColors[1]);
-    EXPECT_NE(s->Do("button LEVEL 13"), "") << "a locked button cannot be pressed";
+    // A locked level takes the press and refuses it: it shakes, and nothing is built.
+    ASSERT_EQ(s->Do("button LEVEL 13"), "");
+    ASSERT_EQ(s->Do("frames 2"), "");
+    EXPECT_TRUE(Screens(*s)["levels"]["shaking"].get<bool>());
     ASSERT_EQ(s->Do("frames 20"), "");
+    EXPECT_FALSE(Screens(*s)["levels"]["shaking"].get<bool>()) << "the shake is short";
     EXPECT_TRUE(s->PopupShown("PopupLevel"));
     EXPECT_EQ(s->Dump()["level"]["number"], 12);
 
@@ -162,6 +167,33 @@ TEST_F(LevelSelection, ALockedLevelCannotBeStartedAndAPlayableOneIsBuilt) {
     EXPECT_EQ(d["level"]["label"], "Level 100");
     EXPECT_FALSE(s->PopupShown("PopupLevel"));
     EXPECT_EQ(test::StoredInt(d, "CurrentLevel", -1), 12);
+}
+
+// The marks of the page shown: a tick on each completed level, the current level highlighted.
+TEST(LevelMarks, CompletedLevelsCarryATickAndTheCurrentOneIsHighlighted) {
+    test::SceneDataFolder data;
+    PlaySession s(data.path(), [](PrefStore& store) {
+        StartOn(4)(store);
+        PrefIntArray::SetIntArray(store, "CompleteLevel", std::vector<std::int32_t>{1, 2, 3});
+    });
+    ASSERT_EQ(s.Do("frames 60"), "");
+    ASSERT_EQ(s.Do("button OnButtonLevels"), "");
+    ASSERT_EQ(s.Do("frames 40"), "");
+    const nlohmann::json levels = Screens(s)["levels"];
+    EXPECT_EQ(levels["completed"], nlohmann::json::array({1, 2, 3}));
+    EXPECT_EQ(levels["current"], 4);
+    const PopupLevel& popup = *GameController::Instance->screens().popups().levels;
+    for (int id : {0, 2, 3}) {
+        SCOPED_TRACE(id);
+        const LevelItem& item = *popup.items()[static_cast<size_t>(id)];
+        EXPECT_EQ(item.tick->activeSelf(), id < 3);
+        EXPECT_EQ(item.tile->color, item.tileColors[id == 3 ? 1 : 0]);
+    }
+    // Another page holds neither.
+    ASSERT_EQ(s.Do("button OnButtonSelect 1"), "");
+    ASSERT_EQ(s.Do("frames 2"), "");
+    EXPECT_EQ(Screens(s)["levels"]["completed"], nlohmann::json::array());
+    EXPECT_EQ(Screens(s)["levels"]["current"], nullptr);
 }
 
 // Escape, a phone's back button: from the level selection back to the home screen, and from

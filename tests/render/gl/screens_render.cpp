@@ -103,6 +103,7 @@ struct LevelPages : ScreensRenderTest, ::testing::WithParamInterface<std::pair<i
             mw::test::StartOn(12)(store);
             store.SetInt("FirstTimeLevel", 1);
             PrefIntArray::SetIntArray(store, "UnlockedLevels", unlocked);
+            PrefIntArray::SetIntArray(store, "CompleteLevel", std::vector<std::int32_t>{1, 2, 3});
         }, window);
         ASSERT_EQ(s->Do("frames 60"), "");
         ASSERT_EQ(s->Do("button OnButtonLevels"), "");
@@ -169,6 +170,14 @@ TEST_P(LevelPages, EachPageShowsItsLevelsInsideItsViewAndALockedLevelSaysSo) {
             EXPECT_LT(std::abs(grey.g - grey.r), 0.06f) << "the locked pill is not grey";
             EXPECT_GT(green.g - green.r, 0.2f) << "the playable pill is not green";
             EXPECT_GT(Distance(grey, lockedInk), 0.2f) << "LOCKED cannot be read on its pill";
+            // The marks: level 1's tick is drawn, and level 12, the current one, has the gold tile.
+            LevelItem& done = *Popup().items()[0];
+            ASSERT_TRUE(done.tick->activeSelf());
+            EXPECT_GT(Differing(img, DrawWithout(*s, {done.tick}), ScreenBox(*s, *done.tick)).first, 200) << "no tick";
+            LevelItem& current = *Popup().items()[11];
+            const PixelBox tile = ScreenBox(*s, *current.gameObject());
+            const glm::vec3 gold = At(img, tile.min.x + 12.0f, 0.5f * (tile.min.y + tile.max.y));
+            EXPECT_LT(Distance(gold, glm::vec3(current.tileColors[1])), 0.1f) << "the current level is not highlighted";
         }
     }
     // Scrolled half way down the last page: rows cut at both edges of the view, nothing outside it.
