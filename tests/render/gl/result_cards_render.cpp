@@ -11,6 +11,7 @@
 #include "play/GameController.h"
 #include "screens/PopupComplete.h"
 
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,6 +27,8 @@ struct Form {
     bool challenge;
     bool won;
 };
+
+void PrintTo(const Form& form, std::ostream* os) { *os << form.name; }
 
 class ResultCards : public PlaySceneDrawTest,
                     public ::testing::WithParamInterface<std::pair<Form, std::pair<int, int>>> {
