@@ -36,6 +36,7 @@ void PopupPuzzleFragment::Show(int fragmentId) {
     const bool filled = data != nullptr && puzzle >= 0 && puzzle < static_cast<int>(data->puzzleDatas.size()) &&
                         data->puzzleDatas[static_cast<size_t>(puzzle)].IsFilled();
     if (skinUnlocked != nullptr) skinUnlocked->SetActive(filled);
+    if (layOut) layOut(filled);
     if (title != nullptr) title->text = filled ? "Puzzle complete!" : "New piece!";
     if (picture == nullptr) return;
     const size_t element = static_cast<size_t>(puzzle * PuzzleData::kPictures + pic);

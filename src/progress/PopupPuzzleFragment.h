@@ -32,6 +32,8 @@ public:
     // Shown when the fragment completed its puzzle: the skin it unlocked and a line about it.
     SceneObject* skinUnlocked = nullptr;
     Text* title = nullptr;
+    // Lays the popup out with or without the skin row (set by the scene).
+    std::function<void(bool skinRow)> layOut;
     // The pictures of the collection by sprite name, picture q of puzzle p at p * 6 + q (the gameplay
     // controller's puzzlePicture, set by the scene).
     const std::vector<std::string>* puzzlePicture = nullptr;

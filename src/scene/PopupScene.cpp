@@ -19,13 +19,18 @@
 #include "screens/PopupConfirm.h"
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
+#include "screens/ConfettiBurst.h"
 #include "screens/Notice.h"
 #include "screens/OpenScreens.h"
 #include "screens/RotateObject.h"
 #include "screens/ScaleInOut.h"
+#include "screens/SoundController.h"
+#include "platform/core/Time.h"
+#include "services/PlayContext.h"
 #include "scene/ScreenKit.h"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -51,6 +56,7 @@ const glm::vec4 kRay{1.0f, 0.93f, 0.62f, 0.3f};
 const glm::vec4 kGlow{1.0f, 0.86f, 0.45f, 0.8f};
 
 const char* const kPictures = "CubeItem/MaterialCube/";
+constexpr int kConfettiPieces = 36;
 
 // A popup's wide pill button with its caption.
 Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
@@ -103,13 +109,17 @@ public:
     }
 };
 
-// The stars a level earned, shown on the victory popup: the counter when the popup opens less the
-// counter when the board was built (a restored board counts from its restore).
-class LevelStars : public Behaviour {
+// The victory popup's celebration as it opens: the stars the level earned count up to their total
+// (the counter when the popup opens less the counter when the board was built; a restored board
+// counts from its restore), the confetti bursts and the fanfare plays.
+class VictoryCelebration : public Behaviour, public PlayContextUser {
 public:
     Handle<const GameController> game;
     const SceneObject* popup = nullptr;
     Text* label = nullptr;
+    ConfettiBurst* burst = nullptr;
+    static constexpr float kCountSeconds = 0.8f;
+
     void Update() override {
         const GameController* game = this->game.get();
         if (game == nullptr || game->levelController == nullptr || popup == nullptr || label == nullptr) return;
@@ -118,15 +128,53 @@ public:
             base_ = game->wallet().stars();
         }
         const bool shown = popup->activeSelf();
-        if (shown && !shown_) label->text = "+" + std::to_string(std::max(0, game->wallet().stars() - base_)) + " stars";
+        if (shown && !shown_) Begin(std::max(0, game->wallet().stars() - base_));
         shown_ = shown;
+        if (counted_ < 0.0f) return;
+        counted_ = std::min(kCountSeconds, counted_ + time().deltaTime);
+        ShowCount(static_cast<int>(std::round(static_cast<float>(total_) * counted_ / kCountSeconds)));
+        if (counted_ >= kCountSeconds) counted_ = -1.0f;
     }
 
 private:
+    void Begin(int total) {
+        total_ = total;
+        counted_ = 0.0f;
+        ShowCount(0);
+        if (burst != nullptr) burst->Play();
+        if (SoundController* sound = peers().sound.get()) sound->PlaySoundWin();
+    }
+    void ShowCount(int stars) {
+        if (stars == shownCount_) return;
+        shownCount_ = stars;
+        label->text = "+" + std::to_string(stars) + " stars";
+    }
+
     int builds_ = -1;
     int base_ = 0;
     bool shown_ = false;
+    int total_ = 0;
+    int shownCount_ = -1;
+    float counted_ = -1.0f;
 };
+
+// The confetti of a won level: coloured paper and stars, thrown up from over the card.
+ConfettiBurst* Confetti(Scene& scene, Transform* content) {
+    RectTransform* area = Element(scene, "Confetti", content, {0.0f, 0.0f}, {10.0f, 10.0f});
+    auto* burst = area->gameObject()->AddComponent<ConfettiBurst>();
+    burst->origin = {0.0f, 260.0f};
+    const glm::vec4 paper[] = {kGold, kRed, kBlue, kGreen, kPurple, kOrange};
+    for (int i = 0; i < kConfettiPieces; ++i) {
+        const bool star = i % 3 == 0;
+        Image* piece = kit::Shape(scene, star ? "Star" : "Paper", area->gameObject()->transform(), {0.0f, 0.0f},
+                                  star ? glm::vec2(48.0f) : glm::vec2(22.0f, 36.0f), star ? "ui/star" : "ui/rounded/4",
+                                  star ? (i % 2 == 0 ? kGold : kWhite) : paper[static_cast<size_t>(i) % std::size(paper)]);
+        piece->raycastTarget = false;
+        piece->gameObject()->SetActive(false);
+        burst->pieces.push_back(piece);
+    }
+    return burst;
+}
 
 // Joins the open screens while it shows. No close handler: an outcome the player must choose, so
 // Escape does nothing while it is on top (and opens nothing over it).
@@ -198,6 +246,7 @@ PopupVictory* VictoryPopup(Scene& scene, Canvas* canvas) {
                [popup] { popup->OnButtonNext(); });
     MakeButton(scene, "ButtonRestart", f.panel, {0.0f, -320.0f}, "Replay", kBlue, "OnButtonRestart",
                [popup] { popup->OnButtonRestart(); });
+    Confetti(scene, f.content);
     popup->blocker = Blocker(scene, f.root->transform());
     Listed(f.root);
     f.root->SetActive(false);
@@ -336,11 +385,13 @@ void WirePopupFlow(GameController& game, const PopupSceneObjects& popups) {
     // holds play without being listed (an advertisement).
     const Handle<GameController> owner = &game;
     if (popups.popupVictory != nullptr && popups.canvas != nullptr) {
-        auto* stars = popups.canvas->gameObject()->AddComponent<LevelStars>();
+        auto* stars = popups.canvas->gameObject()->AddComponent<VictoryCelebration>();
         stars->game = owner;
         stars->popup = popups.popupVictory->gameObject();
         if (SceneObject* label = popups.popupVictory->gameObject()->Find("SafeArea/Content/Panel/StarsEarned"))
             stars->label = label->GetComponent<Text>();
+        if (SceneObject* confetti = popups.popupVictory->gameObject()->Find("SafeArea/Content/Confetti"))
+            stars->burst = confetti->GetComponent<ConfettiBurst>();
     }
     if (popups.popupContinue != nullptr)
         if (auto* reason = popups.popupContinue->gameObject()->GetComponent<LossReason>()) reason->game = owner;

@@ -57,6 +57,10 @@ constexpr glm::vec2 kListTitleAt{0.0f, -50.0f};
 constexpr float kListTitleWidth = 620.0f;
 constexpr glm::vec2 kListBackAt{-410.0f, -130.0f};
 constexpr glm::vec2 kPieceTitleAt{0.0f, 610.0f};
+// The new-fragment panel at its tallest (with the row of the skin a completed puzzle unlocks), and
+// how far Continue rises into that row's place without it.
+constexpr float kFragmentPanelHeight = 1320.0f;
+constexpr float kSkinRowRise = 165.0f;
 constexpr float kPieceTitleWidth = 700.0f;
 constexpr int kPieceTitleFont = 64;
 
@@ -176,11 +180,17 @@ PopupPuzzleFragment* FragmentPopup(Scene& scene, Canvas* canvas) {
     FullScreen(scene, "Dim", rootT)->gameObject()->AddComponent<Image>()->color = kit::kDim;
     // The panel 20 units under the centre, its band 685 over it and the continue button 675 under it.
     Transform* content = kit::FittedContent(scene, canvas, rootT, {980.0f, 2.0f * 685.0f + 48.0f});
-    RectTransform* panelRt = Element(scene, "Panel", content, {0.0f, -20.0f}, {960.0f, 1320.0f});
+    RectTransform* panelRt = Element(scene, "Panel", content, {0.0f, -20.0f}, {960.0f, kFragmentPanelHeight});
     auto* panel = panelRt->gameObject()->AddComponent<Image>();
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
-    Transform* panelT = panelRt->transform();
+    // What the panel holds hangs from its top edge (placed as from the full panel's centre), so that
+    // the panel can end under its last row.
+    panelRt->SetPivot({0.5f, 1.0f});
+    panelRt->SetAnchoredPosition({0.0f, -20.0f + 0.5f * kFragmentPanelHeight});
+    RectTransform* centre = Element(scene, "Rows", kit::ListPanelTop(scene, panelRt), {0.0f, -0.5f * kFragmentPanelHeight},
+                                    {960.0f, kFragmentPanelHeight});
+    Transform* panelT = centre->transform();
     popup->title = kit::TitleBand(scene, panelT, kPieceTitleAt, kPieceTitleWidth, "New piece!", kit::kPurple,
                                   kPieceTitleFont);
     popup->picture = PictureView(scene, "Picture", panelT, {0.0f, 120.0f}, 740.0f, 0, 0);
@@ -199,9 +209,15 @@ PopupPuzzleFragment* FragmentPopup(Scene& scene, Canvas* canvas) {
     // The button and its lip come and go together.
     RectTransform* holder = Element(scene, "ContinueItem", panelT, {0.0f, 0.0f}, {960.0f, 1320.0f});
     for (const std::string& part : {std::string("ButtonFragmentContinueLip"), std::string("ButtonFragmentContinue")})
-        if (SceneObject* o = panelRt->gameObject()->Find(part)) o->transform()->SetParent(holder->transform(), false);
+        if (SceneObject* o = centre->gameObject()->Find(part)) o->transform()->SetParent(holder->transform(), false);
     popup->btnContinue = holder->gameObject();
     popup->btnContinue->SetActive(false);
+    // Without the skin row, Continue comes up into its place and the panel ends under it.
+    popup->layOut = [panelRt, holder](bool skinRow) {
+        const float rise = skinRow ? 0.0f : kSkinRowRise;
+        panelRt->SetSizeDelta({960.0f, kFragmentPanelHeight - rise});
+        holder->SetAnchoredPosition({0.0f, rise});
+    };
     root->SetActive(false);
     return popup;
 }
