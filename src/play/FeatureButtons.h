@@ -35,8 +35,12 @@ public:
     // The purchase that removes ads: the banner backdrop and the remove-ads button go.
     void RemoveAds();
 
-    // The unlock hooks, which nothing calls yet: the level at which each feature unlocks.
+    // The level at which each feature unlocks (by index of the buttons; 0 or none: from the start).
     void UseUnlockLevels(std::vector<int> levels) { unlockLevels_ = std::move(levels); }
+    // Whether feature `id` is open to a player who has reached `level`.
+    bool UnlockedAt(int id, int level) const {
+        return id < 0 || static_cast<size_t>(id) >= unlockLevels_.size() || level >= unlockLevels_[static_cast<size_t>(id)];
+    }
     void CheckUnlock(int level);
     void UnlockNew();
     bool unlockPending() const { return unlockPending_; }

@@ -10,6 +10,7 @@
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
 #include "platform/physics/Ray.h"
+#include "platform/prefs/PrefStore.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Mesh.h"
 #include "platform/ui/Button.h"
@@ -29,6 +30,7 @@
 #include "screens/RotateTut.h"
 #include "screens/ViewFit.h"
 #include "services/PlayContext.h"
+#include "store/StoreKeys.h"
 
 #include <algorithm>
 #include <array>
@@ -76,8 +78,11 @@ constexpr float kGearHubSide = 58.0f;
 constexpr float kGearHoleSide = 24.0f;
 constexpr glm::vec2 kSkinButtonAt{210.0f, 0.0f};
 constexpr float kSkinButtonSide = 96.0f;
-// Narrower than the bar's middle so that the gear stays clear of it ("Level 719" still fits).
-constexpr glm::vec2 kLevelLabelSize{320.0f, 120.0f};
+// Narrower than the gap between the gear and the skin button, with a margin to each.
+constexpr glm::vec2 kLevelLabelSize{290.0f, 120.0f};
+// The levels the top bar's feature buttons unlock at: the skin button after the tutorial, the
+// challenge button a little later (by index of the feature buttons: skin, none, challenge).
+const std::vector<int> kFeatureUnlockLevels{2, 0, 4};
 constexpr glm::vec2 kStarIconAt{315.0f, 0.0f};
 constexpr float kStarIconSide = 84.0f;
 constexpr glm::vec2 kStarCountAt{437.0f, 0.0f};
@@ -333,6 +338,35 @@ private:
     }
 };
 
+// The top bar's feature buttons stand only from the level each unlocks at, as far as the player has
+// come (the level to open, or the level played when it is further): the tutorial's screen has none.
+class FeatureGate : public Behaviour {
+public:
+    Handle<GameController> game;
+    Handle<const LevelController> level;
+
+    void Update() override {
+        GameController* play = game.get();
+        const LevelController* board = level.get();
+        if (play == nullptr || board == nullptr) return;
+        if (board->currentLevel == seenLevel_ && board->boardsBuilt() == seenBuilds_) return;
+        seenLevel_ = board->currentLevel;
+        seenBuilds_ = board->boardsBuilt();
+        const PrefStore* prefs = scene().prefs();
+        const int reached = std::max(board->currentLevel, prefs != nullptr ? keys::CurrentLevel.Get(*prefs) : 0);
+        const std::vector<SceneObject*>& buttons = play->parts().featureButtons;
+        for (size_t i = 0; i < buttons.size(); ++i)
+            if (buttons[i] != nullptr) {
+                const bool open = play->features().UnlockedAt(static_cast<int>(i), reached);
+                if (buttons[i]->activeSelf() != open) buttons[i]->SetActive(open);
+            }
+    }
+
+private:
+    int seenLevel_ = -1;
+    int seenBuilds_ = -1;
+};
+
 // A challenge stage has a screen of its own: no tray, no hint and no clock, and its escape booster
 // in the undo's place with the cubes it would send off (up to three).
 class StageScreen : public Behaviour, public PlayContextUser {
@@ -441,6 +475,8 @@ void AddTopBar(Build& b) {
     if (parts.levelLabel != nullptr) {
         Place(parts.levelLabel->gameObject(), bar, kCentre, {0.0f, 0.0f}, kLevelLabelSize);
         Style(parts.levelLabel, 64, kInk);
+        // A long number is drawn smaller instead of reaching the gear or the skin button.
+        parts.levelLabel->fitToWidth = true;
     }
     Image* star = Panel(b.scene, "StarIcon", bar, kCentre, kStarIconAt, glm::vec2(kStarIconSide), "ui/star", kGold);
     if (parts.starCount != nullptr) {
@@ -676,6 +712,10 @@ PlayScreenObjects AddPlayScreen(Scene& scene, GameController& game, LevelControl
     b.layout->safeArea = b.safeArea;
     AddBoosters(b);
     AddTutorial(b);
+    game.features().UseUnlockLevels(kFeatureUnlockLevels);
+    auto* gate = canvasObject->AddComponent<FeatureGate>();
+    gate->game = &game;
+    gate->level = &level;
     FitView(b, scaler);
     ForgetWhatGoes(b);
     return out;

@@ -4,6 +4,7 @@
 
 #include "scene/CanvasOrder.h"
 #include "platform/core/Scene.h"
+#include "platform/core/Time.h"
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Canvas.h"
@@ -247,16 +248,43 @@ void AddHomeAndRestart(Scene& scene, Transform* panel, SettingController* popup,
 
 // A text link: a clear button the size of its caption, underlined.
 // When no browser takes the link, the address is shown to be typed in by hand.
+// Watches a link just handed to the browser for a while: a browser command that ends with an error
+// after it started shows the address, as a command that cannot start does at once.
+class LinkWatch : public Behaviour {
+public:
+    Notice* notice = nullptr;
+    static constexpr float kWatchSeconds = 20.0f;
+
+    void Watch(std::string link) {
+        link_ = std::move(link);
+        left_ = kWatchSeconds;
+    }
+    void Update() override {
+        if (left_ <= 0.0f) return;
+        left_ -= time().unscaledDeltaTime;
+        if (!scene().System<LinkSystem>().LastOpenFailed()) return;
+        left_ = 0.0f;
+        if (notice != nullptr) notice->Show("No browser opened it: " + link_);
+    }
+
+private:
+    std::string link_;
+    float left_ = 0.0f;
+};
+
 void AddPrivacyLink(Scene& scene, Transform* panel, SettingController* popup, float buttonsY) {
     auto* notice = Label(scene, "LinkNotice", panel, {0.0f, buttonsY - kNoticeUnderButtons}, kNoticeSize, "",
                          kNoticeFont, kLink)
                        ->gameObject()->AddComponent<Notice>();
     notice->label = notice->gameObject()->GetComponent<Text>();
     notice->seconds = kNoticeSeconds;
+    auto* watch = notice->gameObject()->AddComponent<LinkWatch>();
+    watch->notice = notice;
     Button* privacy = FlatButton(scene, "ButtonPrivacy", panel, {0.0f, buttonsY - kLinkUnderButtons}, kLinkSize,
-                                 "ui/white", kClear, "OnButtonPrivacy", [&scene, popup, notice] {
-                                     if (!scene.System<LinkSystem>().OpenLink(popup->privacyLink) && IsSafeWebLink(popup->privacyLink))
-                                         notice->Show("No browser opened it: " + popup->privacyLink);
+                                 "ui/white", kClear, "OnButtonPrivacy", [&scene, popup, notice, watch] {
+                                     const std::string& link = popup->privacyLink;
+                                     if (scene.System<LinkSystem>().OpenLink(link)) watch->Watch(link);
+                                     else if (IsSafeWebLink(link)) notice->Show("No browser opened it: " + link);
                                  });
     Transform* privacyT = privacy->gameObject()->transform();
     Label(scene, "Text", privacyT, kLinkTextAt, kLinkTextSize, "Privacy Policy", kLinkFont, kLink);

@@ -126,7 +126,11 @@ TEST(NoAds, PurchaseAndStoredFlagHideTheBannerBackdropAndTheButton) {
 TEST(SkinButton, PressStopsTheWobbleForGood) {
     test::SceneDataFolder data;
     {
-        test::PlaySession s(data.path(), [](PrefStore& p) { p.SetInt("Tutorial", 1); });
+        // Level 2, the first the button stands on.
+        test::PlaySession s(data.path(), [](PrefStore& p) {
+            p.SetInt("Tutorial", 1);
+            p.SetInt("CurrentLevel", 2);
+        });
         ASSERT_GE(s.LeaveHome(), 0);
         ASSERT_TRUE(s.WaitForPlay());
         SceneObject* button = GameController::Instance->parts().featureButtons.at(0);

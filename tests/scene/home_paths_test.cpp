@@ -135,5 +135,23 @@ TEST(StageScreen, AStageShowsNoHintClockOrTrayAndItsOwnEscapeBooster) {
     EXPECT_TRUE(s.scene.Find("TrayPanel")->activeInHierarchy());
 }
 
+// The top bar's feature buttons stand from the level each unlocks at: none on the tutorial's level.
+TEST(FeatureButtons, EachStandsFromItsUnlockLevel) {
+    struct Case {
+        int level;
+        bool skin;
+        bool challenge;
+    };
+    for (const Case c : {Case{1, false, false}, Case{2, true, false}, Case{4, true, true}}) {
+        SCOPED_TRACE(c.level);
+        SceneDataFolder data;
+        PlaySession s(data.path(), c.level == 1 ? std::function<void(PrefStore&)>() : test::StartOn(c.level));
+        ASSERT_TRUE(s.WaitForPlay());
+        EXPECT_EQ(s.Do("button OnButtonSkin").find("hidden") == std::string::npos, c.skin);
+        ASSERT_EQ(s.Do("frames 30"), "");
+        EXPECT_EQ(s.Do("button ButtonChallengeTop").find("hidden") == std::string::npos, c.challenge);
+    }
+}
+
 }  // namespace
 }  // namespace mw

@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
+#include <thread>
 #include <map>
 
 namespace mw {
@@ -147,6 +150,32 @@ TEST_F(SettingsScene, SwitchesThroughTheDriverAreStoredAndBackResumesPlay) {
 
 // Home closes the popup and shows the home screen over the paused board, which keeps its tray;
 // restart closes it and plays the level anew.
+// The desktop's link handler run as a program: one that ends with an error (a browser that refuses
+// to start) or cannot start at all shows the address on the panel; one that opens it shows nothing.
+TEST_F(SettingsScene, APrivacyLinkNoBrowserOpenedShowsTheAddress) {
+    ASSERT_NO_FATAL_FAILURE(Open());
+    ShowSettings();
+    const SettingController* popup = GameController::Instance->screens().popups().settings;
+    const Text* notice = s->scene.Find("LinkNotice")->GetComponent<Text>();
+    struct Case {
+        const char* program;
+        bool shown;
+    };
+    for (const Case c : {Case{"true", false}, Case{"false", true}, Case{"/nonexistent/link-handler", true}}) {
+        SCOPED_TRACE(c.program);
+        s->scene.System<LinkSystem>().Use(std::make_unique<CommandLinkOpener>(c.program));
+        ASSERT_EQ(s->Do("button OnButtonPrivacy"), "");
+        // The command's end is seen within a few frames of real time.
+        for (int i = 0; i < 200 && notice->text.empty(); ++i) {
+            ASSERT_EQ(s->Do("frames 1"), "");
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        EXPECT_EQ(notice->text, c.shown ? "No browser opened it: " + popup->privacyLink : "");
+        ASSERT_EQ(s->Do("wait 9"), "") << "the notice goes";
+        ASSERT_EQ(notice->text, "");
+    }
+}
+
 TEST_F(SettingsScene, RestartClosesThenPlaysTheLevelAnewWhileHomeShowsTheHomeScreen) {
     ASSERT_NO_FATAL_FAILURE(Open());
     const int cubes = s->CubesOnBoard();

@@ -6,6 +6,15 @@
 #include <SDL.h>
 
 #include <cctype>
+#include <cstring>
+
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+extern char** environ;
+#endif
 
 namespace mw {
 
@@ -63,6 +72,52 @@ bool SdlLinkOpener::Open(const std::string& url) {
     return false;
 }
 
+#if defined(__linux__) && !defined(__ANDROID__) && !defined(__EMSCRIPTEN__)
+namespace {
+constexpr bool kDesktopCommand = true;
+}  // namespace
+
+bool CommandLinkOpener::Open(const std::string& url) {
+    if (pid_ > 0) older_.push_back(pid_);
+    pid_ = -1;
+    failed_ = false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    std::vector<char*> argv{const_cast<char*>(program_.c_str()), const_cast<char*>(url.c_str()), nullptr};
+    pid_t pid = -1;
+    const int error = posix_spawnp(&pid, program_.c_str(), &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        Log::Warning("open-link: the link handler " + program_ + " could not start (" + std::strerror(error) + ")");
+        return false;
+    }
+    pid_ = pid;
+    return true;
+}
+
+bool CommandLinkOpener::LastOpenFailed() {
+    for (auto it = older_.begin(); it != older_.end();)
+        it = waitpid(*it, nullptr, WNOHANG) != 0 ? older_.erase(it) : it + 1;
+    if (pid_ <= 0) return failed_;
+    int status = 0;
+    const pid_t done = waitpid(pid_, &status, WNOHANG);
+    if (done == 0) return false;
+    pid_ = -1;
+    // No status to read (the child was reaped elsewhere): nothing says it failed.
+    failed_ = done > 0 && (!WIFEXITED(status) || WEXITSTATUS(status) != 0);
+    if (failed_) Log::Warning("open-link: the link handler " + program_ + " ended with an error; no browser opened it");
+    return failed_;
+}
+#else
+namespace {
+constexpr bool kDesktopCommand = false;
+}  // namespace
+
+bool CommandLinkOpener::Open(const std::string&) { return false; }
+bool CommandLinkOpener::LastOpenFailed() { return false; }
+#endif
+
 bool HeadlessLinkOpener::Open(const std::string& url) {
     lastLink_ = url;
     ++openCount_;
@@ -72,8 +127,9 @@ bool HeadlessLinkOpener::Open(const std::string& url) {
 
 LinkOpener& LinkSystem::opener() {
     if (!opener_) {
-        if (SDL_WasInit(SDL_INIT_VIDEO) != 0) opener_ = std::make_unique<SdlLinkOpener>();
-        else opener_ = std::make_unique<HeadlessLinkOpener>();
+        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) opener_ = std::make_unique<HeadlessLinkOpener>();
+        else if (kDesktopCommand) opener_ = std::make_unique<CommandLinkOpener>();
+        else opener_ = std::make_unique<SdlLinkOpener>();
     }
     return *opener_;
 }

@@ -1,5 +1,7 @@
-// Opening a web page in the system's browser. On the desktop and on phones this is SDL_OpenURL,
-// which hands the address to the system's link handler as one argument (no shell ever sees it);
+// Opening a web page in the system's browser. On a phone this is SDL_OpenURL; on the Linux desktop
+// the link handler runs as a program whose end is watched (CommandLinkOpener), since SDL_OpenURL
+// there reports success before the browser has even started; either hands the address over as one
+// argument (no shell ever sees it);
 // a run without a window has no browser to show, so its opener only remembers the last link. The
 // scene's opener is reached through scene.System<LinkSystem>(), which refuses anything but a plain
 // https address before any opener sees it.
@@ -10,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace mw {
 
@@ -18,6 +21,26 @@ public:
     virtual ~LinkOpener() = default;
     // False when the system could not open it.
     virtual bool Open(const std::string& url) = 0;
+    // Whether the link last opened has since turned out not to open (the browser command it started
+    // ended with an error). Asked once a frame by whoever waits to know; false while nothing says so.
+    virtual bool LastOpenFailed() { return false; }
+};
+
+// The desktop's link handler run as a program of its own, `program` with the address as its one
+// argument (no shell ever sees it), its output left to the game's. Its end is watched: a command
+// that cannot start makes Open false, and one that exits with an error or is killed makes
+// LastOpenFailed true. A command still running (a browser that stays in front) has not failed.
+class CommandLinkOpener final : public LinkOpener {
+public:
+    explicit CommandLinkOpener(std::string program = "xdg-open") : program_(std::move(program)) {}
+    bool Open(const std::string& url) override;
+    bool LastOpenFailed() override;
+
+private:
+    std::string program_;
+    int pid_ = -1;        // the last command, until it has ended
+    bool failed_ = false;
+    std::vector<int> older_;  // earlier commands still running, reaped as they end
 };
 
 class SdlLinkOpener final : public LinkOpener {
@@ -51,6 +74,8 @@ public:
     LinkOpener& opener();
     // Opens a safe link; an unsafe or empty one is refused with a log line and false.
     bool OpenLink(const std::string& url);
+    // The opener's word on the link last opened (see LinkOpener::LastOpenFailed).
+    bool LastOpenFailed() { return opener().LastOpenFailed(); }
 
 private:
     std::unique_ptr<LinkOpener> opener_;
