@@ -74,17 +74,25 @@ const float kCubeSize = 0.94;
 // picture reads on (the skin tool checks the pictures against it).
 const float kLabelLift = 0.65;
 
-// The picture assist: a dark outline round the picture, and the picture's mark in the face's top
-// right corner over it (the mark carries its own light rim, so it reads on any picture).
-vec4 assisted(vec4 t) {
+// The picture assist: the picture drawn a little smaller in the face's lower left, with a dark
+// outline round it, and the picture's mark large in the top right corner, clear of the picture (the
+// mark carries its own light rim, so it reads on any picture).
+const float kAssistPicture = 0.56;
+const float kAssistCorner = 0.56;
+vec4 picturePart(vec2 p) {
+    if (p.x < 0.0 || p.y < 0.0 || p.x > 1.0 || p.y > 1.0) return vec4(0.0);
+    return texture(u_texture, vec3(p, v_layer));
+}
+vec4 assisted() {
+    vec2 p = (v_uv - vec2(0.0, 1.0 - kAssistPicture)) / kAssistPicture;
+    vec4 t = picturePart(p);
     float around = 0.0;
     for (int k = 0; k < 8; ++k) {
         float a = float(k) * 0.7853982;
-        around = max(around, texture(u_texture, vec3(v_uv + vec2(cos(a), sin(a)) * 0.035, v_layer)).a);
+        around = max(around, picturePart(p + vec2(cos(a), sin(a)) * 0.045).a);
     }
     t = vec4(mix(vec3(0.07, 0.05, 0.13), t.rgb, t.a), max(t.a, around));
-    const float corner = 0.40;
-    vec2 m = (v_uv - vec2(1.0 - corner, 0.0)) / corner;
+    vec2 m = (v_uv - vec2(1.0 - kAssistCorner, 0.0)) / kAssistCorner;
     if (m.x >= 0.0 && m.y <= 1.0) {
         vec4 k = texture(u_texture, vec3(m, v_mark));
         t = vec4(mix(t.rgb, k.rgb, k.a), max(t.a, k.a));
@@ -122,8 +130,7 @@ void main() {
     float picture = 0.0;
     if (v_slot < 0.5 && v_layer >= 0.0) {
         // The colour shows where the picture is clear: a skin tints the cube, never the picture.
-        vec4 t = texture(u_texture, vec3(v_uv, v_layer));
-        if (v_mark >= 0.0) t = assisted(t);
+        vec4 t = v_mark >= 0.0 ? assisted() : texture(u_texture, vec3(v_uv, v_layer));
         base = mix(base, t.rgb, t.a);
         picture = t.a;
     }

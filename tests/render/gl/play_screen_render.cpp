@@ -289,6 +289,7 @@ TEST_F(PlayScreenRenderTest, PictureAssistMarksEveryPictureOfTheLargestBoards) {
 
         std::map<int, std::string> markOf;
         std::set<std::string> marks;
+        std::vector<float> markSizes;
         int front = 0;
         for (int cell = 0; cell < static_cast<int>(level.blocks.size()); ++cell) {
             if (level.blocks[static_cast<size_t>(cell)] < 1) continue;
@@ -308,10 +309,31 @@ TEST_F(PlayScreenRenderTest, PictureAssistMarksEveryPictureOfTheLargestBoards) {
             EXPECT_GT(MostDifferent(marked, plain, p, 2), 0.3f) << "no mark on the cube of cell " << cell;
             EXPECT_GT(MostDifferent(markedSeen, plainSeen, p, 2), 0.3f)
                 << "the mark of cell " << cell << " fades for a viewer with deuteranopia";
+            // The mark's dark ink in the face's top right, right of where the picture (and its
+            // outline) ends.
+            glm::vec2 lo(1e9f), hi(-1e9f);
+            for (const glm::vec2 c : {glm::vec2(0.08f, 0.0f), glm::vec2(0.37f, 0.37f)}) {
+                const glm::vec2 q = Screen(*s, cube->Mesh->transform()->TransformPoint({c.x, c.y, -0.47f}));
+                lo = glm::min(lo, q);
+                hi = glm::max(hi, q);
+            }
+            glm::vec2 inkLo(1e9f), inkHi(-1e9f);
+            for (int y = static_cast<int>(lo.y); y < static_cast<int>(hi.y); ++y)
+                for (int x = static_cast<int>(lo.x); x < static_cast<int>(hi.x); ++x)
+                    if (glm::length(At(marked, static_cast<float>(x), static_cast<float>(y))) < 0.45f) {
+                        inkLo = glm::min(inkLo, glm::vec2(x, y));
+                        inkHi = glm::max(inkHi, glm::vec2(x, y));
+                    }
+            markSizes.push_back(std::max(inkHi.x - inkLo.x, inkHi.y - inkLo.y) + 1.0f);
             ++front;
         }
         EXPECT_GT(front, 0);
         EXPECT_GE(markOf.size(), 10u);
+        // Large enough to tell apart at a glance on a 540 x 960 phone (the median of the front cubes:
+        // a few are cut by their neighbours).
+        ASSERT_FALSE(markSizes.empty());
+        std::nth_element(markSizes.begin(), markSizes.begin() + markSizes.size() / 2, markSizes.end());
+        EXPECT_GE(markSizes[markSizes.size() / 2], 14.0f) << "the marks are too small";
     }
 }
 
