@@ -90,6 +90,28 @@ TEST_F(ScreensRenderTest, TheHomeScreenShowsItsTitleAndButtonsOverTheBoard) {
     }
 }
 
+// The home screen over a level with a combo running: the play screen's bars, clock, combo panel and
+// boosters are not drawn behind it (drawn with or without them, the frame is the same).
+TEST_F(ScreensRenderTest, TheHomeScreenHidesThePlayScreensBarsAndACombo) {
+    SceneDataFolder data;
+    PlaySession s(data.path(), mw::test::StartOn(12));
+    ASSERT_TRUE(s.WaitForPlay());
+    ASSERT_EQ(s.Do("button OnButtonHint"), "");
+    ASSERT_EQ(s.Do("frames 40"), "");
+    ASSERT_GT(s.Counters()["Combo"].get<int>(), 0) << "a combo runs";
+    ASSERT_EQ(s.Do("button ShowPopupSetting"), "");
+    ASSERT_EQ(s.Do("frames 30"), "");
+    ASSERT_EQ(s.Do("button OnButtonHome"), "");
+    for (int i = 0; i < 120 && !PlaySession::HomePlayShown(s.Dump()); ++i) ASSERT_EQ(s.Do("frames 1"), "");
+    ASSERT_EQ(s.Do("frames 20"), "");
+    ASSERT_GT(s.Counters()["Combo"].get<int>(), 0) << "the combo still runs under the home screen";
+    const ImageRgba img = Draw(s, "home_screen_combo.png");
+    SceneObject* bars = s.scene.Find("PlayCanvas")->Find("SafeArea");
+    ASSERT_NE(bars, nullptr);
+    const auto [in, out] = Differing(img, DrawWithout(s, {bars}), PixelBox{});
+    EXPECT_EQ(in + out, 0) << "the play screen shows behind the home screen";
+}
+
 struct LevelPages : ScreensRenderTest, ::testing::WithParamInterface<std::pair<int, int>> {
     SceneDataFolder data;
     std::unique_ptr<PlaySession> s;
