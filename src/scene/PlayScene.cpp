@@ -9,6 +9,7 @@
 #include "platform/core/Transform.h"
 #include "platform/render/Camera.h"
 #include "platform/ui/Canvas.h"
+#include "platform/ui/CanvasGroup.h"
 #include "platform/ui/CanvasSystem.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -92,6 +93,8 @@ void ClearPartsWhenGone(GameController& game) {
     for (std::vector<SceneObject*>* list : {&parts.crushStars, &parts.victoryEffects, &parts.featureButtons})
         for (SceneObject*& object : *list) ClearWhenGone(game, object);
     ClearWhenGone(game, parts.starTarget);
+    // The top bar's group, held from a level's last crush: without it there is nothing to hold.
+    ClearWhenGone(game, parts.topBarGroup);
     ClearWhenGone(game, parts.explosionParent);
     if (const Camera* camera = game.stack().stack().camera)
         WhenGone(*camera->gameObject(), game, [&game] { game.stack().ForgetCamera(); });
