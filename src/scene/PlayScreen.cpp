@@ -79,7 +79,7 @@ constexpr float kGearHoleSide = 24.0f;
 constexpr glm::vec2 kSkinButtonAt{210.0f, 0.0f};
 constexpr float kSkinButtonSide = 96.0f;
 // Narrower than the gap between the gear and the skin button, with a margin to each.
-constexpr glm::vec2 kLevelLabelSize{290.0f, 120.0f};
+constexpr glm::vec2 kLevelLabelSize{270.0f, 120.0f};
 // The levels the top bar's feature buttons unlock at: the skin button after the tutorial, the
 // challenge button a little later (by index of the feature buttons: skin, none, challenge).
 const std::vector<int> kFeatureUnlockLevels{2, 0, 4};
