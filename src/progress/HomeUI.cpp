@@ -81,6 +81,7 @@ void HomeUI::Cover(bool on) {
         screen->alpha = on ? 0.0f : 1.0f;
         screen->blocksRaycasts = !on;
     }
+    if (onCover) onCover(on);
 }
 
 void HomeUI::StopSequences() {

@@ -40,6 +40,9 @@ public:
     // What the screen stands in for while it is up (the play screen's bars and boosters): hidden, and
     // passing every press through, from its show to the start of its hide.
     std::vector<CanvasGroup*> covered;
+    // Told the same (true from the show, false from the hide), for what it stands in for that is no
+    // interface (set by the scene).
+    std::function<void(bool covering)> onCover;
 
     // Switches the screen on (holding play) and grows its items; the play button appears
     // (n + 1) x 0.1 s later.

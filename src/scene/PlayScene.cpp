@@ -134,6 +134,13 @@ void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
                             topBar != nullptr ? topBar->transform() : nullptr);
     GameController* game = board.gameController;
     HideUnderHome(home.home, {screen.screenGroup, challenge.marksGroup});
+    // The crush's stars wait at the star counter, which the home screen hides: they go with it.
+    if (home.home != nullptr)
+        home.home->onCover = [game = Handle<GameController>(board.gameController)](bool covering) {
+            if (game == nullptr) return;
+            for (SceneObject* star : game->parts().crushStars)
+                if (star != nullptr && star->activeSelf() == covering) star->SetActive(!covering);
+        };
     // 8b. The skin shop over the home screen, hidden; the home and play screens' skin buttons open it.
     PopupCubeSkin* shop = AddSkinShop(scene, home.canvas, *game, home.home);
     settings->showHome = [game = Handle<GameController>(game)] {

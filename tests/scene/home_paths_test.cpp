@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace mw {
 namespace {
@@ -87,6 +88,26 @@ TEST(HomePaths, ThePlayScreensBarsAreHiddenUnderTheHomeScreen) {
     ASSERT_EQ(s.Do("button OnButtonContinue"), "");
     ASSERT_TRUE(s.WaitForPlay());
     EXPECT_EQ(s.Do("button ShowPopupSetting"), "");
+}
+
+// The stars of a crush wait at the star counter; under the home screen they are hidden with it.
+TEST(HomePaths, TheCrushStarsWaitingAtTheCounterAreHiddenUnderTheHomeScreen) {
+    SceneDataFolder data;
+    PlaySession s(data.path(), test::StartOn(8));
+    ASSERT_TRUE(s.WaitForPlay());
+    ASSERT_EQ(s.Do("button OnButtonHint"), "");
+    ASSERT_EQ(s.Do("wait 1.5"), "");  // the crush's stars have flown to the counter
+    std::vector<SceneObject*> stars;
+    for (int i = 0; i < 3; ++i) stars.push_back(s.scene.Find("Star" + std::to_string(i)));
+    for (SceneObject* star : stars) ASSERT_TRUE(star != nullptr && star->activeInHierarchy());
+    ASSERT_EQ(s.Do("button ShowPopupSetting"), "");
+    ASSERT_EQ(s.Do("wait 0.6"), "");
+    ASSERT_EQ(s.Do("button OnButtonHome"), "");
+    WaitForHome(s);
+    for (SceneObject* star : stars) EXPECT_FALSE(star->activeInHierarchy());
+    ASSERT_EQ(s.Do("button OnButtonContinue"), "");
+    ASSERT_TRUE(s.WaitForPlay());
+    for (SceneObject* star : stars) EXPECT_TRUE(star->activeInHierarchy());
 }
 
 TEST(StageScreen, AStageShowsNoHintClockOrTrayAndItsOwnEscapeBooster) {
