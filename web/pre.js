@@ -1,26 +1,52 @@
 // The page's side of the game (linked into marlowin.js before the program).
 // - The data folder /data lives in IndexedDB: it is loaded before the program starts, and saved
 //   again whenever the program asks (after each committed write, and when the tab is hidden).
+//   Without IndexedDB, or where it refuses, the folder is in memory and the page says that
+//   progress is not kept.
 // - Audio may only start after the player's first gesture: the first touch, click or key resumes
 //   the audio context.
 // - Module.marlowin is the game's automation surface for the page: the driver's dump and commands,
 //   where a touch takes a cube, the figures of the data folder's saves.
 /* global Module, FS, IDBFS, addRunDependency, removeRunDependency */
 Module.preRun = Module.preRun || [];
+// One save at a time; a request during a save runs one more save after it. `off` says why nothing
+// is saved (no IndexedDB, or it refused): the game then plays on a data folder in memory.
+Module.dataSaves = { count: 0, failed: 0, lastMs: 0, maxMs: 0, totalMs: 0, busy: false, again: false, off: null };
+function marlowinNoSaving(why) {
+  Module.dataSaves.off = why;
+  console.log('marlowin: progress is not kept: ' + why);
+  if (window.marlowinPage) {
+    window.marlowinPage.showNotice('Progress is not kept: this browser does not let the game save here. ' +
+      'You can play, but what you do is lost when the page closes.');
+  }
+}
 Module.preRun.push(function () {
   FS.mkdir('/data');
+  var idb = null;
+  try {
+    idb = window.indexedDB || null;
+  } catch (e) {
+    idb = null;  // reading it may throw where storage is forbidden
+  }
+  if (!idb) {
+    marlowinNoSaving('this browser offers no IndexedDB here');
+    return;
+  }
   FS.mount(IDBFS, {}, '/data');
   addRunDependency('data-folder');
   FS.syncfs(true, function (err) {
-    if (err) console.error('marlowin: cannot load the saved data (' + err + '); starting afresh');
+    if (err) {
+      // IndexedDB refused (a private window, storage turned off): the folder stays in memory.
+      FS.unmount('/data');
+      marlowinNoSaving('IndexedDB refused access (' + err + ')');
+    }
     removeRunDependency('data-folder');
   });
 });
 
-// One save at a time; a request during a save runs one more save after it.
-Module.dataSaves = { count: 0, failed: 0, lastMs: 0, maxMs: 0, totalMs: 0, busy: false, again: false };
 Module.marlowinSave = function () {
   var s = Module.dataSaves;
+  if (s.off) return;
   if (s.busy) { s.again = true; return; }
   s.busy = true;
   var begun = performance.now();
@@ -31,7 +57,13 @@ Module.marlowinSave = function () {
     s.lastMs = ms;
     s.totalMs += ms;
     if (ms > s.maxMs) s.maxMs = ms;
-    if (err) { s.failed++; console.error('marlowin: saving the data folder failed: ' + err); }
+    if (err) {
+      s.failed++;
+      console.error('marlowin: saving the data folder failed: ' + err);
+      if (s.failed === 1 && window.marlowinPage) {
+        window.marlowinPage.showNotice('Progress could not be saved: the browser refused to store it (' + err + ').');
+      }
+    }
     if (s.again) { s.again = false; Module.marlowinSave(); }
   });
 };
@@ -52,6 +84,17 @@ Module.onFirstFrame = function () {
   Module.firstFrameMs = performance.now();
   var loading = document.getElementById('loading');
   if (loading) loading.remove();
+  if (window.marlowinPage) window.marlowinPage.fetchLater();
+};
+// The program could not start (no WebGL 2 context, no renderer): the page says so.
+Module.onProgramFailed = function (why) {
+  if (window.marlowinPage) window.marlowinPage.programFailed(why);
+};
+// One haptic pulse, where the device can vibrate.
+Module.vibrate = function (ms) {
+  if (navigator.vibrate) {
+    try { navigator.vibrate(ms); } catch (e) {}
+  }
 };
 
 Module.marlowin = {

@@ -13,13 +13,12 @@
 //   node tests/web/browser-test.mjs SITE_DIR OUT_DIR [CONTENT_DIR]
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
-const [siteDir, outDir, contentDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../../content')] =
-  process.argv.slice(2);
+const repoDir = path.resolve(path.dirname(new URL(import.meta.url).pathname), '../..');
+const [siteDir, outDir, contentDir = path.join(repoDir, 'content')] = process.argv.slice(2);
 if (!siteDir || !outDir) {
   console.error('usage: browser-test.mjs SITE_DIR OUT_DIR [CONTENT_DIR]');
   process.exit(2);
@@ -36,20 +35,19 @@ function check(ok, what, detail = '') {
   return ok;
 }
 
-// --- a static server for the page, on the loopback address -----------------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm', '.data': 'application/octet-stream' };
-const server = http.createServer((req, res) => {
-  const name = decodeURIComponent(new URL(req.url, 'http://x').pathname);
-  const file = path.join(path.resolve(siteDir), name === '/' ? 'index.html' : name);
-  if (!file.startsWith(path.resolve(siteDir)) || !fs.existsSync(file) || !fs.statSync(file).isFile()) {
-    res.writeHead(404).end();
-    return;
-  }
-  res.writeHead(200, { 'Content-Type': types[path.extname(file)] || 'application/octet-stream', 'Cache-Control': 'no-store' });
-  fs.createReadStream(file).pipe(res);
+// --- the page served as ./play --web serves it (scripts/serve-web), on the loopback address -----
+const serverProcess = spawn(process.execPath, [path.join(repoDir, 'scripts/serve-web'), siteDir, '--port', '0'],
+  { stdio: ['ignore', 'pipe', 'inherit'] });
+const url = await new Promise((resolve, reject) => {
+  let said = '';
+  serverProcess.stdout.on('data', (c) => {
+    said += c;
+    const m = /at (http:\/\/\S+)/.exec(said);
+    if (m) resolve(m[1]);
+  });
+  serverProcess.on('exit', (code) => reject(new Error(`scripts/serve-web ended (${code}): ${said}`)));
 });
-await new Promise((r) => server.listen(0, '127.0.0.1', r));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const server = { close: () => serverProcess.kill() };
 
 // --- chromium over --remote-debugging-pipe ----------------------------------------------------
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'marlowin-chromium-'));

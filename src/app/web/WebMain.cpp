@@ -6,7 +6,8 @@
 // - every committed write of the store is followed, at the end of that frame (or of the pause or
 //   focus change that made it), by a save of /data to IndexedDB, so that closing the tab keeps the
 //   last move;
-// - links open in a new tab;
+// - links open in a new tab, and a haptic pulse is the page's vibration;
+// - a program that cannot start tells the page why (the page shows it);
 // - the page can read the driver's dump and run its commands (Module.marlowin in web/pre.js), which
 //   the browser test uses.
 #include "app/Driver.h"
@@ -16,6 +17,7 @@
 #include "app/Program.h"
 #include "platform/core/Log.h"
 #include "platform/core/Scene.h"
+#include "platform/services/Haptics.h"
 #include "platform/services/LinkOpener.h"
 #include "platform/web/WebBackend.h"
 
@@ -55,6 +57,10 @@ EM_JS(void, OpenInNewTab, (const char* url), {
     window.open(UTF8ToString(url), '_blank', 'noopener,noreferrer');
 });
 EM_JS(void, NotifyFirstFrame, (), { if (Module.onFirstFrame) Module.onFirstFrame(); });
+EM_JS(void, NotifyProgramFailed, (const char* why), {
+    if (Module.onProgramFailed) Module.onProgramFailed(UTF8ToString(why));
+});
+EM_JS(void, PageVibrate, (int ms), { if (Module.vibrate) Module.vibrate(ms); });
 // clang-format on
 
 void SaveIfDirty() {
@@ -69,6 +75,36 @@ public:
         OpenInNewTab(url.c_str());
         return true;
     }
+};
+
+// A haptic pulse is the page's vibration (where the device has one and the browser lets pages use it).
+class PageHaptics final : public Haptics {
+public:
+    void Vibrate(int milliseconds) override {
+        if (milliseconds > 0) PageVibrate(milliseconds);
+    }
+};
+
+// The program's error output: on to the browser's console as before, and kept, so that the page can
+// say why the program did not start.
+class KeptErrors final : public std::streambuf {
+public:
+    const std::string& text() const { return text_; }
+
+protected:
+    int overflow(int c) override {
+        if (c == EOF) return 0;
+        text_.push_back(static_cast<char>(c));
+        return std::cerr.rdbuf()->sputc(static_cast<char>(c)) == EOF ? EOF : c;
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        text_.append(s, static_cast<std::size_t>(n));
+        return std::cerr.rdbuf()->sputn(s, n);
+    }
+    int sync() override { return std::cerr.rdbuf()->pubsync(); }
+
+private:
+    std::string text_;
 };
 
 // --- the run -------------------------------------------------------------------------------------
@@ -108,6 +144,7 @@ void RunInBrowser(FrameLoop& loop, Backend& backend) {
     run.last = backend.Now() - 1.0 / 60.0;
     run.backend->SetAfterApplicationEvent(SaveIfDirty);
     loop.scene().System<LinkSystem>().Use(std::make_unique<TabLinkOpener>());
+    loop.scene().System<HapticsSystem>().Use(std::make_unique<PageHaptics>());
     run.driver = BuildDriver(loop);
     run.driver->AddDumpKey("web", [](Scene&) -> nlohmann::json {
         const WebRun& r = g_run;
@@ -117,7 +154,9 @@ void RunInBrowser(FrameLoop& loop, Backend& backend) {
                 {"stepMsMean", r.frames > 0 ? r.stepMsTotal / static_cast<double>(r.frames) : 0.0},
                 {"pressFrame", r.backend->pressFrame()},
                 {"releaseFrame", r.backend->releaseFrame()},
-                {"paused", r.backend->applicationPaused()}};
+                {"paused", r.backend->applicationPaused()},
+                {"contextLosses", r.backend->contextLosses()},
+                {"contextRestores", r.backend->contextRestores()}};
     });
     // Never returns: the page calls Frame from now on, and RunProgram's state stays where it is.
     emscripten_set_main_loop_arg(Frame, nullptr, 0, 1);
@@ -176,5 +215,15 @@ int main(int argc, char** argv) {
         return mw::WebBackend::Create("#canvas", error, mw::SdlBackendOptions::AntialiasingNamed(options.antialiasing));
     };
     static const mw::RealTimeRunner runInBrowser = mw::RunInBrowser;
-    return mw::RunProgram(args, std::cout, std::cerr, makeWindow, runInBrowser);
+    static mw::KeptErrors kept;
+    static std::ostream errors(&kept);
+    const int code = mw::RunProgram(args, std::cout, errors, makeWindow, runInBrowser);
+    // Only a program that did not start comes back here: the page says why.
+    errors.flush();
+    std::string why = kept.text();
+    while (!why.empty() && (why.back() == '\n' || why.back() == ' ')) why.pop_back();
+    if (why.rfind("marlowin: ", 0) == 0) why.erase(0, 10);
+    if (const auto hint = why.find(" (run with --headless"); hint != std::string::npos) why.erase(hint);
+    mw::NotifyProgramFailed(why.empty() ? "it ended at once" : why.c_str());
+    return code;
 }

@@ -36,6 +36,25 @@ EM_JS(void, ReadCanvasOrigin, (const char* selector, double* out), {
     HEAPF64[out >> 3] = r.left;
     HEAPF64[(out >> 3) + 1] = r.top;
 });
+// The page's budget for the canvas: the largest device pixel ratio it is drawn at, and the most
+// pixels it may have (Module.pixelBudget = {maxRatio, maxPixels}; 0 or missing: no limit).
+EM_JS(void, ReadPixelBudget, (double* out), {
+    var b = Module.pixelBudget || {};
+    HEAPF64[out >> 3] = Number(b.maxRatio) || 0;
+    HEAPF64[(out >> 3) + 1] = Number(b.maxPixels) || 0;
+});
+// After a lost context comes back: the context's extensions are turned on again (they are lost with
+// it), and the page hears of both (Module.onContextLost / onContextRestored, for its test).
+EM_JS(void, ReenableExtensions, (int handle), {
+    var context = GL.contexts[handle];
+    if (!context) return;
+    context.initExtensionsDone = false;
+    GL.initExtensions(context);
+});
+EM_JS(void, TellPageContext, (int lost), {
+    var hook = lost ? Module.onContextLost : Module.onContextRestored;
+    if (hook) hook();
+});
 // clang-format on
 
 // The key names the input knows, from a KeyboardEvent's key: "a", "space", "escape", "left", "f1".
@@ -79,6 +98,26 @@ EM_BOOL OnKey(int type, const EmscriptenKeyboardEvent* e, void* data) {
     return EM_FALSE;
 }
 
+EM_BOOL OnWheel(int, const EmscriptenWheelEvent* e, void* data) {
+    // In notches as the desktop counts them: y > 0 away from the user, x > 0 to the right. A page
+    // reports pixels (about 100 a notch), lines (3 a notch) or pages.
+    double perNotch = 100;
+    if (e->deltaMode == DOM_DELTA_LINE) perNotch = 3;
+    else if (e->deltaMode == DOM_DELTA_PAGE) perNotch = 1;
+    Self(data)->Wheel(e->deltaX / perNotch, -e->deltaY / perNotch);
+    return EM_TRUE;  // the page itself does not scroll
+}
+
+EM_BOOL OnContextLost(int, const void*, void* data) {
+    Self(data)->ContextLost();
+    return EM_TRUE;  // prevented: the browser may give the context back
+}
+
+EM_BOOL OnContextRestored(int, const void*, void* data) {
+    Self(data)->ContextRestored();
+    return EM_TRUE;
+}
+
 EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* data) {
     Self(data)->Hidden(e->hidden != 0);
     return EM_FALSE;
@@ -100,6 +139,9 @@ void Listen(const char* canvas, void* self, bool on) {
     emscripten_set_touchend_callback(canvas, self, EM_TRUE, touch);
     emscripten_set_touchcancel_callback(canvas, self, EM_TRUE, touch);
     emscripten_set_mousedown_callback(canvas, self, EM_TRUE, mouse);
+    emscripten_set_wheel_callback(canvas, self, EM_FALSE, on ? OnWheel : nullptr);
+    emscripten_set_webglcontextlost_callback(canvas, self, EM_FALSE, on ? OnContextLost : nullptr);
+    emscripten_set_webglcontextrestored_callback(canvas, self, EM_FALSE, on ? OnContextRestored : nullptr);
     // Moves and the release are followed on the whole page, so that a drag may leave the canvas.
     emscripten_set_mousemove_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, mouse);
     emscripten_set_mouseup_callback(EMSCRIPTEN_EVENT_TARGET_DOCUMENT, self, EM_TRUE, mouse);
@@ -156,6 +198,7 @@ std::unique_ptr<WebBackend> WebBackend::Create(const std::string& canvas, std::s
     const int samples = SdlBackend::ChosenSamples(choice, renderer);
     Log::Info(std::string("web backend: drawn by ") + renderer + "; antialiasing: " +
               (samples > 1 ? std::to_string(samples) + "x multisampling" : std::string("off")));
+    b->samples_ = samples;
     b->renderer_ = std::make_unique<GlRenderer>(true, samples);
     if (!b->renderer_->ok()) {
         error = "the browser's WebGL 2 cannot run the game's shaders (see the log)";
@@ -222,6 +265,39 @@ void WebBackend::Pointer(PointerKind kind, long long id, bool touch, double clie
     }
 }
 
+void WebBackend::Wheel(double notchesX, double notchesY) {
+    if (scripted_) return;
+    Event e{Event::Scroll, {static_cast<float>(notchesX), static_cast<float>(notchesY)}, {}};
+    events_.push_back(e);
+}
+
+void WebBackend::ContextLost() {
+    if (lost_) return;
+    lost_ = true;
+    ++contextLosses_;
+    Log::Info("web backend: the WebGL context was lost; the game goes on undrawn until it is back");
+    TellPageContext(1);
+}
+
+void WebBackend::ContextRestored() { restored_ = true; }
+
+// Every GL object died with the old context: the renderer (its shaders, buffers, textures, fonts
+// and frame buffers) is made again from the content files, and draws the next frame whole.
+void WebBackend::RemakeRenderer() {
+    restored_ = false;
+    lost_ = false;
+    emscripten_webgl_make_context_current(context_);
+    ReenableExtensions(context_);
+    renderer_.reset();
+    while (glGetError() != GL_NO_ERROR) {
+    }
+    renderer_ = std::make_unique<GlRenderer>(true, samples_);
+    if (!renderer_->ok()) Log::Error("web backend: the renderer cannot be made again on the restored WebGL context");
+    ++contextRestores_;
+    Log::Info("web backend: the WebGL context is back; every GL object was made again");
+    TellPageContext(0);
+}
+
 void WebBackend::Key(const std::string& key, bool down) {
     if (scripted_ || key.empty()) return;
     events_.push_back({down ? Event::KeyDown : Event::KeyUp, {}, KeyName(key)});
@@ -265,6 +341,7 @@ void WebBackend::PollEvents(Scene& scene) {
                 input.PointerUp(e.point);
                 releaseFrame_ = polls_;
                 break;
+            case Event::Scroll: input.Scroll(e.point); break;
             case Event::KeyDown: input.KeyDown(e.key); break;
             case Event::KeyUp: input.KeyUp(e.key); break;
         }
@@ -275,13 +352,15 @@ void WebBackend::PollEvents(Scene& scene) {
 void WebBackend::ReadScreen(Screen& screen) {
     double cssW = 0, cssH = 0;
     emscripten_get_element_css_size(canvas_.c_str(), &cssW, &cssH);
-    const double ratio = std::max(emscripten_get_device_pixel_ratio(), 0.25);
     double origin[2] = {0, 0};
     ReadCanvasOrigin(canvas_.c_str(), origin);
     originX_ = origin[0];
     originY_ = origin[1];
     cssWidth_ = std::max(cssW, 1.0);
     cssHeight_ = std::max(cssH, 1.0);
+    double budget[2] = {0, 0};
+    ReadPixelBudget(budget);
+    const double ratio = DrawnPixelRatio(emscripten_get_device_pixel_ratio(), cssWidth_, cssHeight_, budget[0], budget[1]);
     const int w = std::max(1, static_cast<int>(std::lround(cssWidth_ * ratio)));
     const int h = std::max(1, static_cast<int>(std::lround(cssHeight_ * ratio)));
     if (w != width_ || h != height_) {
@@ -299,16 +378,26 @@ void WebBackend::ReadScreen(Screen& screen) {
 }
 
 void WebBackend::Present(Scene& scene) {
+    if (restored_) RemakeRenderer();
+    if (lost_ || emscripten_is_webgl_context_lost(context_)) return;
     emscripten_webgl_make_context_current(context_);
     Camera* camera = Camera::main(scene);
     if (!camera) LogUnsupportedOnce("drawing without a main camera");
     renderer_->Draw(scene, camera, width_, height_);
 }
 
+double DrawnPixelRatio(double deviceRatio, double cssWidth, double cssHeight, double maxRatio, double maxPixels) {
+    double ratio = std::max(deviceRatio, 0.25);
+    if (maxRatio > 0) ratio = std::min(ratio, maxRatio);
+    const double area = std::max(cssWidth, 1.0) * std::max(cssHeight, 1.0);
+    if (maxPixels > 0 && area * ratio * ratio > maxPixels) ratio = std::max(std::sqrt(maxPixels / area), 0.25);
+    return ratio;
+}
+
 double WebBackend::Now() { return emscripten_get_now() / 1000.0; }
 
 void WebBackend::WaitUntil(double) { LogUnsupportedOnce("waiting (the browser paces the frames)"); }
 
-bool WebBackend::Screenshot(const std::string& path) { return renderer_->Screenshot(path); }
+bool WebBackend::Screenshot(const std::string& path) { return !lost_ && renderer_->Screenshot(path); }
 
 }  // namespace mw

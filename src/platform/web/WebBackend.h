@@ -1,6 +1,7 @@
 // The browser backend: the page's canvas with a WebGL 2 context (OpenGL ES 3.0, drawn by the same GL
 // renderer as the window backend), sized to the canvas's place on the page times the device pixel
-// ratio; touch and mouse as the one pointer; keys; the page's safe area; the tab hidden and shown as
+// ratio (within the page's pixel budget); touch and mouse as the one pointer; the wheel; keys; a lost
+// context given back; the page's safe area; the tab hidden and shown as
 // the application's pause, the window's focus as its focus. The browser runs the frames (its
 // animation frames), so Now() is the page's clock and WaitUntil() never blocks.
 #pragma once
@@ -18,6 +19,10 @@
 namespace mw {
 
 class GlRenderer;
+
+// The device pixel ratio the canvas is drawn at: the device's, at most `maxRatio`, and lower still
+// where the canvas would have more than `maxPixels` (0: no such limit). Never under 0.25.
+double DrawnPixelRatio(double deviceRatio, double cssWidth, double cssHeight, double maxRatio, double maxPixels);
 
 class WebBackend final : public Backend {
 public:
@@ -50,6 +55,13 @@ public:
     enum class PointerKind { Down, Move, Up, Cancel };
     void Pointer(PointerKind kind, long long id, bool touch, double clientX, double clientY);
     void Key(const std::string& key, bool down);
+    void Wheel(double notchesX, double notchesY);
+    // The WebGL context lost (nothing is drawn, the game goes on) and given back (the renderer is
+    // made again before the next frame is drawn).
+    void ContextLost();
+    void ContextRestored();
+    int contextLosses() const { return contextLosses_; }
+    int contextRestores() const { return contextRestores_; }
     void Hidden(bool hidden);
     void Focus(bool focused);
 
@@ -66,9 +78,10 @@ public:
 private:
     WebBackend() = default;
     glm::vec2 CssToInput(double clientX, double clientY) const;
+    void RemakeRenderer();
 
     struct Event {
-        enum Type { PointerDown, PointerMove, PointerUp, KeyDown, KeyUp } type;
+        enum Type { PointerDown, PointerMove, PointerUp, Scroll, KeyDown, KeyUp } type;
         glm::vec2 point{0};
         std::string key;
     };
@@ -81,6 +94,9 @@ private:
     Scene* scene_ = nullptr;  // the scene of the last PollEvents, for pause and focus between frames
     bool scripted_ = false;
     bool paused_ = false;
+    int samples_ = 1;
+    bool lost_ = false, restored_ = false;
+    int contextLosses_ = 0, contextRestores_ = 0;
     // The pointer: the first finger down until it lifts, or the mouse while a button is held.
     long long finger_ = -1;
     bool mouseHeld_ = false;

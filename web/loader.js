@@ -1,0 +1,170 @@
+// The page's loader: checks that the game can run here, registers the service worker (the game
+// offline), downloads the program and its data with a bar that counts both, starts the program, and
+// after its first frame fetches the files it needs later (the puzzle pictures). Where the game
+// cannot run, the page says why in words, and what to try.
+/* global MARLOWIN_BUILD, FS */
+var Module;
+(function () {
+  'use strict';
+  var build = window.MARLOWIN_BUILD || { version: 'unknown', sizes: {}, later: [] };
+  var page = (window.marlowinPage = {});
+
+  // --- words on the page ------------------------------------------------------------------------
+  page.showMessage = function (paragraphs) {
+    var box = document.getElementById('message-text');
+    box.textContent = '';
+    paragraphs.forEach(function (text) {
+      var p = document.createElement('p');
+      p.textContent = text;
+      box.appendChild(p);
+    });
+    var loading = document.getElementById('loading');
+    if (loading) loading.remove();
+    document.getElementById('message').style.display = 'flex';
+    page.message = paragraphs.join(' ');
+  };
+  var noticeTimer = null;
+  page.showNotice = function (text, seconds) {
+    var notice = document.getElementById('notice');
+    notice.textContent = text;
+    notice.hidden = false;
+    notice.style.opacity = '1';
+    page.notice = text;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function () {
+      notice.style.opacity = '0';
+      noticeTimer = setTimeout(function () { notice.hidden = true; }, 1000);
+    }, (seconds || 12) * 1000);
+  };
+  function setProgress(fraction, text) {
+    var bar = document.querySelector('#bar div');
+    var percent = document.getElementById('percent');
+    if (bar) bar.style.width = (100 * Math.min(1, fraction)).toFixed(1) + '%';
+    if (percent) percent.textContent = text || Math.floor(100 * Math.min(1, fraction)) + ' %';
+  }
+  function failed(what, error) {
+    page.showMessage([what + ' (' + (error && error.message ? error.message : String(error)) + ').',
+      'Check the connection and reload the page. Once the game has run here, it also starts without a network.']);
+  }
+
+  // --- the game offline -----------------------------------------------------------------------
+  if ('serviceWorker' in navigator && window.isSecureContext) {
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.log('marlowin: the game is not kept for offline use here (' + e.message + ')');
+    });
+  }
+
+  // --- can it run here? -------------------------------------------------------------------------
+  var gl = null;
+  try {
+    gl = document.createElement('canvas').getContext('webgl2');
+  } catch (e) {
+    gl = null;
+  }
+  if (!gl) {
+    page.showMessage([
+      'This browser cannot draw the game: it needs WebGL 2, which is switched off or missing here.',
+      'Try turning on hardware acceleration (graphics acceleration) in the browser\'s settings, updating the browser, or another browser.',
+    ]);
+    return;
+  }
+  var loseProbe = gl.getExtension('WEBGL_lose_context');
+  if (loseProbe) loseProbe.loseContext();
+  gl = null;
+
+  // --- the program ------------------------------------------------------------------------------
+  Module = {
+    canvas: document.getElementById('canvas'),
+    // The game's log lines go to the console at their own level.
+    print: function (text) { console.log(text); },
+    printErr: function (text) {
+      if (/\[(error|critical)\]/.test(text)) console.error(text);
+      else if (/\[warn(ing)?\]/.test(text)) console.warn(text);
+      else console.log(text);
+    },
+    setStatus: function () {},
+    onAbort: function (what) {
+      page.showMessage(['The game stopped with an error (' + what + ').', 'Reload the page to start it again.']);
+    },
+  };
+  Module.canvas.addEventListener('webglcontextcreationerror', function (e) {
+    page.webglError = e.statusMessage || 'unknown';
+  });
+  // Called by the program when it cannot start (web/pre.js).
+  page.programFailed = function (why) {
+    page.showMessage(/WebGL/.test(why)
+      ? ['This browser cannot draw the game: ' + why + '.',
+         'Try turning on hardware acceleration in the browser\'s settings, updating the browser, or another browser.']
+      : ['The game cannot start: ' + why + '.', 'Reload the page to try again.']);
+  };
+
+  var total = 0, got = {};
+  ['marlowin.wasm', 'marlowin.data'].forEach(function (f) { total += build.sizes[f] || 0; });
+  function counted(name, bytes) {
+    got[name] = bytes;
+    var sum = 0;
+    for (var k in got) sum += got[k];
+    setProgress(total > 0 ? sum / total : 0);
+  }
+  // The file's bytes, counted as they arrive (the counts are of the file itself, whatever encoding
+  // the server sent it in).
+  function download(name) {
+    return fetch(name).then(function (response) {
+      if (!response.ok) throw new Error(name + ': ' + response.status + ' ' + response.statusText);
+      if (!response.body || !response.body.getReader) {
+        return response.arrayBuffer().then(function (b) { counted(name, b.byteLength); return b; });
+      }
+      var reader = response.body.getReader(), chunks = [], n = 0;
+      return (function pump() {
+        return reader.read().then(function (step) {
+          if (step.done) {
+            var all = new Uint8Array(n), at = 0;
+            chunks.forEach(function (c) { all.set(c, at); at += c.length; });
+            return all.buffer;
+          }
+          chunks.push(step.value);
+          n += step.value.length;
+          counted(name, n);
+          return pump();
+        });
+      })();
+    });
+  }
+  setProgress(0);
+  Promise.all([download('marlowin.wasm'), download('marlowin.data')]).then(function (files) {
+    Module.wasmBinary = files[0];
+    var data = files[1];
+    Module.getPreloadedPackage = function () {
+      var d = data;
+      data = null;
+      return d;
+    };
+    setProgress(1, 'Starting…');
+    var script = document.createElement('script');
+    script.src = 'marlowin.js';
+    script.onerror = function () { failed('The game could not be downloaded', 'marlowin.js'); };
+    document.body.appendChild(script);
+  }).catch(function (e) { failed('The game could not be downloaded', e); });
+
+  // --- after the first frame: the files the game needs later ------------------------------------
+  Module.laterFiles = { wanted: build.later.length, done: 0, failed: 0 };
+  page.fetchLater = function () {
+    var left = build.later.slice();
+    (function next() {
+      var name = left.shift();
+      if (!name) return;
+      fetch(name).then(function (r) {
+        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
+        return r.arrayBuffer();
+      }).then(function (bytes) {
+        var target = '/content/' + name.replace(/^later\//, '');
+        FS.mkdirTree(target.slice(0, target.lastIndexOf('/')));
+        FS.writeFile(target, new Uint8Array(bytes));
+        Module.laterFiles.done++;
+      }).catch(function (e) {
+        Module.laterFiles.failed++;
+        console.log('marlowin: ' + name + ' could not be fetched (' + e.message + '); it is missing until the next visit');
+      }).then(next);
+    })();
+  };
+})();
