@@ -8,6 +8,10 @@ var Module;
   'use strict';
   var build = window.MARLOWIN_BUILD || { version: 'unknown', sizes: {}, later: [] };
   var page = (window.marlowinPage = {});
+  // The canvas is drawn at the device pixel ratio up to 2, and at most 1.5 million pixels: a
+  // phone's screen at 3 would cost more than twice the pixels for little the eye can see (the
+  // interface's text is drawn from distance fields, sharp at any scale).
+  var pixelBudget = { maxRatio: 2, maxPixels: 1500000 };
 
   // --- words on the page ------------------------------------------------------------------------
   page.showMessage = function (paragraphs) {
@@ -83,6 +87,7 @@ var Module;
       else console.log(text);
     },
     setStatus: function () {},
+    pixelBudget: pixelBudget,
     onAbort: function (what) {
       page.showMessage(['The game stopped with an error (' + what + ').', 'Reload the page to start it again.']);
     },

@@ -1,6 +1,7 @@
 // The `marlowin levelgen` command.
 #include "app/LevelgenCommand.h"
 
+#include "app/ContentFolder.h"
 #include "board/ShapeGrid.h"
 #include "levelgen/ChallengeStages.h"
 #include "levelgen/LevelCheck.h"
@@ -349,7 +350,7 @@ Output StagesOutput(const Arguments& a, const fs::path& folder, std::uint64_t& s
     o.target = folder / "Challenges" / "Stages.txt";
     if (!a.Option("--seed")) seed = 1;
     try {
-        o.text = MakeChallengeStages(a.Option("--content").value_or(MARLOWIN_DEFAULT_CONTENT), count, seed);
+        o.text = MakeChallengeStages(a.Option("--content").value_or(DefaultContentDir()), count, seed);
     } catch (const std::runtime_error& e) {
         FileFailure(e.what());
     }
@@ -377,7 +378,7 @@ Output Generate(const Arguments& a, const fs::path& folder, std::uint64_t& seed,
     }
     if (a.mode == "catalogue-shapes") {
         Output o{folder / name("shape.txt"), {}};
-        for (const auto& [number, line] : CatalogueShapes(a.Option("--content").value_or(MARLOWIN_DEFAULT_CONTENT)))
+        for (const auto& [number, line] : CatalogueShapes(a.Option("--content").value_or(DefaultContentDir())))
             o.text += FormatLevelLine(line.xSize, line.ySize, line.height, line.cells) + '\n';
         return o;
     }

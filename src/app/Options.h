@@ -1,6 +1,8 @@
 // The command line of the marlowin program (everything but the `prefs` developer command).
 #pragma once
 
+#include "app/ContentFolder.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -17,7 +19,7 @@ struct Options {
     bool help = false;
     bool headless = false;
     std::string dataDir;  // empty: the per-user default
-    std::string contentDir = MARLOWIN_DEFAULT_CONTENT;
+    std::string contentDir = DefaultContentDir();
     std::optional<std::uint64_t> seed;
     std::string script;
     std::optional<long> frames;

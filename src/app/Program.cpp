@@ -256,7 +256,8 @@ int RunProgram(const std::vector<std::string>& args, std::ostream& out, std::ost
     if (!backendOwner) backendOwner = HeadlessFor(options);
     Backend& backend = *backendOwner;
     backend.ReadScreen(scene.screen());
-    Log::Infof("{} run, screen {}x{}, data folder {}", backend.name(), options.width, options.height, dataDir.string());
+    Log::Infof("{} run, screen {}x{}, data folder {}, content {}", backend.name(), options.width, options.height,
+               dataDir.string(), options.contentDir);
 
     // The screenshot key takes its pictures through the backend (where it can take any).
     scene.System<ScreenshotSink>().capture = [&backend](const std::string& path) { return backend.Screenshot(path); };

@@ -1,6 +1,7 @@
 // The `marlowin reminders` command.
 #include "app/RemindersCommand.h"
 
+#include "app/ContentFolder.h"
 #include "platform/assets/Assets.h"
 #include "platform/prefs/DataFolder.h"
 #include "platform/services/DesktopNotifier.h"
@@ -34,7 +35,7 @@ namespace {
 struct RemindersLine {
     std::string verb;
     std::string dataDir;
-    std::string contentDir = MARLOWIN_DEFAULT_CONTENT;
+    std::string contentDir = DefaultContentDir();
 };
 
 // The verb and the folders; the exit code when the line is wrong.

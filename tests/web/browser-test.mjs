@@ -36,18 +36,24 @@ function check(ok, what, detail = '') {
 }
 
 // --- the page served as ./play --web serves it (scripts/serve-web), on the loopback address -----
-const serverProcess = spawn(process.execPath, [path.join(repoDir, 'scripts/serve-web'), siteDir, '--port', '0'],
-  { stdio: ['ignore', 'pipe', 'inherit'] });
-const url = await new Promise((resolve, reject) => {
-  let said = '';
-  serverProcess.stdout.on('data', (c) => {
-    said += c;
-    const m = /at (http:\/\/\S+)/.exec(said);
-    if (m) resolve(m[1]);
+function startServer() {
+  const child = spawn(process.execPath, [path.join(repoDir, 'scripts/serve-web'), siteDir, '--port', '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const exited = new Promise((r) => child.once('exit', r));
+  return new Promise((resolve, reject) => {
+    let said = '';
+    child.stdout.on('data', (c) => {
+      said += c;
+      const m = /at (http:\/\/\S+)/.exec(said);
+      if (m) resolve({ url: m[1], close: async () => { child.kill(); await exited; } });
+    });
+    child.on('exit', (code) => reject(new Error(`scripts/serve-web ended (${code}): ${said}`)));
   });
-  serverProcess.on('exit', (code) => reject(new Error(`scripts/serve-web ended (${code}): ${said}`)));
-});
-const server = { close: () => serverProcess.kill() };
+}
+const servers = [];
+let server = await startServer();
+servers.push(server);
+const url = server.url;
 
 // --- chromium over --remote-debugging-pipe ----------------------------------------------------
 const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'marlowin-chromium-'));
@@ -115,7 +121,7 @@ async function finish(code) {
       await Promise.race([exited, sleep(5000)]);
     }
   }
-  server.close();
+  for (const s of servers) await s.close();
   try {
     fs.rmSync(profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
   } catch (e) {
@@ -149,8 +155,9 @@ listeners.push((m) => {
 });
 await page('Page.enable');
 await page('Runtime.enable');
-// A phone held upright: 390 x 844 CSS pixels at a device pixel ratio of 2, with touch.
-await page('Emulation.setDeviceMetricsOverride', { width: 390, height: 844, deviceScaleFactor: 2, mobile: true });
+// A phone held upright: 390 x 844 CSS pixels at a device pixel ratio of 3, with touch.
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
+await page('Emulation.setDeviceMetricsOverride', phone);
 await page('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
 
 async function evaluate(expression, timeoutMs = 60000) {
@@ -176,6 +183,41 @@ async function waitFor(what, expression, timeoutMs) {
   throw new Error(`timed out after ${timeoutMs} ms waiting for ${what} (page: ${state})`);
 }
 const dump = () => evaluate('Module.marlowin.dump()');
+// Runs `body` on the page in a new tab with these metrics and a script run before the page's own;
+// `afterBlank`: the tab has a page before the game in its history. Closes the tab after.
+async function inTab(pageUrl, metrics, script, body, afterBlank = false) {
+  const tab = await send('Target.createTarget', { url: 'about:blank' });
+  const { sessionId: id } = await send('Target.attachToTarget', { targetId: tab.targetId, flatten: true });
+  const call = (method, params) => send(method, params, id);
+  const evaluateIn = async (expression) => {
+    const r = await send('Runtime.evaluate', { expression, returnByValue: true, awaitPromise: true }, id);
+    if (r.exceptionDetails) throw new Error(`${expression}: ${r.exceptionDetails.exception?.description ?? r.exceptionDetails.text}`);
+    return r.result.value;
+  };
+  const waitIn = async (what, expression, timeoutMs) => {
+    const until = Date.now() + timeoutMs;
+    while (Date.now() < until) {
+      try {
+        const v = await evaluateIn(expression);
+        if (v !== null && v !== undefined && v !== false) return v;
+      } catch {}
+      await sleep(100);
+    }
+    throw new Error(`timed out after ${timeoutMs} ms waiting for ${what} in a tab of its own`);
+  };
+  try {
+    await call('Page.enable');
+    await call('Runtime.enable');
+    await call('Emulation.setDeviceMetricsOverride', metrics);
+    await call('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+    if (script) await call('Page.addScriptToEvaluateOnNewDocument', { source: script });
+    if (afterBlank) await call('Page.navigate', { url: 'data:text/html,<p>before</p>' });
+    await call('Page.navigate', { url: pageUrl });
+    return await body({ call, evaluate: evaluateIn, waitFor: waitIn });
+  } finally {
+    await send('Target.closeTarget', { targetId: tab.targetId });
+  }
+}
 async function screenshot(name) {
   const { data } = await page('Page.captureScreenshot', { format: 'png' });
   const file = path.join(outDir, name);
@@ -274,9 +316,12 @@ try {
   const begun = Date.now();
   figures.firstFrameMs = await load(false);
   check(true, 'the page drew its first frame', `${figures.firstFrameMs.toFixed(0)} ms after the page began loading`);
-  const canvas = await evaluate('({w: Module.canvas.width, h: Module.canvas.height, cw: Module.canvas.clientWidth, ch: Module.canvas.clientHeight, dpr: devicePixelRatio})');
-  check(canvas.w === Math.round(canvas.cw * canvas.dpr) && canvas.h === Math.round(canvas.ch * canvas.dpr) && canvas.ch === 844,
-    'the canvas fills the page at the device pixel ratio', JSON.stringify(canvas));
+  // Drawn at the device pixel ratio within the page's budget: at most its ratio and its pixels.
+  const canvas = await evaluate('({w: Module.canvas.width, h: Module.canvas.height, cw: Module.canvas.clientWidth, ch: Module.canvas.clientHeight, dpr: devicePixelRatio, budget: Module.pixelBudget})');
+  const ratio = Math.min(canvas.dpr, canvas.budget.maxRatio, Math.sqrt(canvas.budget.maxPixels / (canvas.cw * canvas.ch)));
+  check(canvas.ch === 844 && canvas.w === Math.round(canvas.cw * ratio) && canvas.h === Math.round(canvas.ch * ratio) &&
+    ratio < canvas.dpr && canvas.w * canvas.h <= canvas.budget.maxPixels * 1.01,
+    'the canvas fills the page within the page\'s pixel budget', JSON.stringify(canvas));
 
   const board = await tappableCubes(120000);
   console.log(`screenshot: ${await screenshot('first-frame.png')}`);
@@ -411,17 +456,119 @@ try {
   if (largest) {
     const error = await evaluate(`Module.marlowin.command('level ${largest.level}')`);
     check(error === '', `the largest level (${largest.level}, ${largest.cubes} cubes) loads`, error);
-    await frames(3);
+    await tappableCubes(120000);
+    // Turning: a finger on the board swept to and fro for three seconds of the page's time.
+    await page('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: 120, y: 560, id: 1 }] });
     const a = (await dump()).web;
     const t0 = Date.now();
-    await frames(5);
+    for (let i = 0; Date.now() - t0 < 3000; ++i) {
+      await page('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: 195 + 90 * Math.sin(i / 6), y: 560, id: 1 }] });
+      await sleep(16);
+    }
     const b = (await dump()).web;
+    const seconds = (Date.now() - t0) / 1000;
+    await page('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
     const ran = b.frames - a.frames;
     figures.largestLevel = largest;
+    figures.largestCanvas = await evaluate('[Module.canvas.width, Module.canvas.height]');
     figures.largestStepMeanMs = ran > 0 ? (b.stepMsMean * b.frames - a.stepMsMean * a.frames) / ran : null;
-    figures.largestFramesPerSecond = (ran * 1000) / (Date.now() - t0);
-    check(ran > 0, 'the largest level runs frames', `${ran} frames in ${Date.now() - t0} ms`);
+    figures.largestTurningFramesPerSecond = ran / seconds;
+    check(ran > 0, 'the largest level runs frames while it turns', `${ran} frames in ${seconds.toFixed(1)} s`);
     await screenshot('largest-level.png');
+  }
+
+  // The WebGL context lost and given back: the game goes on while it is away, then every GL object
+  // is made again, the frames are drawn again (a screenshot of them is no blank page), and a touch
+  // still takes a cube.
+  {
+    await evaluate(`Module.marlowin.command('level ${timedLevel}')`);
+    const before = (await tappableCubes(120000)).dump;
+    await evaluate("window.__lose = Module.canvas.getContext('webgl2').getExtension('WEBGL_lose_context'); window.__lose.loseContext(), 1");
+    await waitFor('the context lost', 'Module.marlowin.dump().web.contextLosses === 1', 20000);
+    const lostAt = (await dump()).web.frames;
+    await frames(3);
+    const duringLoss = await dump();
+    await evaluate('window.__lose.restoreContext(), 1');
+    await waitFor('the context back', 'Module.marlowin.dump().web.contextRestores === 1', 20000);
+    await frames(3);
+    const shot = fs.statSync(await screenshot('after-context-restored.png')).size;
+    const cubes = await tappableCubes(60000);
+    await touch(cubes.cubes[0].point);
+    const after = await dump();
+    check(duringLoss.web.frames > lostAt && after.tray.length === before.tray.length + 1 && shot > 20000,
+      'a lost WebGL context is given back: the game goes on, draws again, and a touch takes a cube',
+      JSON.stringify({ framesWhileLost: duringLoss.web.frames - lostAt, tray: [before.tray.length, after.tray.length], screenshotBytes: shot }));
+  }
+
+  // Installable: the browser finds nothing missing (manifest, icons, service worker).
+  await waitFor('the service worker', 'navigator.serviceWorker.ready.then((r) => !!r.active)', 60000);
+  const installability = await page('Page.getInstallabilityErrors');
+  check(installability.installabilityErrors.length === 0, 'the page is installable', JSON.stringify(installability.installabilityErrors));
+  const manifest = await page('Page.getAppManifest');
+  check(manifest.errors.length === 0 && /"display": "standalone"/.test(manifest.data) && /maskable/.test(manifest.data),
+    'the manifest has no errors', JSON.stringify(manifest.errors));
+
+  // Offline: the server stopped, a reload starts the game from the service worker's copy, with
+  // the progress of before.
+  await server.close();
+  await page('Page.reload', {});
+  await waitFor('the first frame offline', 'typeof Module !== "undefined" && Module.firstFrameMs', 120000);
+  await frames(2);
+  const offline = await dump();
+  check(offline.prefs.Tutorial?.value === 1 && offline.web.frames > 2, 'with the server gone, a reload starts the game from its offline copy',
+    JSON.stringify({ frames: offline.web.frames, holds: offline.level?.holds, tutorial: offline.prefs.Tutorial }));
+
+  // Pages that cannot have everything, each in a tab of its own on a server of its own (a fresh
+  // origin: no saved data, no service worker), with a script run before the page's own.
+  server = await startServer();
+  servers.push(server);
+  const cases = [
+    { name: 'without IndexedDB the game starts, without saving, and says so',
+      script: "Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });", started: true, notice: /Progress is not kept/ },
+    { name: 'where IndexedDB refuses, the game starts, without saving, and says so',
+      script: "IDBFactory.prototype.open = function () { throw new DOMException('refused by the test', 'SecurityError'); };", started: true, notice: /Progress is not kept/ },
+    { name: 'without WebGL 2 the page says so, and what to try',
+      script: "const real = HTMLCanvasElement.prototype.getContext; HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };",
+      started: false, message: /WebGL 2.*Try/ },
+  ];
+  for (const c of cases) {
+    const result = await inTab(server.url, phone, c.script, async (tab) => {
+      if (!c.started) {
+        await tab.waitFor('the page\'s message', 'window.marlowinPage && window.marlowinPage.message', 30000);
+        return tab.evaluate("({ message: marlowinPage.message, shown: getComputedStyle(document.getElementById('message')).display, started: typeof Module !== 'undefined' && !!Module.firstFrameMs })");
+      }
+      await tab.waitFor('the first frame', 'typeof Module !== "undefined" && Module.firstFrameMs', 120000);
+      await tab.waitFor('play', 'Module.marlowin.dump().level?.started', 120000);
+      return tab.evaluate("({ notice: marlowinPage.notice, shown: !document.getElementById('notice').hidden, off: Module.dataSaves.off, started: true, tutorial: Module.marlowin.dump().tutorial })");
+    });
+    const ok = result.started === c.started && (c.notice ? c.notice.test(result.notice) && result.shown && !!result.off
+      : c.message.test(result.message) && result.shown === 'flex');
+    check(ok, c.name, JSON.stringify(result));
+  }
+
+  // A phone held sideways: the page asks for it upright, and a swipe that starts on a band beside
+  // the game stays on the page (no swipe back, no scrolling).
+  {
+    const sideways = { width: 844, height: 390, deviceScaleFactor: 3, mobile: true };
+    const result = await inTab(server.url, sideways, '', async (tab) => {
+      await tab.waitFor('the first frame', 'typeof Module !== "undefined" && Module.firstFrameMs', 120000);
+      const start = await tab.evaluate('({ href: location.href, history: history.length })');
+      for (const [from, to] of [[20, 420], [824, 420]]) {
+        await tab.call('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x: from, y: 200, id: 1 }] });
+        for (let i = 1; i <= 8; ++i) {
+          await tab.call('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: [{ x: from + ((to - from) * i) / 8, y: 200, id: 1 }] });
+          await sleep(16);
+        }
+        await tab.call('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+      }
+      await sleep(500);
+      return tab.evaluate(`({ start: ${JSON.stringify(start)}, href: location.href, scroll: [scrollX, scrollY, visualViewport.offsetLeft, visualViewport.scale],
+        band: getComputedStyle(document.elementFromPoint(20, 200)).touchAction, turn: getComputedStyle(document.getElementById('turn')).display,
+        turnText: document.getElementById('turn').textContent.trim() })`);
+    }, true);
+    check(result.href === result.start.href && result.scroll.join() === '0,0,0,1' && result.band === 'none',
+      'a sideways swipe from a band beside the game stays on the page', JSON.stringify(result));
+    check(result.turn === 'flex' && /Turn your phone upright/.test(result.turnText), 'a phone held sideways is asked to turn upright', JSON.stringify(result));
   }
 
   // Sizes as a server sends them, gzip-compressed.
