@@ -13,6 +13,7 @@
 //   node tests/web/browser-test.mjs SITE_DIR OUT_DIR [CONTENT_DIR]
 import { spawn } from 'node:child_process';
 import fs from 'node:fs';
+import http from 'node:http';
 import os from 'node:os';
 import path from 'node:path';
 import zlib from 'node:zlib';
@@ -571,10 +572,39 @@ try {
     check(result.turn === 'flex' && /Turn your phone upright/.test(result.turnText), 'a phone held sideways is asked to turn upright', JSON.stringify(result));
   }
 
-  // Sizes as a server sends them, gzip-compressed.
+  // The server sends each file of the first load in the encoding the browser asks for, as the
+  // file's own bytes once decoded, and nothing outside the site. The first load's size as sent.
+  const get = (name, encoding) => new Promise((resolve, reject) => {
+    http.get(server.url + name, { headers: { 'Accept-Encoding': encoding } }, (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('end', () => resolve({ status: res.statusCode, coding: res.headers['content-encoding'] ?? 'identity', body: Buffer.concat(chunks) }));
+    }).on('error', reject);
+  });
+  const decode = { br: zlib.brotliDecompressSync, gzip: zlib.gunzipSync, identity: (b) => b };
+  const firstLoad = ['index.html', 'build.js', 'loader.js', 'manifest.webmanifest', 'favicon.ico', 'icons/icon-192.png',
+    'marlowin.js', 'marlowin.wasm', 'marlowin.data'];
+  const wrong = [];
+  figures.firstLoad = { raw: 0, gzip: 0, br: 0 };
+  for (const f of firstLoad) {
+    const bytes = fs.readFileSync(path.join(siteDir, f));
+    figures.firstLoad.raw += bytes.length;
+    for (const [asked, coding] of [['br, gzip', 'br'], ['gzip', 'gzip'], ['', 'identity']]) {
+      const r = await get(f, asked);
+      const expected = f.endsWith('.png') ? 'identity' : coding;
+      if (r.status !== 200 || r.coding !== expected || !decode[r.coding](r.body).equals(bytes)) wrong.push(`${f} (${asked || 'none'}): ${r.status} ${r.coding}`);
+      if (asked === 'br, gzip') figures.firstLoad.br += r.body.length;
+      if (asked === 'gzip') figures.firstLoad.gzip += r.body.length;
+    }
+  }
+  for (const f of ['..%2f..%2fetc%2fpasswd', '%2e%2e/%2e%2e/etc/passwd', 'marlowin.wasm.br']) {
+    const r = await get(f, 'br');
+    if (r.status !== 404) wrong.push(`${f}: ${r.status}`);
+  }
+  check(wrong.length === 0, 'the server sends the precompressed files with their encoding, and nothing outside the site', wrong.join('; '));
   for (const f of ['marlowin.wasm', 'marlowin.data', 'marlowin.js', 'index.html']) {
     const bytes = fs.readFileSync(path.join(siteDir, f));
-    figures[f] = { bytes: bytes.length, gzip: zlib.gzipSync(bytes, { level: 9 }).length };
+    figures[f] = { bytes: bytes.length, gzip: fs.statSync(path.join(siteDir, f + '.gz')).size, br: fs.statSync(path.join(siteDir, f + '.br')).size };
   }
   figures.testSeconds = (Date.now() - begun) / 1000;
 } catch (e) {
