@@ -1,6 +1,6 @@
-// The page's loader: checks that the game can run here, registers the service worker (the game
-// offline), downloads the program and its data with a bar that counts both, starts the program, and
-// after its first frame fetches the files it needs later (the puzzle pictures). Where the game
+// The page's loader: checks that the game can run here, downloads the program and its data with a
+// bar that counts both, starts the program, and after its first frame registers the service worker
+// (the game offline) and fetches the files the game needs later (the puzzle pictures). Where the game
 // cannot run, the page says why in words, and what to try.
 /* global MARLOWIN_BUILD, FS */
 var Module;
@@ -49,13 +49,6 @@ var Module;
   function failed(what, error) {
     page.showMessage([what + ' (' + (error && error.message ? error.message : String(error)) + ').',
       'Check the connection and reload the page. Once the game has run here, it also starts without a network.']);
-  }
-
-  // --- the game offline -----------------------------------------------------------------------
-  if ('serviceWorker' in navigator && window.isSecureContext) {
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
-      console.log('marlowin: the game is not kept for offline use here (' + e.message + ')');
-    });
   }
 
   // --- can it run here? -------------------------------------------------------------------------
@@ -151,9 +144,16 @@ var Module;
     document.body.appendChild(script);
   }).catch(function (e) { failed('The game could not be downloaded', e); });
 
-  // --- after the first frame: the files the game needs later ------------------------------------
+  // --- after the first frame: the game kept for offline use, the files it needs later ---------------
+  function keepOffline() {
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    navigator.serviceWorker.register('sw.js').catch(function (e) {
+      console.log('marlowin: the game is not kept for offline use here (' + e.message + ')');
+    });
+  }
   Module.laterFiles = { wanted: build.later.length, done: 0, failed: 0 };
   page.fetchLater = function () {
+    keepOffline();
     var left = build.later.slice();
     (function next() {
       var name = left.shift();

@@ -6,15 +6,16 @@
 'use strict';
 const BUILD = '@BUILD_VERSION@';
 const CACHE = 'marlowin-' + BUILD;
-// What the first visit downloads: the game and its page (the puzzle pictures are added to the cache
-// when the page fetches them after its first frame).
+// The game and its page, and the files the page fetches after its first frame. The worker is
+// registered after the game's first frame, so that this does not compete with the first load; the
+// page has just downloaded most of these, and the server answers "not modified" for them.
 const FILES = [@BUILD_FILES@];
 
 self.addEventListener('install', (event) => {
   event.waitUntil((async () => {
     const cache = await caches.open(CACHE);
-    // No HTTP cache in between: these must be this build's files.
-    await cache.addAll(FILES.map((f) => new Request(f, { cache: 'reload' })));
+    // Checked with the server, never taken from the HTTP cache unasked: these must be this build's.
+    await cache.addAll(FILES.map((f) => new Request(f, { cache: 'no-cache' })));
     await self.skipWaiting();
   })());
 });

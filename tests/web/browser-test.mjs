@@ -516,8 +516,10 @@ try {
   await waitFor('the first frame offline', 'typeof Module !== "undefined" && Module.firstFrameMs', 120000);
   await frames(2);
   const offline = await dump();
-  check(offline.prefs.Tutorial?.value === 1 && offline.web.frames > 2, 'with the server gone, a reload starts the game from its offline copy',
-    JSON.stringify({ frames: offline.web.frames, holds: offline.level?.holds, tutorial: offline.prefs.Tutorial }));
+  const later = await waitFor('the later files', 'Module.laterFiles.done + Module.laterFiles.failed === Module.laterFiles.wanted && Module.laterFiles', 60000);
+  check(offline.prefs.Tutorial?.value === 1 && offline.web.frames > 2 && later.wanted > 0 && later.done === later.wanted,
+    'with the server gone, a reload starts the game from its offline copy, the puzzle pictures too',
+    JSON.stringify({ frames: offline.web.frames, holds: offline.level?.holds, tutorial: offline.prefs.Tutorial, later }));
 
   // Pages that cannot have everything, each in a tab of its own on a server of its own (a fresh
   // origin: no saved data, no service worker), with a script run before the page's own.
