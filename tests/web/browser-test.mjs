@@ -149,9 +149,14 @@ const { targetId } = await send('Target.createTarget', { url: 'about:blank' });
 const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: true });
 const page = (method, params) => send(method, params, sessionId);
 const consoleLines = [];
+const consoleLevels = [];  // each line with the console's level it was logged at
 listeners.push((m) => {
   if (m.sessionId !== sessionId) return;
-  if (m.method === 'Runtime.consoleAPICalled') consoleLines.push(m.params.args.map((a) => a.value ?? a.description).join(' '));
+  if (m.method === 'Runtime.consoleAPICalled') {
+    const text = m.params.args.map((a) => a.value ?? a.description).join(' ');
+    consoleLines.push(text);
+    consoleLevels.push({ type: m.params.type, text });
+  }
   if (m.method === 'Runtime.exceptionThrown') consoleLines.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text));
 });
 await page('Page.enable');
@@ -324,6 +329,8 @@ try {
     ratio < canvas.dpr && canvas.w * canvas.h <= canvas.budget.maxPixels * 1.01,
     'the canvas fills the page within the page\'s pixel budget', JSON.stringify(canvas));
 
+  // Vibrations are watched (navigator.vibrate replaced by a recorder) from here on.
+  await evaluate('window.__vibrations = []; navigator.vibrate = (ms) => { window.__vibrations.push(ms); return true; }; 1');
   const board = await tappableCubes(120000);
   console.log(`screenshot: ${await screenshot('first-frame.png')}`);
   check(board.dump.tray.length === 0, 'a new game starts with an empty tray', JSON.stringify(board.dump.tray));
@@ -344,6 +351,8 @@ try {
   check(first !== null, 'a quick touch over two long frames takes the tutorial\'s first cube', first ? `cell ${first.cell}` : 'no touch took a cube');
   first = first ?? { cell: -1 };
   check(tray.length === 1 && tray[0].id === first.cell, `a touch on cell ${first.cell} puts that cube in the tray`, JSON.stringify(tray));
+  const vibrations = await evaluate('window.__vibrations');
+  check(vibrations.length >= 1 && vibrations.every((ms) => ms > 0), 'taking a cube vibrates through navigator.vibrate', JSON.stringify(vibrations));
 
   // The rest of the tutorial: its other cubes (touches in one frame), then a finger held on the
   // board and dragged. Its end is stored.
@@ -613,6 +622,9 @@ try {
   check(false, 'the browser test ran to its end', e.message);
 }
 // The game's own error lines, uncaught exceptions and aborts (its info lines may mention errors it handled).
+const misleveled = consoleLevels.filter((l) => (/\[info\]/.test(l.text) && l.type !== 'log') || (/\[warning\]/.test(l.text) && l.type !== 'warning'));
+check(consoleLevels.some((l) => /\[info\]/.test(l.text)) && misleveled.length === 0, 'the game\'s log lines reach the console at their own level',
+  misleveled.slice(0, 3).map((l) => `${l.type}: ${l.text}`).join(' | '));
 const errors = consoleLines.filter((l) => /^exception:|Aborted|\[(error|critical)\]/.test(l));
 check(errors.length === 0, 'the page logged no error', errors.slice(0, 5).join(' | '));
 fs.writeFileSync(path.join(outDir, 'console.log'), consoleLines.join('\n') + '\n');
