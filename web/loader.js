@@ -147,7 +147,10 @@ var Module;
   // --- after the first frame: the game kept for offline use, the files it needs later ---------------
   function keepOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
-    navigator.serviceWorker.register('sw.js').catch(function (e) {
+    // A visit looks for a new build at once (registering again alone does not).
+    navigator.serviceWorker.register('sw.js').then(function (registration) {
+      return registration.update();
+    }).catch(function (e) {
       console.log('marlowin: the game is not kept for offline use here (' + e.message + ')');
     });
   }

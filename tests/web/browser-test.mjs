@@ -37,8 +37,8 @@ function check(ok, what, detail = '') {
 }
 
 // --- the page served as ./play --web serves it (scripts/serve-web), on the loopback address -----
-function startServer() {
-  const child = spawn(process.execPath, [path.join(repoDir, 'scripts/serve-web'), siteDir, '--port', '0'],
+function startServer(dir = siteDir, port = 0) {
+  const child = spawn(process.execPath, [path.join(repoDir, 'scripts/serve-web'), dir, '--port', String(port)],
     { stdio: ['ignore', 'pipe', 'inherit'] });
   const exited = new Promise((r) => child.once('exit', r));
   return new Promise((resolve, reject) => {
@@ -556,6 +556,44 @@ try {
     const ok = result.started === c.started && (c.notice ? c.notice.test(result.notice) && result.shown && !!result.off
       : c.message.test(result.message) && result.shown === 'flex');
     check(ok, c.name, JSON.stringify(result));
+  }
+
+  // A new build: a visit runs the build it has kept and fetches the new one behind it (the old
+  // cache is dropped once the new one is complete), and the next visit runs the new build. The new
+  // build is this one under another name, served on the same address from a copy of the site.
+  {
+    const updateServer = await startServer();
+    const port = new URL(updateServer.url).port;
+    const newSite = fs.mkdtempSync(path.join(os.tmpdir(), 'marlowin-site-'));
+    fs.cpSync(siteDir, newSite, { recursive: true });
+    const oldVersion = /version: '([0-9a-f]+)'/.exec(fs.readFileSync(path.join(siteDir, 'build.js'), 'utf8'))[1];
+    const newVersion = oldVersion.split('').reverse().join('');
+    for (const f of ['build.js', 'sw.js']) {
+      fs.writeFileSync(path.join(newSite, f), fs.readFileSync(path.join(siteDir, f), 'utf8').replaceAll(oldVersion, newVersion));
+      for (const ext of ['.br', '.gz']) fs.rmSync(path.join(newSite, f + ext), { force: true });
+    }
+    let newServer = null;
+    const result = await inTab(updateServer.url, phone, '', async (tab) => {
+      const visit = async () => {
+        await tab.waitFor('the first frame', 'typeof Module !== "undefined" && Module.firstFrameMs', 120000);
+        return tab.evaluate('MARLOWIN_BUILD.version');
+      };
+      const first = await visit();
+      await tab.waitFor('the service worker', 'navigator.serviceWorker.ready.then((r) => !!r.active)', 60000);
+      await updateServer.close();
+      newServer = await startServer(newSite, port);
+      await tab.call('Page.reload', {});
+      const second = await visit();
+      const caches = await tab.waitFor('the new build kept', `caches.keys().then((k) => k.length === 1 && k[0] === 'marlowin-${newVersion}' && k)`, 60000)
+        .catch(async (e) => { throw new Error(`${e.message}; caches ${JSON.stringify(await tab.evaluate('caches.keys()'))}`); });
+      await tab.call('Page.reload', {});
+      const third = await visit();
+      return { visits: [first, second, third], caches };
+    }).catch((e) => ({ error: e.message }));
+    if (newServer) await newServer.close();
+    fs.rmSync(newSite, { recursive: true, force: true });
+    check(result.visits?.join() === [oldVersion, oldVersion, newVersion].join(), 'a new build is fetched on a visit and runs from the next',
+      JSON.stringify({ oldVersion, newVersion, ...result }));
   }
 
   // A phone held sideways: the page asks for it upright, and a swipe that starts on a band beside
