@@ -150,6 +150,7 @@ const { sessionId } = await send('Target.attachToTarget', { targetId, flatten: t
 const page = (method, params) => send(method, params, sessionId);
 const consoleLines = [];
 const consoleLevels = [];  // each line with the console's level it was logged at
+const missingFiles = [];  // what the page asked for and the server did not have
 listeners.push((m) => {
   if (m.sessionId !== sessionId) return;
   if (m.method === 'Runtime.consoleAPICalled') {
@@ -157,10 +158,14 @@ listeners.push((m) => {
     consoleLines.push(text);
     consoleLevels.push({ type: m.params.type, text });
   }
+  if (m.method === 'Network.responseReceived' && m.params.response.status >= 400) {
+    missingFiles.push(`${m.params.response.status} ${m.params.response.url}`);
+  }
   if (m.method === 'Runtime.exceptionThrown') consoleLines.push('exception: ' + JSON.stringify(m.params.exceptionDetails.exception?.description ?? m.params.exceptionDetails.text));
 });
 await page('Page.enable');
 await page('Runtime.enable');
+await page('Network.enable');
 // A phone held upright: 390 x 844 CSS pixels at a device pixel ratio of 3, with touch.
 const phone = { width: 390, height: 844, deviceScaleFactor: 3, mobile: true };
 await page('Emulation.setDeviceMetricsOverride', phone);
@@ -660,6 +665,7 @@ try {
   check(false, 'the browser test ran to its end', e.message);
 }
 // The game's own error lines, uncaught exceptions and aborts (its info lines may mention errors it handled).
+check(missingFiles.length === 0, 'the page asked for no file the site does not have (favicon included)', missingFiles.slice(0, 5).join(', '));
 const misleveled = consoleLevels.filter((l) => (/\[info\]/.test(l.text) && l.type !== 'log') || (/\[warning\]/.test(l.text) && l.type !== 'warning'));
 check(consoleLevels.some((l) => /\[info\]/.test(l.text)) && misleveled.length === 0, 'the game\'s log lines reach the console at their own level',
   misleveled.slice(0, 3).map((l) => `${l.type}: ${l.text}`).join(' | '));
