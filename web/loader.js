@@ -1,6 +1,6 @@
 // The page's loader: checks that the game can run here, downloads the program and its data with a
 // bar that counts both, starts the program, and after its first frame registers the service worker
-// (the game offline) and fetches the files the game needs later (the puzzle pictures). Where the game
+// (the game offline). The files the game reads only later are fetched when it reads them (pre.js). Where the game
 // cannot run, the page says why in words, and what to try.
 /* global MARLOWIN_BUILD, FS */
 var Module;
@@ -144,35 +144,23 @@ var Module;
     document.body.appendChild(script);
   }).catch(function (e) { failed('The game could not be downloaded', e); });
 
-  // --- after the first frame: the game kept for offline use, the files it needs later ---------------
-  function keepOffline() {
+  // --- after the first frame: the game kept for offline use -------------------------------------
+  page.afterFirstFrame = function () {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
+    // The files the game reads later, where the worker's cache has them (nothing is downloaded).
+    build.later.forEach(function (url) {
+      caches.match(url).then(function (response) {
+        return response ? response.arrayBuffer() : null;
+      }).then(function (bytes) {
+        var fill = Module.laterFiles && Module.laterFiles.fill[url];
+        if (bytes && fill) fill(new Uint8Array(bytes));
+      }).catch(function () {});
+    });
     // A visit looks for a new build at once (registering again alone does not).
     navigator.serviceWorker.register('sw.js').then(function (registration) {
       return registration.update();
     }).catch(function (e) {
       console.log('marlowin: the game is not kept for offline use here (' + e.message + ')');
     });
-  }
-  Module.laterFiles = { wanted: build.later.length, done: 0, failed: 0 };
-  page.fetchLater = function () {
-    keepOffline();
-    var left = build.later.slice();
-    (function next() {
-      var name = left.shift();
-      if (!name) return;
-      fetch(name).then(function (r) {
-        if (!r.ok) throw new Error(r.status + ' ' + r.statusText);
-        return r.arrayBuffer();
-      }).then(function (bytes) {
-        var target = '/content/' + name.replace(/^later\//, '');
-        FS.mkdirTree(target.slice(0, target.lastIndexOf('/')));
-        FS.writeFile(target, new Uint8Array(bytes));
-        Module.laterFiles.done++;
-      }).catch(function (e) {
-        Module.laterFiles.failed++;
-        console.log('marlowin: ' + name + ' could not be fetched (' + e.message + '); it is missing until the next visit');
-      }).then(next);
-    })();
   };
 })();

@@ -7,8 +7,71 @@
 //   the audio context.
 // - Module.marlowin is the game's automation surface for the page: the driver's dump and commands,
 //   where a touch takes a cube, the figures of the data folder's saves.
-/* global Module, FS, IDBFS, addRunDependency, removeRunDependency */
+/* global Module, FS, IDBFS, MARLOWIN_BUILD, addRunDependency, removeRunDependency */
 Module.preRun = Module.preRun || [];
+// The files the game reads only when a screen needs them (the puzzle pictures) are not in the data
+// package: each is an empty entry in /content whose bytes are fetched the first time the game looks
+// at the file (its size or its bytes), synchronously from the server, as the game reads its files;
+// where the service worker already keeps them, the page puts them in place from its copy after the
+// first frame, without the network. A fetch that fails is tried again at the next look.
+Module.laterFiles = { wanted: 0, done: 0, failed: 0, fromCopy: 0, fill: {} };
+function marlowinFetchNow(url) {
+  var xhr = new XMLHttpRequest();
+  xhr.open('GET', url, false);
+  // The bytes as they are: one character a byte (a page's synchronous request has no binary type).
+  xhr.overrideMimeType('text/plain; charset=x-user-defined');
+  xhr.send(null);
+  if (xhr.status !== 200) throw new Error(xhr.status + ' ' + xhr.statusText);
+  var text = xhr.responseText, bytes = new Uint8Array(text.length);
+  for (var i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+  return bytes;
+}
+Module.preRun.push(function () {
+  var later = (typeof MARLOWIN_BUILD !== 'undefined' && MARLOWIN_BUILD.later) || [];
+  later.forEach(function (url) {
+    var path = '/content/' + url.replace(/^later\//, '');
+    var dir = path.slice(0, path.lastIndexOf('/'));
+    FS.mkdirTree(dir);
+    var node = FS.createFile(dir, path.slice(dir.length + 1), null, true, false);
+    var loaded = false;
+    function load() {
+      if (loaded) return;
+      try {
+        node.contents = marlowinFetchNow(url);
+        node.usedBytes = node.contents.length;
+        loaded = true;
+        Module.laterFiles.done++;
+      } catch (e) {
+        Module.laterFiles.failed++;
+        console.log('marlowin: ' + url + ' could not be fetched (' + e.message + ')');
+      }
+    }
+    // Bytes found without the network (the service worker's copy, read by the page after the first
+    // frame): a synchronous request is not answered by the worker, so offline it would fail.
+    Module.laterFiles.fill[url] = function (bytes) {
+      if (loaded) return;
+      node.contents = bytes;
+      node.usedBytes = bytes.length;
+      loaded = true;
+      Module.laterFiles.done++;
+      Module.laterFiles.fromCopy++;
+    };
+    var nodeOps = node.node_ops, streamOps = node.stream_ops;
+    node.node_ops = Object.assign({}, nodeOps, { getattr: function (n) { load(); return nodeOps.getattr(n); } });
+    node.stream_ops = Object.assign({}, streamOps, {
+      read: function (stream, buffer, offset, length, position) {
+        load();
+        return streamOps.read(stream, buffer, offset, length, position);
+      },
+      llseek: function (stream, offset, whence) {
+        load();
+        return streamOps.llseek(stream, offset, whence);
+      },
+    });
+    Module.laterFiles.wanted++;
+  });
+});
+
 // One save at a time; a request during a save runs one more save after it. `off` says why nothing
 // is saved (no IndexedDB, or it refused): the game then plays on a data folder in memory.
 Module.dataSaves = { count: 0, failed: 0, lastMs: 0, maxMs: 0, totalMs: 0, busy: false, again: false, off: null };
@@ -84,7 +147,7 @@ Module.onFirstFrame = function () {
   Module.firstFrameMs = performance.now();
   var loading = document.getElementById('loading');
   if (loading) loading.remove();
-  if (window.marlowinPage) window.marlowinPage.fetchLater();
+  if (window.marlowinPage) window.marlowinPage.afterFirstFrame();
 };
 // The program could not start (no WebGL 2 context, no renderer): the page says so.
 Module.onProgramFailed = function (why) {

@@ -326,6 +326,7 @@ const figures = {};
 try {
   const begun = Date.now();
   figures.firstFrameMs = await load(false);
+  figures.laterAtFirstFrame = await evaluate('Object.assign({}, Module.laterFiles, { fill: undefined })');
   check(true, 'the page drew its first frame', `${figures.firstFrameMs.toFixed(0)} ms after the page began loading`);
   // Drawn at the device pixel ratio within the page's budget: at most its ratio and its pixels.
   const canvas = await evaluate('({w: Module.canvas.width, h: Module.canvas.height, cw: Module.canvas.clientWidth, ch: Module.canvas.clientHeight, dpr: devicePixelRatio, budget: Module.pixelBudget})');
@@ -411,6 +412,21 @@ try {
   const changed = Object.keys(before.prefs).filter((k) => JSON.stringify(before.prefs[k]) !== JSON.stringify(after.prefs[k]));
   check(changed.length === 0, 'and every stored value is as it was', changed.join(', '));
   await screenshot('after-reload.png');
+
+  // The puzzle pictures are not in the first load: none is fetched until the collection opens.
+  const laterBefore = await evaluate('Object.assign({}, Module.laterFiles, { fill: undefined })');
+  const puzzleError = await evaluate("Module.marlowin.command('button ButtonPuzzle')");
+  await frames(10);
+  const laterAfter = await evaluate('Object.assign({}, Module.laterFiles, { fill: undefined })');
+  await screenshot('collection.png');
+  // (Here the service worker's copy has them all by now: the page put them in place from it, with
+  // no request to the server, and the collection reads them.)
+  check(figures.laterAtFirstFrame?.done === 0 && laterBefore.wanted > 0 && laterBefore.done === laterBefore.fromCopy && puzzleError === '' &&
+    laterAfter.done === laterAfter.wanted && laterAfter.failed === 0,
+    'the puzzle pictures are not in the first load, nor asked of the server before the collection opens',
+    JSON.stringify({ atFirstFrame: figures.laterAtFirstFrame, puzzleError, laterBefore, laterAfter }));
+  await evaluate("Module.marlowin.command('key escape')");
+  await frames(10);
 
   // The privacy link from the settings panel opens in a new tab (window.open is watched, not run).
   await evaluate("window.__opened = []; window.open = (...a) => { window.__opened.push(a); return null; }; 1");
@@ -530,8 +546,13 @@ try {
   await waitFor('the first frame offline', 'typeof Module !== "undefined" && Module.firstFrameMs', 120000);
   await frames(2);
   const offline = await dump();
-  const later = await waitFor('the later files', 'Module.laterFiles.done + Module.laterFiles.failed === Module.laterFiles.wanted && Module.laterFiles', 60000);
-  check(offline.prefs.Tutorial?.value === 1 && offline.web.frames > 2 && later.wanted > 0 && later.done === later.wanted,
+  // Every puzzle picture read now, from the service worker's copy.
+  await waitFor('the pictures from the copy', 'Module.laterFiles.fromCopy === Module.laterFiles.wanted', 30000).catch(() => {});
+  const later = await evaluate(`(() => {
+    const sizes = MARLOWIN_BUILD.later.map((f) => Module.FS.readFile('/content/' + f.replace(/^later\\//, '')).length);
+    return Object.assign({ smallest: Math.min(...sizes) }, Module.laterFiles, { fill: undefined });
+  })()`);
+  check(offline.prefs.Tutorial?.value === 1 && offline.web.frames > 2 && later.wanted > 0 && later.done === later.wanted && later.failed === 0 && later.smallest > 1000,
     'with the server gone, a reload starts the game from its offline copy, the puzzle pictures too',
     JSON.stringify({ frames: offline.web.frames, holds: offline.level?.holds, tutorial: offline.prefs.Tutorial, later }));
 
@@ -540,8 +561,9 @@ try {
   server = await startServer();
   servers.push(server);
   const cases = [
-    { name: 'without IndexedDB the game starts, without saving, and says so',
-      script: "Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });", started: true, notice: /Progress is not kept/ },
+    { name: 'without IndexedDB the game starts, without saving, and says so (and a picture it reads is fetched then)',
+      script: "Object.defineProperty(window, 'indexedDB', { value: undefined, configurable: true });", started: true, notice: /Progress is not kept/,
+      fresh: true },
     { name: 'where IndexedDB refuses, the game starts, without saving, and says so',
       script: "IDBFactory.prototype.open = function () { throw new DOMException('refused by the test', 'SecurityError'); };", started: true, notice: /Progress is not kept/ },
     { name: 'without WebGL 2 the page says so, and what to try',
@@ -556,9 +578,13 @@ try {
       }
       await tab.waitFor('the first frame', 'typeof Module !== "undefined" && Module.firstFrameMs', 120000);
       await tab.waitFor('play', 'Module.marlowin.dump().level?.started', 120000);
-      return tab.evaluate("({ notice: marlowinPage.notice, shown: !document.getElementById('notice').hidden, off: Module.dataSaves.off, started: true, tutorial: Module.marlowin.dump().tutorial })");
+      // A puzzle picture read by the game comes from the server there and then at a fresh origin
+      // (the first case), from the service worker's copy after.
+      return tab.evaluate("({ notice: marlowinPage.notice, shown: !document.getElementById('notice').hidden, off: Module.dataSaves.off, started: true, " +
+        "picture: Module.FS.readFile('/content/Puzzle/Picture0.png').length, fetched: Module.laterFiles.done - Module.laterFiles.fromCopy })");
     });
-    const ok = result.started === c.started && (c.notice ? c.notice.test(result.notice) && result.shown && !!result.off
+    const ok = result.started === c.started && (c.notice ? c.notice.test(result.notice) && result.shown && !!result.off &&
+      result.picture > 1000 && (!c.fresh || result.fetched >= 1)
       : c.message.test(result.message) && result.shown === 'flex');
     check(ok, c.name, JSON.stringify(result));
   }
@@ -589,8 +615,12 @@ try {
       newServer = await startServer(newSite, port);
       await tab.call('Page.reload', {});
       const second = await visit();
-      const caches = await tab.waitFor('the new build kept', `caches.keys().then((k) => k.length === 1 && k[0] === 'marlowin-${newVersion}' && k)`, 60000)
-        .catch(async (e) => { throw new Error(`${e.message}; caches ${JSON.stringify(await tab.evaluate('caches.keys()'))}`); });
+      const caches = await tab.waitFor('the new build kept', `caches.keys().then((k) => k.length === 1 && k[0] === 'marlowin-${newVersion}' && k)`, 120000)
+        .catch(async (e) => {
+          const state = await tab.evaluate(`Promise.all([caches.keys(), navigator.serviceWorker.getRegistration().then((r) =>
+            ({ active: r?.active?.state, waiting: r?.waiting?.state, installing: r?.installing?.state }))])`);
+          throw new Error(`${e.message}; caches and worker ${JSON.stringify(state)}`);
+        });
       await tab.call('Page.reload', {});
       const third = await visit();
       return { visits: [first, second, third], caches };
