@@ -1,6 +1,6 @@
 # Assembles the served site after the program is linked (cmake -P, called by the web build):
 #   -DSITE=<site folder> -DPAGE=<web/ of the sources> -DICONS=<web/icons> -DLATER=<staged later files>
-# It copies the page, its manifest and icons, and the files the page fetches after its first frame;
+# It copies the page, its manifest and icons, and the files the game reads only later (fetched then);
 # names the build by a digest of everything the page loads; writes that name, the files' sizes and
 # the later files' names into build.js (read by the page) and sw.js (the service worker); and
 # precompresses every file that compresses (.br and .gz beside it) for scripts/serve-web.

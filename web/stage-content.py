@@ -6,7 +6,7 @@
 
 - Left out: the notes (*.md) and the font atlas beside its font (the page makes the glyphs from the
   font; the desktop reads the atlas).
-- Later: the puzzle pictures (Puzzle/Picture*.png), fetched by the page after the first frame.
+- Later: the puzzle pictures (Puzzle/Picture*.png), fetched when the game first reads one.
 - Every PNG is recompressed losslessly by optipng (same options, same bytes), once: a picture whose
   source has not changed keeps its optimised copy.
 - A WAV effect is sent as Ogg Vorbis where the Ogg file is smaller (the game loads a clip by its

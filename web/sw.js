@@ -6,7 +6,7 @@
 'use strict';
 const BUILD = '@BUILD_VERSION@';
 const CACHE = 'marlowin-' + BUILD;
-// The game and its page, and the files the page fetches after its first frame. The worker is
+// The game and its page, and the files the game reads only later (the puzzle pictures). The worker is
 // registered after the game's first frame, so that this does not compete with the first load; the
 // page has just downloaded most of these, and the server answers "not modified" for them.
 const FILES = [@BUILD_FILES@];
