@@ -38,13 +38,21 @@ void ReadText(const nlohmann::json& object, const char* key, std::string& out) {
         Log::Warning(std::string("settings: ") + key + " is not a text, keeping the default");
 }
 
-void ReadNumber(const nlohmann::json& object, const char* key, double low, double high, double& out) {
+// A number in [low, high] under `key` of the section named `section` ("ads.local"); anything else
+// keeps the default, with a warning naming the key (and, for a number out of range, the value and
+// the range).
+void ReadNumber(const nlohmann::json& object, const char* section, const char* key, double low, double high,
+                double& out) {
     auto it = object.find(key);
     if (it == object.end()) return;
-    if (it->is_number() && std::isfinite(it->get<double>()) && it->get<double>() >= low && it->get<double>() <= high)
-        out = it->get<double>();
+    const double v = it->is_number() ? it->get<double>() : 0.0;
+    if (!it->is_number() || !std::isfinite(v))
+        Log::Warningf("settings: {}.{} is not a number, keeping the default", section, key);
+    else if (v < low || v > high)
+        Log::Warningf("settings: {}.{} {} is outside its range {} to {}, keeping the default {}", section, key, v, low,
+                      high, out);
     else
-        Log::Warning(std::string("settings: ") + key + " is not a number in range, keeping the default");
+        out = v;
 }
 
 }  // namespace
@@ -70,11 +78,11 @@ ServicesSettings ParseServicesSettings(const std::string& text) {
         ReadText(*ads, "adUnitId", s.adUnitId);
         ReadText(*ads, "adUnitIdReward", s.adUnitIdReward);
         if (const nlohmann::json* local = section(*ads, "local")) {
-            ReadNumber(*local, "fillRate", 0.0, 1.0, s.network.fillRate);
-            ReadNumber(*local, "loadSeconds", 0.0, 600.0, s.network.loadSeconds);
-            ReadNumber(*local, "closeSeconds", 0.0, 600.0, s.network.closeSeconds);
-            ReadNumber(*local, "rewardSeconds", 0.0, 600.0, s.network.rewardSeconds);
-            ReadNumber(*local, "revenue", 0.0, 1000.0, s.network.revenue);
+            ReadNumber(*local, "ads.local", "fillRate", 0.0, 1.0, s.network.fillRate);
+            ReadNumber(*local, "ads.local", "loadSeconds", 0.0, 600.0, s.network.loadSeconds);
+            ReadNumber(*local, "ads.local", "closeSeconds", 0.0, 600.0, s.network.closeSeconds);
+            ReadNumber(*local, "ads.local", "rewardSeconds", 0.0, 600.0, s.network.rewardSeconds);
+            ReadNumber(*local, "ads.local", "revenue", 0.0, 1000.0, s.network.revenue);
         }
     }
     if (const nlohmann::json* remote = section(root, "remoteConfig")) {
@@ -86,11 +94,11 @@ ServicesSettings ParseServicesSettings(const std::string& text) {
             else
                 Log::Warning("settings: remoteConfig.source is not a text, keeping the default");
         }
-        ReadNumber(*remote, "minimumFetchIntervalSeconds", 0.0, 86400.0, r.minimumFetchIntervalSeconds);
-        ReadNumber(*remote, "connectTimeoutSeconds", 0.1, 120.0, r.connectTimeoutSeconds);
-        ReadNumber(*remote, "timeoutSeconds", 0.1, 600.0, r.timeoutSeconds);
+        ReadNumber(*remote, "remoteConfig", "minimumFetchIntervalSeconds", 0.0, 86400.0, r.minimumFetchIntervalSeconds);
+        ReadNumber(*remote, "remoteConfig", "connectTimeoutSeconds", 0.1, 120.0, r.connectTimeoutSeconds);
+        ReadNumber(*remote, "remoteConfig", "timeoutSeconds", 0.1, 600.0, r.timeoutSeconds);
         double maxBody = static_cast<double>(r.maxBodyBytes);
-        ReadNumber(*remote, "maxBodyBytes", 16.0, 16.0 * 1024 * 1024, maxBody);
+        ReadNumber(*remote, "remoteConfig", "maxBodyBytes", 16.0, 16.0 * 1024 * 1024, maxBody);
         r.maxBodyBytes = static_cast<std::size_t>(maxBody);
     }
     if (const nlohmann::json* attribution = section(root, "attribution")) ReadText(*attribution, "appToken", s.appToken);

@@ -38,7 +38,8 @@ struct ServicesSettings {
 };
 
 // The settings in a settings file's text; what is missing, of the wrong kind or out of range keeps its
-// default (and a bad file gives all defaults). Nothing of the values is logged.
+// default (and a bad file gives all defaults). A warning names each value refused; a number out of
+// range is shown with its range, a text never (keys and tokens stay out of the log).
 ServicesSettings ParseServicesSettings(const std::string& text);
 // The same from settings.json in the content folder; a missing file gives the defaults.
 ServicesSettings ReadServicesSettings(const std::string& contentDir);

@@ -50,17 +50,36 @@ std::optional<T> As(const nlohmann::json& j) {
     return std::nullopt;
 }
 
+// The value under `key` when it is there and of the right type; a missing key is added to `missing`,
+// a value of the wrong type logged.
 template <typename T>
-void Read(const nlohmann::json& play, const char* key, T& value, std::string& missing) {
+std::optional<T> Find(const nlohmann::json& play, const char* key, std::string& missing) {
     auto it = play.find(key);
     if (it == play.end()) {
         missing += missing.empty() ? key : std::string(", ") + key;
-        return;
+        return std::nullopt;
     }
-    if (auto v = As<T>(*it))
-        value = std::move(*v);
+    std::optional<T> v = As<T>(*it);
+    if (!v) Log::Warning(std::string("settings: play.") + key + " has the wrong type, keeping the default");
+    return v;
+}
+
+template <typename T>
+void Read(const nlohmann::json& play, const char* key, T& value, std::string& missing) {
+    if (auto v = Find<T>(play, key, missing)) value = std::move(*v);
+}
+
+// A number that must lie in its range: one outside keeps the default, with a warning naming the key,
+// the value and the range.
+template <typename T>
+void Read(const nlohmann::json& play, const char* key, SettingRange<T> range, T& value, std::string& missing) {
+    const std::optional<T> v = Find<T>(play, key, missing);
+    if (!v) return;
+    if (*v >= range.low && *v <= range.high)
+        value = *v;
     else
-        Log::Warning(std::string("settings: play.") + key + " has the wrong type, keeping the default");
+        Log::Warningf("settings: play.{} {} is outside its range {} to {}, keeping the default {}", key, *v, range.low,
+                      range.high, value);
 }
 
 void ReadColours(const nlohmann::json& play, std::vector<glm::vec4>& colours, std::string& missing) {
@@ -76,7 +95,8 @@ void ReadColours(const nlohmann::json& play, std::vector<glm::vec4>& colours, st
         glm::vec4 colour{};
         for (int k = 0; ok && k < 4; ++k) {
             const auto v = As<float>(c[static_cast<std::size_t>(k)]);
-            ok = v.has_value();
+            const SettingRange<float> range = kPlaySettingRanges.colourChannel;
+            ok = v.has_value() && *v >= range.low && *v <= range.high;
             if (ok) colour[k] = *v;
         }
         if (!ok) break;
@@ -85,7 +105,8 @@ void ReadColours(const nlohmann::json& play, std::vector<glm::vec4>& colours, st
     if (ok)
         colours = std::move(read);
     else
-        Log::Warning("settings: play.comboColours needs at least five [r, g, b, a] colours of numbers, keeping the default");
+        Log::Warning("settings: play.comboColours needs at least five [r, g, b, a] colours of numbers from 0 to 1, "
+                     "keeping the default");
 }
 
 }  // namespace
@@ -107,17 +128,18 @@ PlaySettings ParsePlaySettings(const std::string& json) {
         return s;
     }
     std::string missing;
-    Read(*play, "moveTime", s.moveTime, missing);
-    Read(*play, "maxLevel", s.maxLevel, missing);
-    Read(*play, "rotateStyle", s.rotateStyle, missing);
-    Read(*play, "rotateSpeed", s.rotateSpeed, missing);
-    Read(*play, "dragAcc", s.dragAcc, missing);
-    Read(*play, "maxClickTime", s.maxClickTime, missing);
-    Read(*play, "movingAwaySpeed", s.movingAwaySpeed, missing);
-    Read(*play, "FadeSpeed", s.fadeSpeed, missing);
-    Read(*play, "FadeFPS", s.fadeFPS, missing);
-    Read(*play, "FadedAlpha", s.fadedAlpha, missing);
-    Read(*play, "puzzleNum", s.puzzleNum, missing);
+    const PlaySettingRanges& r = kPlaySettingRanges;
+    Read(*play, "moveTime", r.moveTime, s.moveTime, missing);
+    Read(*play, "maxLevel", r.maxLevel, s.maxLevel, missing);
+    Read(*play, "rotateStyle", r.rotateStyle, s.rotateStyle, missing);
+    Read(*play, "rotateSpeed", r.rotateSpeed, s.rotateSpeed, missing);
+    Read(*play, "dragAcc", r.dragAcc, s.dragAcc, missing);
+    Read(*play, "maxClickTime", r.maxClickTime, s.maxClickTime, missing);
+    Read(*play, "movingAwaySpeed", r.movingAwaySpeed, s.movingAwaySpeed, missing);
+    Read(*play, "FadeSpeed", r.fadeSpeed, s.fadeSpeed, missing);
+    Read(*play, "FadeFPS", r.fadeFPS, s.fadeFPS, missing);
+    Read(*play, "FadedAlpha", r.fadedAlpha, s.fadedAlpha, missing);
+    Read(*play, "puzzleNum", r.puzzleNum, s.puzzleNum, missing);
     Read(*play, "privacyLink", s.privacyLink, missing);
     ReadColours(*play, s.comboColours, missing);
     if (!missing.empty()) Log::Info("settings: play keeps the defaults of " + missing);
