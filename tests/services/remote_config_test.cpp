@@ -11,12 +11,14 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 
 #include <nlohmann/json.hpp>
 
@@ -205,13 +207,79 @@ TEST_F(RemoteConfigTest, ADamagedCacheIsIgnoredAndReplaced) {
     std::ofstream(data / LocalRemoteConfig::kCacheFileName) << "{\"active\": {\"time_watchads\": 3";
     server.Respond(200, R"({"time_watchads": 30})");
     LaunchAndSettle(ServerSettings(), kLoaded);
-    EXPECT_TRUE(log.Contains("the cache in the data folder is damaged"));
+    EXPECT_TRUE(log.Contains("remote config: the cache " + (data / LocalRemoteConfig::kCacheFileName).string() +
+                             " is damaged (it is not a JSON object), starting without it"));
     EXPECT_EQ(Interval(), 30);
     std::ifstream in(data / LocalRemoteConfig::kCacheFileName);
     const nlohmann::json cache = nlohmann::json::parse(in, nullptr, false);
     ASSERT_TRUE(cache.is_object());
     EXPECT_EQ(cache["active"]["time_watchads"], 30);
     EXPECT_FALSE(cache.dump().find("127.0.0.1") != std::string::npos) << "the address is not kept";
+}
+
+// A cache the game cannot read (a directory, a pipe) never stops the start: it is passed over with
+// a log line naming it, and the served value applies.
+TEST_F(RemoteConfigTest, AnUnreadableCacheIsIgnoredWithALogLineNamingIt) {
+    const std::filesystem::path cache = data / LocalRemoteConfig::kCacheFileName;
+    const struct {
+        const char* name;
+        std::function<void()> make;
+        const char* why;
+    } cases[] = {
+        {"directory", [&] { std::filesystem::create_directory(cache); }, "it is a directory"},
+        {"pipe", [&] { ASSERT_EQ(::mkfifo(cache.c_str(), 0600), 0); }, "it is not a regular file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove_all(cache);
+        c.make();
+        log.Clear();
+        nowMs += 3600 * 1000;
+        server.Respond(200, R"({"time_watchads": 30})");
+        ASSERT_NO_THROW(LaunchAndSettle(ServerSettings(), kLoaded));
+        EXPECT_TRUE(log.Contains("remote config: cannot read the cache " + cache.string() + " (" + c.why +
+                                 "), starting without it"));
+        EXPECT_EQ(Interval(), 30);
+        scene.reset();
+    }
+}
+
+// Fields of the wrong kind, and times the clock cannot hold, read as absent: the start goes on and
+// the source is asked.
+TEST_F(RemoteConfigTest, CacheFieldsOfTheWrongKindOrTimeReadAsAbsent) {
+    std::ofstream(data / LocalRemoteConfig::kCacheFileName)
+        << R"({"source": 5, "pendingActivation": "yes", "active": {"time_watchads": 33}, "fetched": [1],)"
+        << R"( "fetchTime": 9000000000000000000, "lastAttempt": -9000000000000000000})";
+    server.Respond(200, R"({"time_watchads": 30})");
+    ASSERT_NO_THROW(LaunchAndSettle(ServerSettings(), kLoaded));
+    EXPECT_EQ(server.requests(), 1);
+    EXPECT_EQ(Interval(), 30);
+    std::ifstream in(data / LocalRemoteConfig::kCacheFileName);
+    const nlohmann::json cache = nlohmann::json::parse(in, nullptr, false);
+    ASSERT_TRUE(cache.is_object());
+    EXPECT_EQ(cache["fetchTime"], kStart);
+    EXPECT_EQ(cache["lastAttempt"], kStart);
+}
+
+// An answer is flat values: one nested deeper than the limit is refused, so that the cache written
+// from it stays the size of the answer (an indented copy of a deep answer grew with the square of
+// its depth).
+TEST_F(RemoteConfigTest, ADeeplyNestedAnswerIsRefusedAndTheCacheStaysSmall) {
+    const auto nested = [](int depth) {
+        return R"({"time_watchads": 30, "deep": )" + std::string(static_cast<std::size_t>(depth), '[') +
+               std::string(static_cast<std::size_t>(depth), ']') + "}";
+    };
+    // 64 levels in all, the answer's own object with them, are taken.
+    server.Respond(200, nested(63));
+    LaunchAndSettle(ServerSettings(), kLoaded);
+    EXPECT_EQ(Interval(), 30);
+
+    nowMs += 3600 * 1000;
+    server.Respond(200, nested(3000));
+    LaunchAndSettle(ServerSettings(), kUnknown);
+    EXPECT_TRUE(log.Contains("remote config: fetch failed: the configuration nests deeper than 64 levels"));
+    EXPECT_EQ(Interval(), 30);
+    EXPECT_LT(std::filesystem::file_size(data / LocalRemoteConfig::kCacheFileName), 4096u);
 }
 
 TEST_F(RemoteConfigTest, UnusableSourcesStopAtTheDependencyCheck) {

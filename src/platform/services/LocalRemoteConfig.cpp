@@ -6,12 +6,15 @@
 #include "platform/core/Log.h"
 #include "platform/services/HttpFetch.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace mw {
@@ -77,25 +80,74 @@ std::string Fingerprint(const std::string& text) {
     return out;
 }
 
-ConfigValue ToValue(const nlohmann::json& v, ValueSource source) {
-    ConfigValue out;
-    out.source = source;
-    if (v.is_number()) {
-        out.isNumber = true;
-        out.number = v.get<double>();
-        out.text = v.dump();
-    } else if (v.is_string()) {
-        out.text = v.get<std::string>();
-        double d = 0;
-        const char* begin = out.text.data();
-        const char* end = begin + out.text.size();
-        const auto [ptr, ec] = std::from_chars(begin, end, d);
-        out.isNumber = !out.text.empty() && ec == std::errc() && ptr == end && std::isfinite(d);
-        if (out.isNumber) out.number = d;
-    } else {
-        out.text = v.dump();
+// The JSON text parsed, or discarded when it is not JSON or nests deeper than kRemoteConfigMaxDepth
+// (`tooDeep` then says so).
+nlohmann::json ParseShallow(std::string_view text, bool& tooDeep) {
+    tooDeep = false;
+    nlohmann::json::parser_callback_t depthCheck = [&tooDeep](int depth, nlohmann::json::parse_event_t event,
+                                                              nlohmann::json&) {
+        if ((event == nlohmann::json::parse_event_t::object_start ||
+             event == nlohmann::json::parse_event_t::array_start) &&
+            depth >= kRemoteConfigMaxDepth)
+            tooDeep = true;
+        return !tooDeep;
+    };
+    nlohmann::json j = nlohmann::json::parse(text, depthCheck, false);
+    if (tooDeep) j = nlohmann::json(nlohmann::json::value_t::discarded);
+    return j;
+}
+
+// A time the clock can hold, in Unix milliseconds after 1970; anything else reads as none (0).
+long long TimeField(const nlohmann::json& cache, const char* key) {
+    const auto it = cache.find(key);
+    if (it == cache.end() || !it->is_number_integer()) return 0;
+    if (it->is_number_unsigned()) {
+        const auto v = it->get<std::uint64_t>();
+        return v <= static_cast<std::uint64_t>(kLatestUnixMillis) ? static_cast<long long>(v) : 0;
     }
-    return out;
+    const auto v = it->get<std::int64_t>();
+    return v > 0 && v <= kLatestUnixMillis ? v : 0;
+}
+
+// Reads a small regular file whole: false, with the reason, for a missing one (`missing` set), a
+// directory or other non-file, one that cannot be read, or one over `maxBytes`.
+bool ReadSmallFile(const std::filesystem::path& path, std::size_t maxBytes, std::string& text, std::string& error,
+                   bool& missing) {
+    missing = false;
+    // Non-blocking, so that a pipe left at the path never stalls the start.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) {
+        missing = errno == ENOENT;
+        error = std::strerror(errno);
+        return false;
+    }
+    struct stat st {};
+    bool ok = ::fstat(fd, &st) == 0;
+    if (!ok)
+        error = std::strerror(errno);
+    else if (!S_ISREG(st.st_mode))
+        ok = false, error = S_ISDIR(st.st_mode) ? "it is a directory" : "it is not a regular file";
+    else if (static_cast<std::uintmax_t>(st.st_size) > maxBytes)
+        ok = false, error = "it is larger than " + std::to_string(maxBytes) + " bytes";
+    text.clear();
+    char buffer[16384];
+    while (ok) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            ok = false;
+            error = std::strerror(errno);
+        } else if (n == 0) {
+            break;
+        } else if (text.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ok = false;
+            error = "it is larger than " + std::to_string(maxBytes) + " bytes";
+        } else {
+            text.append(buffer, static_cast<std::size_t>(n));
+        }
+    }
+    ::close(fd);
+    return ok;
 }
 
 nlohmann::json ToJson(const ConfigDefault& d) {
@@ -124,6 +176,73 @@ bool WriteAtomically(const std::filesystem::path& path, const std::string& text)
 }
 
 }  // namespace
+
+ConfigValue ToConfigValue(const nlohmann::json& v, ValueSource source) {
+    ConfigValue out;
+    out.source = source;
+    if (v.is_number()) {
+        out.isNumber = true;
+        out.number = v.get<double>();
+        out.text = v.dump();
+    } else if (v.is_string()) {
+        out.text = v.get<std::string>();
+        double d = 0;
+        const char* begin = out.text.data();
+        const char* end = begin + out.text.size();
+        const auto [ptr, ec] = std::from_chars(begin, end, d);
+        out.isNumber = !out.text.empty() && ec == std::errc() && ptr == end && std::isfinite(d);
+        if (out.isNumber) out.number = d;
+    } else {
+        out.text = v.dump();
+    }
+    return out;
+}
+
+bool ParseRemoteConfigAnswer(std::string_view body, nlohmann::json& values, std::string& error) {
+    bool tooDeep = false;
+    values = ParseShallow(body, tooDeep);
+    if (tooDeep) {
+        error = "the configuration nests deeper than " + std::to_string(kRemoteConfigMaxDepth) + " levels";
+    } else if (values.is_discarded() || !values.is_object()) {
+        error = "the configuration is not a JSON object";
+    } else {
+        return true;
+    }
+    values = nlohmann::json::object();
+    return false;
+}
+
+bool ParseRemoteConfigCache(std::string_view text, RemoteConfigCache& out, std::string& error) {
+    bool tooDeep = false;
+    const nlohmann::json cache = ParseShallow(text, tooDeep);
+    if (cache.is_discarded() || !cache.is_object()) {
+        error = tooDeep ? "it nests too deep" : "it is not a JSON object";
+        return false;
+    }
+    const auto object = [&](const char* key) {
+        auto it = cache.find(key);
+        return it != cache.end() && it->is_object() ? *it : nlohmann::json::object();
+    };
+    out = RemoteConfigCache{};
+    out.active = object("active");
+    out.fetched = object("fetched");
+    const auto pending = cache.find("pendingActivation");
+    out.pendingActivation = pending != cache.end() && pending->is_boolean() && pending->get<bool>();
+    const auto source = cache.find("source");
+    if (source != cache.end() && source->is_string()) out.source = source->get<std::string>();
+    out.fetchTimeMs = TimeField(cache, "fetchTime");
+    out.lastAttemptMs = TimeField(cache, "lastAttempt");
+    return true;
+}
+
+std::string RemoteConfigCacheText(const RemoteConfigCache& c) {
+    const nlohmann::json cache = {
+        {"source", c.source},   {"lastAttempt", c.lastAttemptMs},         {"fetchTime", c.fetchTimeMs},
+        {"fetched", c.fetched}, {"pendingActivation", c.pendingActivation}, {"active", c.active},
+    };
+    // One line: an indented dump grows with the values' nesting.
+    return cache.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
+}
 
 LocalRemoteConfig::LocalRemoteConfig(RemoteConfigSettings settings, std::string contentDir,
                                      std::filesystem::path dataDir, std::shared_ptr<MainThreadQueue> main,
@@ -217,11 +336,7 @@ void LocalRemoteConfig::Fetch(Task<> task, std::chrono::seconds cacheExpiration)
         Log::Warning("remote config: fetch refused, the last one was less than " +
                      std::to_string(intervalMs / 1000) + " s ago");
     } else if (step == Step::Fetch && ReadSource(body, error, canceled)) {
-        values = nlohmann::json::parse(body, nullptr, false);
-        if (values.is_discarded() || !values.is_object())
-            error = "the configuration is not a JSON object";
-        else
-            ok = true;
+        ok = ParseRemoteConfigAnswer(body, values, error);
     }
     if (!ok && !canceled && step == Step::Fetch) Log::Warning("remote config: fetch failed: " + error);
 
@@ -323,51 +438,52 @@ Task<bool> LocalRemoteConfig::ActivateAsync() {
 
 ConfigValue LocalRemoteConfig::GetValue(const std::string& key) const {
     std::lock_guard lock(mutex_);
-    if (auto it = active_.find(key); it != active_.end()) return ToValue(*it, ValueSource::Remote);
-    if (auto it = defaults_.find(key); it != defaults_.end()) return ToValue(*it, ValueSource::Default);
+    if (auto it = active_.find(key); it != active_.end()) return ToConfigValue(*it, ValueSource::Remote);
+    if (auto it = defaults_.find(key); it != defaults_.end()) return ToConfigValue(*it, ValueSource::Default);
     return ConfigValue{};
 }
 
 void LocalRemoteConfig::LoadCache() {
     if (cacheFile_.empty()) return;
-    std::ifstream in(cacheFile_, std::ios::binary);
-    if (!in) return;
-    const nlohmann::json cache = nlohmann::json::parse(in, nullptr, false);
-    if (cache.is_discarded() || !cache.is_object()) {
-        Log::Warning("remote config: the cache in the data folder is damaged, starting without it");
+    // The cache holds two answers at most (written out, a number may take four times its answer's
+    // bytes); anything far larger is not one.
+    const std::size_t maxBytes = 10 * settings_.maxBodyBytes + 64 * 1024;
+    std::string text;
+    std::string why;
+    bool missing = false;
+    RemoteConfigCache cache;
+    if (!ReadSmallFile(cacheFile_, maxBytes, text, why, missing)) {
+        if (!missing) Log::Warning("remote config: cannot read the cache " + cacheFile_.string() + " (" + why +
+                                   "), starting without it");
         return;
     }
-    const auto object = [&](const char* key) {
-        auto it = cache.find(key);
-        return it != cache.end() && it->is_object() ? *it : nlohmann::json::object();
-    };
-    const auto number = [&](const char* key) -> long long {
-        auto it = cache.find(key);
-        return it != cache.end() && it->is_number_integer() ? it->get<long long>() : 0;
-    };
-    active_ = object("active");
-    fetched_ = object("fetched");
-    haveFetched_ = cache.value("pendingActivation", false) == true;
-    if (const long long ms = number("fetchTime"); ms > 0) {
-        info_.fetchTime = FromUnixMillis(ms);
+    if (!ParseRemoteConfigCache(text, cache, why)) {
+        Log::Warning("remote config: the cache " + cacheFile_.string() + " is damaged (" + why +
+                     "), starting without it");
+        return;
+    }
+    active_ = std::move(cache.active);
+    fetched_ = std::move(cache.fetched);
+    haveFetched_ = cache.pendingActivation;
+    if (cache.fetchTimeMs > 0) {
+        info_.fetchTime = FromUnixMillis(cache.fetchTimeMs);
         info_.lastFetchStatus = LastFetchStatus::Success;
     }
     // The throttle belongs to the source it was earned with.
-    if (cache.value("source", std::string()) == Fingerprint(settings_.source)) lastAttemptMs_ = number("lastAttempt");
+    if (cache.source == Fingerprint(settings_.source)) lastAttemptMs_ = cache.lastAttemptMs;
 }
 
 void LocalRemoteConfig::SaveCache() {
     if (cacheFile_.empty()) return;
-    nlohmann::json cache = {
-        {"source", Fingerprint(settings_.source)},
-        {"lastAttempt", lastAttemptMs_},
-        {"fetchTime", info_.fetchTime.time_since_epoch().count() != 0 ? ToUnixMillis(info_.fetchTime) : 0},
-        {"fetched", fetched_},
-        {"pendingActivation", haveFetched_},
-        {"active", active_},
-    };
-    if (!WriteAtomically(cacheFile_, cache.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n"))
-        Log::Warning("remote config: cannot write the cache in the data folder");
+    RemoteConfigCache cache;
+    cache.source = Fingerprint(settings_.source);
+    cache.lastAttemptMs = lastAttemptMs_;
+    cache.fetchTimeMs = info_.fetchTime.time_since_epoch().count() != 0 ? ToUnixMillis(info_.fetchTime) : 0;
+    cache.fetched = fetched_;
+    cache.pendingActivation = haveFetched_;
+    cache.active = active_;
+    if (!WriteAtomically(cacheFile_, RemoteConfigCacheText(cache)))
+        Log::Warning("remote config: cannot write the cache " + cacheFile_.string());
 }
 
 }  // namespace mw

@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <string_view>
 
 namespace mw {
 
@@ -28,6 +29,31 @@ struct RemoteConfigSettings {
 
 // "file", "http", "https", or "none"; never the address itself, which may carry a token.
 const char* SourceKindName(const std::string& source);
+
+// The deepest nesting of arrays and objects an answer or the cache may have: the values are flat,
+// and copying or writing a deeper one would recurse that deep.
+inline constexpr int kRemoteConfigMaxDepth = 64;
+
+// The source's answer: a JSON object of values, nested at most kRemoteConfigMaxDepth deep. False,
+// with the reason, for anything else.
+bool ParseRemoteConfigAnswer(std::string_view body, nlohmann::json& values, std::string& error);
+// One value as the game reads it.
+ConfigValue ToConfigValue(const nlohmann::json& value, ValueSource source);
+
+// What remote_config_cache.json keeps between launches. Times are Unix milliseconds, 0 for none.
+struct RemoteConfigCache {
+    std::string source;  // the fingerprint of the source the throttle was earned with
+    long long lastAttemptMs = 0;
+    long long fetchTimeMs = 0;
+    nlohmann::json fetched = nlohmann::json::object();
+    bool pendingActivation = false;  // fetched holds values not yet activated
+    nlohmann::json active = nlohmann::json::object();
+};
+// The cache file's text. False, with the reason, when it is no cache at all; a field of the wrong
+// kind, nested too deep, or a time outside the clock's range reads as absent.
+bool ParseRemoteConfigCache(std::string_view text, RemoteConfigCache& cache, std::string& error);
+// The text ParseRemoteConfigCache reads back (one line).
+std::string RemoteConfigCacheText(const RemoteConfigCache& cache);
 
 class LocalRemoteConfig final : public RemoteConfigService {
 public:

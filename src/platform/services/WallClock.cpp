@@ -1,6 +1,7 @@
 // The system clock and the local date text of the services.
 #include "platform/services/WallClock.h"
 
+#include <algorithm>
 #include <ctime>
 
 namespace mw {
@@ -23,6 +24,8 @@ long long ToUnixMillis(WallTime time) {
 }
 
 WallTime FromUnixMillis(long long millis) {
+    // Held to the clock's range: converting a number beyond it would overflow.
+    millis = std::clamp(millis, kEarliestUnixMillis, kLatestUnixMillis);
     return WallTime(std::chrono::duration_cast<WallTime::duration>(std::chrono::milliseconds(millis)));
 }
 
