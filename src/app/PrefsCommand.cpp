@@ -94,10 +94,12 @@ std::optional<std::int32_t> ParseInt(std::string_view text) {
     return v;
 }
 
+// A finite number: SQLite keeps a NaN as no value at all, and no stored time or amount is infinite.
 std::optional<float> ParseFloat(std::string_view text) {
     float v = 0;
     const auto r = std::from_chars(text.data(), text.data() + text.size(), v);
-    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size()) return std::nullopt;
+    if (text.empty() || r.ec != std::errc() || r.ptr != text.data() + text.size() || !std::isfinite(v))
+        return std::nullopt;
     return v;
 }
 
@@ -125,7 +127,7 @@ std::optional<NewValue> ParseValue(const std::string& kind, const std::string& t
         err << "prefs: \"" << text << "\" is not a 32-bit integer\n";
     } else if (kind == "float") {
         if (auto v = ParseFloat(text)) return NewValue{*v};
-        err << "prefs: \"" << text << "\" is not a number\n";
+        err << "prefs: \"" << text << "\" is not a finite number\n";
     } else if (kind == "string") {
         return NewValue{text};
     } else if (kind == "int-array") {
@@ -135,6 +137,27 @@ std::optional<NewValue> ParseValue(const std::string& kind, const std::string& t
         err << "prefs: unknown kind \"" << kind << "\" (int, float, string or int-array)\n";
     }
     return std::nullopt;
+}
+
+// The kind the game keeps under `key`, as the command names it; null for a key the game never
+// reads.
+const char* KnownKind(std::string_view key) {
+    const auto name = [](keys::Kind kind) {
+        switch (kind) {
+            case keys::Kind::Int: return "int";
+            case keys::Kind::Float: return "float";
+            case keys::Kind::Text: return "string";
+            case keys::Kind::IntList: return "int-array";
+        }
+        return "string";
+    };
+    for (const keys::Entry& k : keys::kAll)
+        if (k.name == key) return name(k.kind);
+    // "PuzzleData0", "PuzzleData1", ...: one text per puzzle.
+    if (key.size() > keys::PuzzleDataPrefix.size() && key.substr(0, keys::PuzzleDataPrefix.size()) == keys::PuzzleDataPrefix &&
+        key.find_first_not_of("0123456789", keys::PuzzleDataPrefix.size()) == std::string_view::npos)
+        return name(keys::Kind::Text);
+    return nullptr;
 }
 
 }  // namespace
@@ -218,28 +241,33 @@ std::optional<int> ReadPrefsLine(const std::vector<std::string>& args, std::ostr
         return kUsageError;
     }
     if (sub == "set") {
+        // A key the game reads holds one kind: any other would read as the key's default, in silence.
+        if (const char* kind = KnownKind(words[1]); kind != nullptr && words[2] != kind) {
+            err << "prefs: " << words[1] << " holds " << (kind[0] == 'i' ? "an " : "a ") << kind
+                << " (set " << words[1] << " " << kind << " VALUE); nothing was changed\n";
+            return kUsageError;
+        }
         line.newValue = ParseValue(words[2], words[3], err);
         if (!line.newValue) return kUsageError;
     }
     return std::nullopt;
 }
 
+// The folder given or the per-user one; empty, with the reason on `err`, when there is none.
+std::filesystem::path DataFolderOf(const PrefsLine& line, std::ostream& err) {
+    if (line.dataDir) return *line.dataDir;
+    std::string why;
+    std::filesystem::path folder = DefaultDataFolder(&why);
+    if (folder.empty()) err << "prefs: " << why << "; give one with --data-dir DIR\n";
+    return folder;
+}
+
 // The store in the folder given or the per-user one, if it keeps what it is told (and can be
 // written, for a sub-command that writes); null, with the reason on `err`, when it cannot serve.
 // A sub-command that writes takes the folder's lock first, as the game does: while a game runs on
 // the folder it is refused, since the game would overwrite the change from what it holds.
-std::unique_ptr<PrefStore> OpenPrefs(const PrefsLine& line, std::ostream& err, std::optional<FolderLock>& lock) {
-    std::filesystem::path folder;
-    if (line.dataDir) {
-        folder = *line.dataDir;
-    } else {
-        std::string why;
-        folder = DefaultDataFolder(&why);
-        if (folder.empty()) {
-            err << "prefs: " << why << "; give one with --data-dir DIR\n";
-            return nullptr;
-        }
-    }
+std::unique_ptr<PrefStore> OpenPrefs(const PrefsLine& line, const std::filesystem::path& folder, std::ostream& err,
+                                     std::optional<FolderLock>& lock) {
     const std::string& sub = line.words[0];
     const bool writes = sub == "set" || sub == "delete";
     // (A folder that cannot be written takes no lock: the store below is read-only and refuses.)
@@ -310,11 +338,27 @@ int SetPref(PrefStore& store, const std::string& key, const NewValue& value, std
 int RunPrefsCommand(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
     PrefsLine line;
     if (const std::optional<int> code = ReadPrefsLine(args, err, line)) return *code;
-    std::optional<FolderLock> lock;
-    const auto store = OpenPrefs(line, err, lock);
-    if (store == nullptr) return kStoreError;
+    const std::filesystem::path folder = DataFolderOf(line, err);
+    if (folder.empty()) return kStoreError;
     const std::string& sub = line.words[0];
     const std::string& key = line.words.size() > 1 ? line.words[1] : sub;
+    if (sub != "set") {
+        // Reading (or deleting from) a store that is not there creates nothing: no folder, no file.
+        std::error_code ec;
+        if (!std::filesystem::exists(folder / PrefStore::kFileName, ec)) {
+            if (sub == "list") {
+                err << "prefs: no preference store in " << folder.string() << "\n";
+                return 0;
+            }
+            err << "prefs: no key \"" << key << "\": no preference store in " << folder.string() << "\n";
+            return kStoreError;
+        }
+    }
+    if (sub == "set" && KnownKind(key) == nullptr)
+        err << "prefs: warning: the game reads no key \"" << key << "\"; setting it anyway\n";
+    std::optional<FolderLock> lock;
+    const auto store = OpenPrefs(line, folder, err, lock);
+    if (store == nullptr) return kStoreError;
     if (sub == "list") return ListPrefs(*store, out);
     if (sub == "get" || sub == "delete") return GetOrDeletePref(*store, sub, key, out, err);
     return SetPref(*store, key, *line.newValue, err);

@@ -98,6 +98,15 @@ TEST(PrefsCommand, WrongCommandLinesExitTwoAndChangeNothing) {
         {"set", "CountHint", "int", ""},
         {"set", "TimeGame", "float", "1.5s"},
         {"set", "CountHint", "bool", "1"},
+        {"set", "TimeGame", "float", "nan"},
+        {"set", "TimeGame", "float", "-inf"},
+        {"set", "Coin", "string", "hello"},
+        {"set", "TotalStar", "float", "nan"},
+        {"set", "CountHint", "float", "5"},
+        {"set", "TimeGame", "int", "3"},
+        {"set", "UnlockedLevels", "string", "AR4AAABGAAAA"},
+        {"set", "CachedLevelData", "int-array", "1,2"},
+        {"set", "PuzzleData0", "int", "1"},
         {"set", "CountHint", "int"},
         {"set", "CountHint", "int", "1", "2"},
         {"get"},
@@ -122,6 +131,57 @@ TEST(PrefsCommand, WrongCommandLinesExitTwoAndChangeNothing) {
     TempFolder empty;
     EXPECT_EQ(Prefs({"set", "CountHint", "int", "x", "--data-dir", empty.path().string()}).code, 2);
     EXPECT_TRUE(std::filesystem::is_empty(empty.path()));
+}
+
+// A key the game reads takes only its own kind, and the refusal names it; a key the game never
+// reads is set with a warning (a developer may be trying something out).
+TEST(PrefsCommand, KnownKeysTakeTheirOwnKindAndUnknownKeysAreWarnedOf) {
+    TempFolder dir;
+    const std::string d = dir.path().string();
+    const struct {
+        std::vector<std::string> args;
+        const char* named;
+    } refused[] = {
+        {{"set", "Coin", "string", "hello"}, "Coin holds an int (set Coin int VALUE)"},
+        {{"set", "TotalStar", "float", "nan"}, "TotalStar holds an int"},
+        {{"set", "TimeGame", "string", "x"}, "TimeGame holds a float"},
+        {{"set", "CachedLevelSelect", "int", "1"}, "CachedLevelSelect holds a string"},
+        {{"set", "PuzzleData3", "int-array", "1"}, "PuzzleData3 holds a string"},
+        {{"set", "ChallengeClaimed", "int", "1"}, "ChallengeClaimed holds an int-array"},
+    };
+    for (auto c : refused) {
+        c.args.insert(c.args.end(), {"--data-dir", d});
+        const CommandRun r = Prefs(c.args);
+        EXPECT_EQ(r.code, 2) << c.named;
+        EXPECT_NE(r.err.find(c.named), std::string::npos) << r.err;
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path())) << "a refused set creates nothing";
+
+    const CommandRun unknown = Prefs({"set", "CoinsExtra", "float", "2.5", "--data-dir", d});
+    EXPECT_EQ(unknown.code, 0);
+    EXPECT_NE(unknown.err.find("warning: the game reads no key \"CoinsExtra\"; setting it anyway"), std::string::npos);
+    const CommandRun known = Prefs({"set", "PuzzleData1", "string", "0,1", "--data-dir", d});
+    EXPECT_EQ(known.code, 0);
+    EXPECT_EQ(known.err, "");
+    EXPECT_EQ(Rows(dir / "prefs.sqlite"), "CoinsExtra float 2.5\nPuzzleData1 string 0,1\n");
+}
+
+// Reading a folder without a store creates nothing: no folder, no file.
+TEST(PrefsCommand, ReadingWhereThereIsNoStoreCreatesNothing) {
+    TempFolder dir;
+    const std::filesystem::path deep = dir / "nonexistent" / "deep" / "dir";
+    for (const std::filesystem::path& folder : {deep, dir.path()}) {
+        const std::string d = folder.string();
+        const CommandRun list = Prefs({"list", "--data-dir", d});
+        EXPECT_EQ(list.code, 0);
+        EXPECT_EQ(list.out, "");
+        EXPECT_EQ(list.err, "prefs: no preference store in " + d + "\n");
+        const CommandRun get = Prefs({"get", "Coin", "--data-dir", d});
+        EXPECT_EQ(get.code, 1);
+        EXPECT_NE(get.err.find("no key \"Coin\": no preference store in " + d), std::string::npos);
+        EXPECT_EQ(Prefs({"delete", "Coin", "--data-dir", d}).code, 1);
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(dir.path()));
 }
 
 TEST(PrefsCommand, AbsentKeysDeleteAndUnusableFolder) {
