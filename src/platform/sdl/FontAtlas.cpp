@@ -168,8 +168,9 @@ bool FontAtlas::Read(std::string_view metrics, const std::vector<std::uint8_t>& 
     long ascender = 0, lineHeight = 0;
     if (!(in >> word >> ascender >> lineHeight) || word != "metrics") return fail("no metrics line");
     int penX = 0, penY = 0, row = 0;
+    // Compared by subtraction: a sum of two numbers from the file may not fit an int.
     if (!(in >> word >> penX >> penY >> row) || word != "pen" || penX < 1 || penY < 1 || row < 0 || penX > kSize ||
-        penY + row > kSize)
+        penY > kSize || row > kSize - penY)
         return fail("no pen line");
     const int rows = std::min(kSize, penY + row + 1);
     if (pixels.size() < static_cast<size_t>(rows) * kSize) return fail("the picture is smaller than the atlas");
@@ -183,7 +184,8 @@ bool FontAtlas::Read(std::string_view metrics, const std::vector<std::uint8_t>& 
             if (!(in >> c >> r.x >> r.y >> r.w >> r.h >> r.left >> r.top >> r.advance >> visible) || c > 0x10FFFF)
                 return fail("a bad glyph line");
             r.visible = visible != 0;
-            if (r.visible && (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x + r.w > kSize || r.y + r.h > rows))
+            if (r.visible && (r.x < 0 || r.y < 0 || r.w <= 0 || r.h <= 0 || r.x > kSize || r.y > rows ||
+                              r.w > kSize - r.x || r.h > rows - r.y))
                 return fail("a glyph outside the atlas");
             glyphs.emplace_back(static_cast<char32_t>(c), r);
         } else if (word == "kern") {

@@ -115,6 +115,12 @@ TEST(FontAtlas, ABrokenAtlasIsRefusedAndLeavesItEmpty) {
         {"other sizes", replaced("size 1024 48 6", "size 512 48 6"), file.pixels.size()},
         {"a glyph outside the atlas", good + "glyph 233 1000 10 60 60 0 0 100 1\n", file.pixels.size()},
         {"a glyph line cut short", good + "glyph 233 1 1\n", file.pixels.size()},
+        // Numbers whose sums do not fit an int.
+        {"a glyph whose place and size overflow", good + "glyph 233 2000000000 0 2000000000 10 0 0 0 1\n",
+         file.pixels.size()},
+        {"a glyph whose row and height overflow", good + "glyph 233 0 2000000000 10 2000000000 0 0 0 1\n",
+         file.pixels.size()},
+        {"a pen whose row overflows", replaced("pen 486 187 61", "pen 1 2147483000 2147483000"), file.pixels.size()},
         {"an unknown line", good + "sparkle 3\n", file.pixels.size()},
         {"a picture smaller than the atlas", good, 100 * static_cast<size_t>(FontAtlas::kSize)},
     };
