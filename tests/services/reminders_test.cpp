@@ -4,6 +4,8 @@
 
 #include "app/RemindersCommand.h"
 
+#include <sqlite3.h>
+
 #include <algorithm>
 #include <cstdlib>
 #include <fstream>
@@ -134,6 +136,40 @@ INSTANTIATE_TEST_SUITE_P(Deliveries, ReminderDeliveryTest,
                                            DeliveryCase{23 * ReminderTest::kHour, 1 << 30, 0, 0, 3},
                                            DeliveryCase{8 * ReminderTest::kDay, 1 << 30, 0, 3, 0},
                                            DeliveryCase{8 * ReminderTest::kDay, 2, 1, 1, 2}));
+
+// A fire time beyond what the clock holds (a row written by hand, or by a broken disk) is held to
+// the clock's ends: one in the far future stays pending, one in the far past is due. (Converted
+// as it was, the far future wrapped round to 1969 and was shown at once.)
+TEST_F(ReminderTest, FireTimesBeyondTheClockAreHeldToItsEnds) {
+    Launch();
+    scene->SendApplicationPause(true);
+    std::vector<PendingReminder> pending = Pending();
+    ASSERT_EQ(pending.size(), 3u);
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open((data / ReminderStore::kFileName).c_str(), &db), SQLITE_OK);
+    const std::string update = "UPDATE reminders SET fire_at = 9223372036854775807 WHERE id = " +
+                               std::to_string(pending[0].id) + "; UPDATE reminders SET fire_at = -9223372036854775808,"
+                               " custom_timestamp = 9223372036854775807 WHERE id = " + std::to_string(pending[1].id);
+    ASSERT_EQ(sqlite3_exec(db, update.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+    sqlite3_close(db);
+
+    pending = Pending();
+    ASSERT_EQ(pending.size(), 3u);
+    EXPECT_EQ(FireMs(pending.front()), kEarliestUnixMillis);
+    EXPECT_EQ(ToUnixMillis(*pending.front().notification.customTimestamp), kLatestUnixMillis);
+    EXPECT_EQ(FireMs(pending.back()), kLatestUnixMillis);
+
+    std::vector<std::string> shown;
+    const SenderFactory fake = [&](const ReminderSettings&, std::string&) -> std::unique_ptr<NotificationSender> {
+        return std::make_unique<FakeSender>(&shown);
+    };
+    const WallClock soon = [] { return FromUnixMillis(kStart + kHour); };
+    std::ostringstream out, err;
+    EXPECT_EQ(RunRemindersCommand({"deliver", "--data-dir", data.path().string()}, out, err, fake, soon), 0) << err.str();
+    EXPECT_EQ(shown.size(), 1u) << "only the one from the far past is due";
+    ASSERT_EQ(Pending().size(), 2u);
+    EXPECT_EQ(FireMs(Pending().back()), kLatestUnixMillis);
+}
 
 TEST_F(ReminderTest, WithoutASessionBusNothingIsRemoved) {
     Launch();
