@@ -265,20 +265,21 @@ TEST_F(RemoteConfigTest, CacheFieldsOfTheWrongKindOrTimeReadAsAbsent) {
 // from it stays the size of the answer (an indented copy of a deep answer grew with the square of
 // its depth).
 TEST_F(RemoteConfigTest, ADeeplyNestedAnswerIsRefusedAndTheCacheStaysSmall) {
-    const auto nested = [](int depth) {
-        return R"({"time_watchads": 30, "deep": )" + std::string(static_cast<std::size_t>(depth), '[') +
-               std::string(static_cast<std::size_t>(depth), ']') + "}";
-    };
     // 64 levels in all, the answer's own object with them, are taken.
-    server.Respond(200, nested(63));
+    server.Respond(200, R"({"time_watchads": 30, "deep": )" + std::string(63, '[') + std::string(63, ']') + "}");
     LaunchAndSettle(ServerSettings(), kLoaded);
     EXPECT_EQ(Interval(), 30);
 
-    nowMs += 3600 * 1000;
-    server.Respond(200, nested(3000));
-    LaunchAndSettle(ServerSettings(), kUnknown);
-    EXPECT_TRUE(log.Contains("remote config: fetch failed: the configuration nests deeper than 64 levels"));
-    EXPECT_EQ(Interval(), 30);
+    for (const int depth : {64, 3000}) {
+        SCOPED_TRACE(depth);
+        log.Clear();
+        nowMs += 3600 * 1000;
+        server.Respond(200, R"({"time_watchads": 20, "deep": )" + std::string(static_cast<std::size_t>(depth), '[') +
+                                std::string(static_cast<std::size_t>(depth), ']') + "}");
+        LaunchAndSettle(ServerSettings(), kUnknown);
+        EXPECT_TRUE(log.Contains("remote config: fetch failed: the configuration nests deeper than 64 levels"));
+        EXPECT_EQ(Interval(), 30);
+    }
     EXPECT_LT(std::filesystem::file_size(data / LocalRemoteConfig::kCacheFileName), 4096u);
 }
 
