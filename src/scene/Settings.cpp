@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <mutex>
 #include <optional>
 #include <type_traits>
 
@@ -152,7 +153,16 @@ PlaySettings ReadPlaySettings(const std::string& contentDir) {
         Log::Info("settings: no settings.json, play uses its defaults");
         return PlaySettings{};
     }
-    return ParsePlaySettings(data.bytes);
+    // Several parts of a scene read the file; the same text is parsed (and its warnings logged) once.
+    static std::mutex mutex;
+    static std::string lastText;
+    static PlaySettings last;
+    std::lock_guard lock(mutex);
+    if (data.bytes != lastText || lastText.empty()) {
+        last = ParsePlaySettings(data.bytes);
+        lastText = data.bytes;
+    }
+    return last;
 }
 
 void ApplyPlaySettings(const PlaySettings& s, GameController& game, LevelController& level) {

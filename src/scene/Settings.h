@@ -56,6 +56,8 @@ struct PlaySettingRanges {
 inline constexpr PlaySettingRanges kPlaySettingRanges{};
 
 PlaySettings ParsePlaySettings(const std::string& json);
+// From settings.json in the content folder; the same text as the last call gives the same settings
+// without logging its warnings again.
 PlaySettings ReadPlaySettings(const std::string& contentDir);
 void ApplyPlaySettings(const PlaySettings& settings, GameController& game, LevelController& level);
 

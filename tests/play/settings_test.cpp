@@ -3,6 +3,7 @@
 
 #include "platform/core/Log.h"
 #include "scene/ServicesScene.h"
+#include "../prefs/TempFolder.h"
 
 #include <gtest/gtest.h>
 
@@ -148,6 +149,19 @@ TEST(PlaySettings, ServiceNumbersOutsideTheirRangeAreNamed) {
     EXPECT_TRUE(log.Contains("settings: ads.local.fillRate 5 is outside its range 0 to 1, keeping the default"));
     EXPECT_TRUE(log.Contains("settings: ads.local.revenue is not a number"));
     EXPECT_TRUE(log.Contains("settings: remoteConfig.timeoutSeconds 0 is outside its range 0.1 to 600"));
+}
+
+// The scene's parts each read the file; a value out of range is warned of once, not once a reader.
+TEST(PlaySettings, TheSameFileReadAgainIsWarnedOfOnce) {
+    test::TempFolder content;
+    std::ofstream(content / "settings.json") << R"({"play": {"maxLevel": 0, "puzzleNum": 1}})";
+    LogCapture log;
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(ReadPlaySettings(content.path().string()).puzzleNum, 1);
+    EXPECT_EQ(log.Count("play.maxLevel 0 is outside"), 1);
+    // A changed file is read afresh.
+    std::ofstream(content / "settings.json") << R"({"play": {"maxLevel": 5}})";
+    EXPECT_EQ(ReadPlaySettings(content.path().string()).maxLevel, 5);
+    EXPECT_EQ(ReadPlaySettings(content.path().string()).puzzleNum, 0);
 }
 
 TEST(PlaySettings, SectionsOfTheWrongKindAreNamed) {
