@@ -29,6 +29,7 @@
 #include "screens/PopupContinue.h"
 #include "screens/PopupVictory.h"
 #include "screens/SettingController.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 #include <charconv>
@@ -291,6 +292,17 @@ void AddPointerCommands(Driver& driver) {
         return {};
     });
     driver.AddCommand("drag", 5, Drag);
+    // The settings' language choice, as its button makes it: a table's code, or "system".
+    driver.AddCommand("language", 1, [](Driver& d, const Driver::Args& args) -> std::string {
+        SettingController* settings = FindComponent<SettingController>(d.scene());
+        if (settings == nullptr) return "language: the scene has no settings popup";
+        const std::string choice = args[0] == "system" ? std::string() : args[0];
+        const std::vector<std::string> offered = Texts::Of(d.scene()).languages();
+        if (!choice.empty() && std::find(offered.begin(), offered.end(), choice) == offered.end())
+            return "language: '" + args[0] + "' is not a language of the game";
+        settings->ChooseLanguage(choice);
+        return {};
+    });
     driver.AddCommand("tap-cube", 1, [](Driver& d, const Driver::Args& args) -> std::string {
         return TapCube(d, args[0]);
     });
@@ -320,7 +332,8 @@ nlohmann::json ScreensDump(Scene& scene) {
                          {"vibration", SettingController::Vibration == 1},
                          {"relaxed", PlayChoices::relaxed},
                          {"pictureAssist", PlayChoices::pictureMarks},
-                         {"lessMotion", PlayChoices::lessMotion}};
+                         {"lessMotion", PlayChoices::lessMotion},
+                         {"languageChoice", Texts::Of(scene).choice()}};
     if (const PopupLevel* levels = game->screens().popups().levels) {
         nlohmann::json locked = nlohmann::json::array();
         nlohmann::json completed = nlohmann::json::array();
@@ -369,6 +382,8 @@ void AddPlayDumpKeys(Driver& driver) {
     driver.AddDumpKey("popups", [](Scene& scene) -> nlohmann::json { return ShownPopups(scene); });
     driver.AddDumpKey("screens", ScreensDump);
     driver.AddDumpKey("tray", TrayDump);
+    // The language the texts are shown in ("fr", "pt_BR").
+    driver.AddDumpKey("language", [](Scene& scene) -> nlohmann::json { return Texts::Of(scene).language(); });
     driver.AddDumpKey("counters", CountersDump);
     driver.AddDumpKey("tutorial", [](Scene& scene) -> nlohmann::json {
         const LevelController* level = FindComponent<LevelController>(scene);

@@ -15,6 +15,7 @@
 #include "platform/audio/AsyncOpenMixer.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/Mixer.h"
+#include "platform/core/SystemLocale.h"
 #include "platform/headless/HeadlessBackend.h"
 #include "screens/SafeAreaFitter.h"
 #include "screens/ScreenshotSink.h"
@@ -24,6 +25,7 @@
 #include "platform/services/ServiceTask.h"
 #include "scene/PlayScene.h"
 #include "store/StoreMigration.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -139,6 +141,9 @@ AsyncOpenMixer* SetUpScene(Scene& scene, const Options& options, const std::file
     std::unique_ptr<Mixer> mixer = OpenMixer(!windowed, /*openLater=*/true);
     auto* opening = dynamic_cast<AsyncOpenMixer*>(mixer.get());
     scene.System<AudioSystem>().UseMixer(std::move(mixer));
+    // The player's language: the choice stored in the settings, else the system's.
+    Texts::Of(scene).UseSystemLocales(SystemLocales());
+    Log::Infof("language {}", Texts::Of(scene).language());
     PlaySceneOptions sceneOptions;
     sceneOptions.catalogue = std::move(catalogue);
     BuildPlayScene(scene, std::move(sceneOptions));

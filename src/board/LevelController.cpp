@@ -40,7 +40,7 @@ void LevelController::Start() {
         StartCoroutine(DelayShowTut());
     } catch (const std::exception& e) {
         Log::Error(std::string("catalogue: ") + e.what());
-        SetGameLabel(e.what());
+        SetGameLabel("level.load_failed", {{"reason", e.what()}});
     }
     sceneStarted_ = true;
     if (requestedLevel_ > 0) {
@@ -61,8 +61,8 @@ Sequence LevelController::DelayShowTut() {
     tutorial.SetTutorial();
 }
 
-void LevelController::SetGameLabel(const std::string& text) const {
-    if (events != nullptr) events->OnLevelLabel(text);
+void LevelController::SetGameLabel(const std::string& key, const TextArgs& args) const {
+    if (events != nullptr) events->OnLevelLabel(key, args);
 }
 
 Sequence LevelController::BuildLevelFromCatalogue() {
@@ -82,7 +82,7 @@ Sequence LevelController::BuildLevelFromCatalogue() {
     // Every level sets the clock: an untimed one has none (MaxTime 0), whatever the level before it
     // left behind.
     if (events != nullptr) events->OnLevelClock(std::max(0, level->time));
-    SetGameLabel("Level " + std::to_string(currentLevel));
+    SetGameLabel("level.label", {{"level", std::to_string(currentLevel)}});
 
     if (level->shape_ids.empty()) {
         FallBackFrom(currentLevel, "it names no shape");

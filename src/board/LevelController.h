@@ -143,7 +143,7 @@ private:
     void DressCube(SceneObject& cube, const SkinChoice& choice, const std::string& face);
     // The cubes of the level being built, read from its shape's grid.
     std::vector<CubeData> listCubeData;
-    void SetGameLabel(const std::string& text) const;
+    void SetGameLabel(const std::string& key, const TextArgs& args) const;
     Sequence DelayShowTut();
     // The restore step of a snapshot's build: the tray and the counters.
     void RestoreTray();

@@ -73,7 +73,7 @@ void LevelController::LoadCachedLevel() {
         return;
     }
 
-    SetGameLabel("Level " + std::to_string(currentLevel));
+    SetGameLabel("level.label", {{"level", std::to_string(currentLevel)}});
     xSize = snapshot->xSize;
     ySize = snapshot->ySize;
     height = snapshot->height;

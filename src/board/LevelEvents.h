@@ -5,6 +5,8 @@
 // carries the tray.
 #pragma once
 
+#include "text/TextTable.h"
+
 #include <glm/vec4.hpp>
 
 #include <array>
@@ -50,8 +52,9 @@ public:
     virtual void OnLevelLeft() = 0;
     // A level from the catalogue starts its clock: `seconds` allowed, 0 for none.
     virtual void OnLevelClock(int seconds) = 0;
-    // The level's label ("Level 12").
-    virtual void OnLevelLabel(const std::string& text) = 0;
+    // The level's label: the key of its text in the player's language ("level.label", which reads
+    // "Level 12" with {level} 12) and the text's parameters.
+    virtual void OnLevelLabel(const std::string& key, const TextArgs& args) = 0;
 
     // The snapshot: the tray's cubes in slot order, and a restored cube put back into `slot` (false
     // when the tray cannot take it there: the restore stops at that cube).

@@ -7,6 +7,7 @@
 #include "platform/prefs/PrefStore.h"
 #include "platform/ui/Text.h"
 #include "store/StoreKeys.h"
+#include "text/Texts.h"
 
 namespace mw {
 
@@ -17,13 +18,13 @@ void Tutorial::SetTutorial() {
         if (StepTut == 3) {
             if (HandTutorial != nullptr) HandTutorial->SetActive(false);
             if (tutRotate != nullptr) tutRotate->SetActive(true);
-            if (TextTutorial != nullptr) TextTutorial->text = "DRAG TO ROTATE";
+            Texts::Of(level_.scene()).Bind(TextTutorial, "tutorial.drag");
         } else {
             if (HandTutorial != nullptr) {
                 HandTutorial->SetActive(true);
                 HandTutorial->transform()->SetLocalPosition(kHandAt[static_cast<size_t>(StepTut)]);
             }
-            if (TextTutorial != nullptr) TextTutorial->text = "TAP TO SELECT";
+            Texts::Of(level_.scene()).Bind(TextTutorial, "tutorial.tap");
         }
         return;
     }

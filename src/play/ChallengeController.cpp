@@ -154,7 +154,7 @@ void ChallengeController::PlayStage(int index) {
     level.ClearAllBlock();
     LevelEvents& announce = *game;
     announce.OnLevelClock(0);
-    announce.OnLevelLabel("Stage " + std::to_string(s.id));
+    announce.OnLevelLabel("stage.label", {{"stage", std::to_string(s.id)}});
     game->flow().EndCombo();
     level.xSize = s.level.xSize;
     level.ySize = s.level.ySize;

@@ -146,7 +146,7 @@ private:
     // An interstitial opportunity.
     void OnLevelLeft() override;
     void OnLevelClock(int seconds) override;
-    void OnLevelLabel(const std::string& text) override;
+    void OnLevelLabel(const std::string& key, const TextArgs& args) override;
     std::size_t TrayCubeCount() const override { return flow_.tray().size(); }
     const Cube* TrayCube(std::size_t slot) const override { return flow_.TrayCube(slot); }
     bool PlaceInTray(Cube* cube, std::size_t slot) override { return flow_.PlaceInTray(cube, slot); }

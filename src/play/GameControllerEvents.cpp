@@ -9,6 +9,7 @@
 #include "progress/Data.h"
 #include "screens/PopupContinue.h"
 #include "services/AnalyticsController.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 #include <string>
@@ -49,8 +50,9 @@ void GameController::OnLevelClock(int seconds) {
     if (parts_.clock != nullptr) parts_.clock->text = seconds >= 1 ? FormatClockText(seconds) : std::string();
 }
 
-void GameController::OnLevelLabel(const std::string& text) {
-    if (parts_.levelLabel != nullptr) parts_.levelLabel->text = text;
+void GameController::OnLevelLabel(const std::string& key, const TextArgs& args) {
+    // Bound, so that a change of language rewrites it at once.
+    if (parts_.levelLabel != nullptr) Texts::Of(scene()).Bind(parts_.levelLabel, key, args);
 }
 
 LevelCounters GameController::Counters() const {

@@ -98,7 +98,7 @@ void ScreenRouter::ChooseLevel(int id, bool inProgress) {
         go();
         return;
     }
-    popups_.confirm->Ask("Leave level " + std::to_string(leaving) + "? Its progress will be lost.", "Leave", "Stay",
+    popups_.confirm->Ask("confirm.leave", {{"level", std::to_string(leaving)}}, "confirm.leave_yes", "confirm.stay",
                          std::move(go));
 }
 

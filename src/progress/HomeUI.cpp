@@ -9,6 +9,7 @@
 #include "screens/PlayRequests.h"
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
+#include "text/Texts.h"
 
 #include <string>
 
@@ -54,7 +55,7 @@ Sequence HomeUI::ShowFx() {
     co_await Wait(kStepSeconds);
     // Read now: at a launch the level is chosen in the same first frame as the screen is shown.
     if (LevelController* level = peers().level.get(); level != nullptr && levelLabel != nullptr)
-        levelLabel->text = "Level " + std::to_string(level->currentLevel);
+        Texts::Of(scene()).Bind(levelLabel, "home.level", {{"level", std::to_string(level->currentLevel)}});
     if (btnContinue != nullptr) btnContinue->SetActive(true);
     show_ = 0;
 }

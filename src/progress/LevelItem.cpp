@@ -11,6 +11,7 @@
 #include "screens/PlayRequests.h"
 #include "progress/Data.h"
 #include "screens/SoundController.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -46,7 +47,7 @@ void LevelItem::Evaluate() {
         const glm::vec4& pill = pillColors[playable_ ? 1 : 0];
         if (button != nullptr && button->targetGraphic != nullptr && pill.a > 0.0f) button->targetGraphic->color = pill;
         if (btnTxt != nullptr) {
-            btnTxt->text = playable_ ? "PLAY" : "LOCKED";
+            Texts::Of(scene()).Bind(btnTxt, playable_ ? "levels.play" : "levels.locked");
             if (data != nullptr && data->textStatusColors.size() >= 2)
                 btnTxt->color = data->textStatusColors[playable_ ? 1 : 0];
         }

@@ -23,6 +23,7 @@
 #include "screens/SoundController.h"
 #include "screens/StringFormat.h"
 #include "services/PluginController.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -136,9 +137,11 @@ void PopupCubeSkin::SetCoin() {
     const int coin = w != nullptr ? w->Coins() : 0;
     coinRequired = SkinPrice(owned);
     coinAdd = SkinAdReward(owned);
-    if (coinRequiredTxt != nullptr) coinRequiredTxt->text = StringFormat::MoneyFormat(coinRequired);
-    if (coinRewardTxt != nullptr) coinRewardTxt->text = "+" + StringFormat::MoneyFormat(coinAdd);
-    if (coinTxt != nullptr) coinTxt->text = StringFormat::MoneyFormat(coin);
+    // The decimal mark is the language's ("114,6K" in French).
+    const std::string mark = Texts::Of(scene()).decimalMark();
+    if (coinRequiredTxt != nullptr) coinRequiredTxt->text = StringFormat::MoneyFormat(coinRequired, mark);
+    if (coinRewardTxt != nullptr) coinRewardTxt->text = "+" + StringFormat::MoneyFormat(coinAdd, mark);
+    if (coinTxt != nullptr) coinTxt->text = StringFormat::MoneyFormat(coin, mark);
     shownCoin_ = coin;
     ShowBuyState(coin >= coinRequired);
 }
@@ -162,7 +165,7 @@ void PopupCubeSkin::Update() {
     if (coin != shownCoin_) {
         // A balance that changed while the shop is open (an advertisement's coins) also changes
         // whether the next unlock can be bought.
-        if (coinTxt != nullptr) coinTxt->text = StringFormat::MoneyFormat(coin);
+        if (coinTxt != nullptr) coinTxt->text = StringFormat::MoneyFormat(coin, Texts::Of(scene()).decimalMark());
         shownCoin_ = coin;
         ShowBuyState(coin >= coinRequired);
     }

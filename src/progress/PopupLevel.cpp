@@ -8,6 +8,7 @@
 #include "screens/PlayRequests.h"
 #include "progress/LevelItem.h"
 #include "screens/SoundController.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 #include <string>
@@ -38,16 +39,17 @@ void PopupLevel::Start() {
         if (layOut) layOut();
         return;
     }
+    Texts& texts = Texts::Of(scene());
     for (size_t page = 0; page < kPages.size(); ++page) {
         for (int k = kPages[page][0]; k < kPages[page][1]; ++k) {
             LevelItem* item = makeItem(content[page]);
             if (item == nullptr) continue;
             // Made after the scene handed out its context: the item takes the list's.
             item->context = context;
-            std::string caption = "LEVEL " + std::to_string(k + 1);
-            // Named by its caption, so that a script can press "LEVEL 100".
-            item->gameObject()->SetName(caption);
-            if (item->levelTxt != nullptr) item->levelTxt->text = std::move(caption);
+            const std::string number = std::to_string(k + 1);
+            // Named by its English caption, so that a script can press "LEVEL 100" in any language.
+            item->gameObject()->SetName("LEVEL " + number);
+            texts.Bind(item->levelTxt, "levels.caption", {{"level", number}});
             item->Id = k;
             item->gameObject()->SetActive(true);
             items_.push_back(item);

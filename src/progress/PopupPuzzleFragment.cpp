@@ -11,6 +11,7 @@
 #include "progress/PuzzlePicture.h"
 #include "screens/PlayRequests.h"
 #include "screens/SoundController.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ void PopupPuzzleFragment::Show(int fragmentId) {
                         data->puzzleDatas[static_cast<size_t>(puzzle)].IsFilled();
     if (skinUnlocked != nullptr) skinUnlocked->SetActive(filled);
     if (layOut) layOut(filled);
-    if (title != nullptr) title->text = filled ? "Puzzle complete!" : "New piece!";
+    Texts::Of(scene()).Bind(title, filled ? "fragment.complete" : "fragment.new");
     if (picture == nullptr) return;
     const size_t element = static_cast<size_t>(puzzle * PuzzleData::kPictures + pic);
     if (picture->image != nullptr && puzzlePicture != nullptr && element < puzzlePicture->size())

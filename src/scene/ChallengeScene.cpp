@@ -23,6 +23,7 @@
 #include "scene/ScreenKit.h"
 #include "screens/AttentionWobble.h"
 #include "screens/OpenScreens.h"
+#include "text/Texts.h"
 
 #include <string>
 
@@ -104,7 +105,8 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
     Transform* panelT = kit::ListPanelTop(scene, panelRt);
-    kit::TitleBand(scene, panelT, kTitleBandAt, kTitleBandWidth, "Challenges", kit::kOrange, kTitleFont);
+    Localized(kit::TitleBand(scene, panelT, kTitleBandAt, kTitleBandWidth, "", kit::kOrange, kTitleFont),
+              "challenges.title");
     kit::ChevronKey(scene, "ButtonBack", panelT, kBackAt, "OnButtonBack", [popup] { popup->OnButtonBack(); });
 
     // The list hangs from its top under the title; its height is set at start from the safe area.
@@ -128,7 +130,8 @@ PopupChallenge* ChallengeList(Scene& scene, Camera* camera, ChallengeController&
         Transform* rowT = row->gameObject()->transform();
         // From the list's top edge, its pivot.
         rowT->SetLocalPosition({0.0f, y, 0.0f});
-        Label(scene, "Number", rowT, {-250.0f, 0.0f}, {380.0f, 120.0f}, name, 64, kit::kInk);
+        Localized(Label(scene, "Number", rowT, {-250.0f, 0.0f}, {380.0f, 120.0f}, "", 64, kit::kInk), "challenges.stage",
+                  {{"stage", std::to_string(stage.id)}});
         Shape(scene, "Coin", rowT, {150.0f, 0.0f}, {70.0f, 70.0f}, "ui/circle", kit::kGold);
         Label(scene, "Reward", rowT, {270.0f, 0.0f}, {170.0f, 100.0f}, "+" + std::to_string(stage.reward), 56, kit::kInk);
         // The tick: a short and a long stroke.
@@ -170,7 +173,7 @@ ChallengeSceneObjects AddChallengeObjects(Scene& scene, Camera* camera, GameCont
         const glm::vec2 at = !home->objs.empty() ? glm::vec2(0.0f, -220.0f) : glm::vec2(0.0f, 540.0f);
         Button* b = RaisedButton(scene, "ButtonChallenge", titleT, at, kit::kHomeRowKeySize, "ui/pill", kit::kOrange,
                                  "OnButtonChallenge", [home] { home->OnButtonChallenge(); });
-        Caption(scene, b, "Challenges", kit::kHomeRowKeyFont);
+        Localized(Caption(scene, b, "", kit::kHomeRowKeyFont), "challenges.button");
         home->leaveStage = [stages = Handle<ChallengeController>(out.controller)] {
             if (stages != nullptr && stages->InStage()) stages->BackToLevel();
         };

@@ -18,6 +18,7 @@
 #include "progress/PopupLevel.h"
 #include "scene/ScreenKit.h"
 #include "screens/OpenScreens.h"
+#include "text/Texts.h"
 
 #include <string>
 
@@ -94,8 +95,8 @@ HomeUI* HomeScreen(Scene& scene, Canvas* canvas) {
     Transform* titleT = title->transform();
     Shape(scene, "RibbonLip", titleT, {0.0f, -12.0f}, {1000.0f, 220.0f}, "ui/pill", kit::Darker(kit::kPurple, 0.7f));
     Shape(scene, "Ribbon", titleT, {0.0f, 0.0f}, {1000.0f, 220.0f}, "ui/pill", kit::kPurple);
-    Label(scene, "Shadow", titleT, {6.0f, -6.0f}, {820.0f, 200.0f}, "Marlowin", 150, kTitleShadow);
-    Label(scene, "Text", titleT, {0.0f, 0.0f}, {820.0f, 200.0f}, "Marlowin", 150, kit::kWhite);
+    Localized(Label(scene, "Shadow", titleT, {6.0f, -6.0f}, {820.0f, 200.0f}, "", 150, kTitleShadow), "home.title");
+    Localized(Label(scene, "Text", titleT, {0.0f, 0.0f}, {820.0f, 200.0f}, "", 150, kit::kWhite), "home.title");
     home->objs.push_back(title);
 
     // A sheet over the boosters and the tray holds the buttons; it grows first.
@@ -106,13 +107,13 @@ HomeUI* HomeScreen(Scene& scene, Canvas* canvas) {
     SceneObject* levels = Item(scene, "LevelsItem", safe, kBottom, {-225.0f, 240.0f}, {400.0f, 170.0f});
     Button* levelsButton = RaisedButton(scene, "ButtonLevels", levels->transform(), {0.0f, 0.0f}, {400.0f, 150.0f},
                                         "ui/pill", kit::kBlue, "OnButtonLevels", [home] { home->OnButtonLevels(); });
-    Caption(scene, levelsButton, "Levels", 64);
+    Localized(Caption(scene, levelsButton, "", 64), "home.levels");
     home->objs.push_back(levels);
     SceneObject* settings = Item(scene, "SettingsItem", safe, kBottom, {225.0f, 240.0f}, {400.0f, 170.0f});
     Button* settingsButton =
         RaisedButton(scene, "ButtonSetting", settings->transform(), {0.0f, 0.0f}, {400.0f, 150.0f}, "ui/pill",
                      kit::kOrange, "OnButtonSetting", [home] { home->OnButtonSetting(); });
-    Caption(scene, settingsButton, "Settings", 64);
+    Localized(Caption(scene, settingsButton, "", 64), "home.settings");
     home->objs.push_back(settings);
 
     // The play button, with the level it goes on with, shown after the items.
@@ -122,10 +123,11 @@ HomeUI* HomeScreen(Scene& scene, Canvas* canvas) {
     SceneObject* play = playRt->gameObject();
     Button* playButton = RaisedButton(scene, "ButtonPlay", play->transform(), {0.0f, 20.0f}, {620.0f, 190.0f},
                                       "ui/pill", kit::kGreen, "OnButtonContinue", [home] { home->OnButtonContinue(); });
-    Text* playText = Caption(scene, playButton, "PLAY", 96);
+    Text* playText = Localized(Caption(scene, playButton, "", 96), "home.play");
     playText->transform()->SetLocalPosition({0.0f, 18.0f, 0.0f});
-    home->levelLabel = Label(scene, "Level", playButton->gameObject()->transform(), {0.0f, -52.0f}, {560.0f, 70.0f},
-                             "Level 1", 48, kit::kWhite);
+    home->levelLabel = Localized(Label(scene, "Level", playButton->gameObject()->transform(), {0.0f, -52.0f},
+                                       {560.0f, 70.0f}, "", 48, kit::kWhite),
+                                 "home.level", {{"level", "1"}});
     play->SetActive(false);
     home->btnContinue = play;
 
@@ -145,13 +147,13 @@ LevelItem* MakeLevelItem(Scene& scene, Transform* parent) {
     auto* own = object->AddComponent<Button>();
     own->targetGraphic = tile;
     own->AddListener("OnButtonLevel", [item] { item->OnButtonLevel(); });
-    item->levelTxt = Label(scene, "Caption", object->transform(), {0.0f, 50.0f}, {280.0f, 90.0f}, "LEVEL", 44, kit::kInk);
+    item->levelTxt = Label(scene, "Caption", object->transform(), {0.0f, 50.0f}, {280.0f, 90.0f}, "", 44, kit::kInk);
     Button* pill = FlatButton(scene, "ButtonPlay", object->transform(), {0.0f, -62.0f}, {230.0f, 90.0f}, "ui/pill",
                               kit::kGreen, "OnButtonLevel", [item] { item->OnButtonLevel(); });
     // Green while the level can be played, grey when it is locked.
     item->pillColors = {kLockedPill, kit::kGreen};
     item->btnPlays.push_back(pill);
-    item->btnTxt = Caption(scene, pill, "PLAY", 42);
+    item->btnTxt = Localized(Caption(scene, pill, "", 42), "levels.play");
     item->btnTxt->fitToWidth = true;
     // A completed level's tick in the tile's top right corner; the current level's tile is gold.
     item->tile = tile;
@@ -239,7 +241,7 @@ LevelPanel LevelsPanel(Scene& scene, RectTransform* canvasRect) {
 }
 
 void AddLevelsTitle(Scene& scene, Transform* panelT, PopupLevel* popup) {
-    kit::TitleBand(scene, panelT, kLevelsBandAt, kLevelsBandWidth, "Levels", kit::kPurple);
+    Localized(kit::TitleBand(scene, panelT, kLevelsBandAt, kLevelsBandWidth, "", kit::kPurple), "levels.title");
     kit::ChevronKey(scene, "ButtonBack", panelT, kLevelsBackAt, "OnButtonBack", [popup] { popup->OnButtonBack(); });
 }
 

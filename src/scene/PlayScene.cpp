@@ -42,6 +42,7 @@
 #include "services/PluginController.h"
 #include "screens/SettingController.h"
 #include "screens/SoundController.h"
+#include "text/Texts.h"
 
 namespace mw {
 
@@ -105,6 +106,9 @@ void ClearPartsWhenGone(GameController& game) {
 }  // namespace
 
 void BuildPlayScene(Scene& scene, PlaySceneOptions options) {
+    // 0. The texts in the player's language (its tables read now: a system made later, in the
+    // middle of a frame, would join the list of systems being walked).
+    Texts::Of(scene).language();
     // 1. The camera, the level and gameplay controllers with their labels, the analytics logger.
     BoardSceneObjects board = AddBoardObjects(scene, std::move(options.analytics));
     if (options.catalogue) board.levelController->catalogue.UseCatalogue(std::move(options.catalogue));

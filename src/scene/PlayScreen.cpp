@@ -31,6 +31,7 @@
 #include "screens/ViewFit.h"
 #include "services/PlayContext.h"
 #include "store/StoreKeys.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 #include <array>
@@ -169,7 +170,7 @@ Text* Label(Scene& scene, const std::string& name, Transform* parent, glm::vec2 
 }
 
 Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 anchor, glm::vec2 position,
-                   glm::vec2 size, const std::string& caption, bool withCount, std::string handler,
+                   glm::vec2 size, const std::string& captionKey, bool withCount, std::string handler,
                    std::function<void()> call) {
     Button* button = kit::FlatButton(scene, name, parent, position, size, "ui/rounded/40", kOrange, std::move(handler),
                                      std::move(call));
@@ -177,7 +178,8 @@ Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm
     // A booster's count goes under its caption.
     const float y = withCount ? size.y * 0.2f : 0.0f;
     const float h = withCount ? size.y * 0.45f : size.y - 10.0f;
-    Label(scene, "Caption", rt->gameObject()->transform(), {0.0f, y}, {size.x - 20.0f, h}, caption, 40, kWhite);
+    Localized(Label(scene, "Caption", rt->gameObject()->transform(), {0.0f, y}, {size.x - 20.0f, h}, "", 40, kWhite),
+              captionKey);
     return button;
 }
 
@@ -189,13 +191,13 @@ void BoosterLabels(Scene& scene, Button* button, Text* count, SceneObject* watch
         Style(count, 52, kWhite);
     }
     if (watch != nullptr) {
-        Place(watch, t, kCentre, {badgeSide * (size.x * 0.5f + 10.0f), size.y * 0.5f - 10.0f}, {96.0f, 56.0f});
+        Place(watch, t, kCentre, {badgeSide * (size.x * 0.5f + 10.0f), size.y * 0.5f - 10.0f}, {120.0f, 56.0f});
         auto* pill = watch->GetComponent<Image>();
         if (pill == nullptr) pill = watch->AddComponent<Image>();
         pill->sprite = "ui/pill";
         pill->color = kWhite;
         pill->raycastTarget = false;
-        Label(scene, "Text", watch->transform(), {0.0f, 0.0f}, {90.0f, 50.0f}, "AD", 34, kOrange);
+        Localized(Label(scene, "Text", watch->transform(), {0.0f, 0.0f}, {112.0f, 50.0f}, "", 34, kOrange), "play.ad");
     }
 }
 
@@ -468,8 +470,8 @@ void AddTopBar(Build& b) {
     Transform* bar = b.bar->gameObject()->transform();
     GameController& game = b.game;
     game.parts().topBarGroup = b.bar->gameObject()->AddComponent<CanvasGroup>();
-    b.out.buttonRestart = MakeButton(b.scene, "ButtonRestart", bar, kCentre, kRestartAt, kRestartSize, "Restart", false,
-                                     "OnButtonRestart", CallOn(&game, &GameController::OnButtonRestart));
+    b.out.buttonRestart = MakeButton(b.scene, "ButtonRestart", bar, kCentre, kRestartAt, kRestartSize, "play.restart",
+                                     false, "OnButtonRestart", CallOn(&game, &GameController::OnButtonRestart));
     AddGearButton(b, bar);
     AddSkinButton(b, bar);
     if (parts.levelLabel != nullptr) {
@@ -505,7 +507,8 @@ void AddClock(Build& b) {
         pill->sprite = "ui/pill";
         pill->color = kInk;
         pill->raycastTarget = false;
-        Label(b.scene, "Text", parts.noLimitPill->transform(), {0.0f, 0.0f}, kClockTextSize, "No limit", 44, kWhite);
+        Localized(Label(b.scene, "Text", parts.noLimitPill->transform(), {0.0f, 0.0f}, kClockTextSize, "", 44, kWhite),
+                  "play.no_limit");
     }
 }
 
@@ -591,11 +594,11 @@ void AddBoosters(Build& b) {
     const PlayScreenParts& parts = b.game.parts();
     Transform* safe = b.safeArea->transform();
     GameController& game = b.game;
-    b.out.buttonUndo = MakeButton(b.scene, "ButtonUndo", safe, kBottom, {-kBoosterX, kBoosterY}, kBoosterSize, "Undo",
-                                  true, "OnButtonUndo", CallOn(&game, &GameController::OnButtonUndo));
+    b.out.buttonUndo = MakeButton(b.scene, "ButtonUndo", safe, kBottom, {-kBoosterX, kBoosterY}, kBoosterSize,
+                                  "play.undo", true, "OnButtonUndo", CallOn(&game, &GameController::OnButtonUndo));
     BoosterLabels(b.scene, b.out.buttonUndo, parts.undoCount, parts.undoAdBadge, kBoosterSize, 1.0f);
-    b.out.buttonHint = MakeButton(b.scene, "ButtonHint", safe, kBottom, {kBoosterX, kBoosterY}, kBoosterSize, "Hint",
-                                  true, "OnButtonHint", CallOn(&game, &GameController::OnButtonHint));
+    b.out.buttonHint = MakeButton(b.scene, "ButtonHint", safe, kBottom, {kBoosterX, kBoosterY}, kBoosterSize,
+                                  "play.hint", true, "OnButtonHint", CallOn(&game, &GameController::OnButtonHint));
     BoosterLabels(b.scene, b.out.buttonHint, parts.hintCount, parts.hintAdBadge, kBoosterSize, -1.0f);
     AddEscapeBooster(b);
 }

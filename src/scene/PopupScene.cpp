@@ -28,6 +28,7 @@
 #include "platform/core/Time.h"
 #include "services/PlayContext.h"
 #include "scene/ScreenKit.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -58,12 +59,13 @@ const glm::vec4 kGlow{1.0f, 0.86f, 0.45f, 0.8f};
 const char* const kPictures = "CubeItem/MaterialCube/";
 constexpr int kConfettiPieces = 36;
 
-// A popup's wide pill button with its caption.
-Button* MakeButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
-                   const std::string& caption, glm::vec4 color, std::string handler, std::function<void()> call) {
+// A popup's wide pill button, its caption the text of `captionKey` in the player's language.
+Button* KeyButton(Scene& scene, const std::string& name, Transform* parent, glm::vec2 position,
+                  const std::string& captionKey, glm::vec4 color, std::string handler, std::function<void()> call,
+                  TextArgs args = {}) {
     Button* button = FlatButton(scene, name, parent, position, {640.0f, 150.0f}, "ui/pill", color, std::move(handler),
                                 std::move(call));
-    Caption(scene, button, caption, 64);
+    Localized(Caption(scene, button, "", 64), captionKey, std::move(args));
     return button;
 }
 
@@ -103,9 +105,9 @@ public:
         // A timed level shows its clock; an untimed one has none.
         const bool timed = game->parts().clock != nullptr && !game->parts().clock->text.empty();
         const bool timeUp = timed && game->clock().used() >= static_cast<float>(game->clock().allowed());
-        title->text = timeUp ? "Time's Up!" : "Tray Full!";
-        message->text = timed ? "Continue: the tray is cleared and the clock gets a minute more"
-                              : "Continue: the tray is cleared";
+        Texts& texts = Texts::Of(scene());
+        texts.Bind(title, timeUp ? "continue.time_up" : "continue.tray_full");
+        texts.Bind(message, timed ? "continue.gives_tray_clock" : "continue.gives_tray");
     }
 };
 
@@ -147,7 +149,7 @@ private:
     void ShowCount(int stars) {
         if (stars == shownCount_) return;
         shownCount_ = stars;
-        label->text = "+" + std::to_string(stars) + " stars";
+        Texts::Of(scene()).Bind(label, "victory.stars", {{"stars", std::to_string(stars)}});
     }
 
     int builds_ = -1;
@@ -198,28 +200,31 @@ PopupContinue* ContinuePopup(Scene& scene, Canvas* canvas) {
     auto* popup = f.root->AddComponent<PopupContinue>();
     popup->Group = f.group;
     auto* reason = f.root->AddComponent<LossReason>();
-    reason->title = Label(scene, "Title", f.panel, {0.0f, 370.0f}, {820.0f, 140.0f}, "Continue?", 96, kInk);
-    reason->message =
-        Label(scene, "Message", f.panel, {0.0f, 220.0f}, {820.0f, 130.0f}, "Keep playing this level", 44, kInk);
+    reason->title =
+        Localized(Label(scene, "Title", f.panel, {0.0f, 370.0f}, {820.0f, 140.0f}, "", 96, kInk), "continue.title");
+    reason->message = Localized(Label(scene, "Message", f.panel, {0.0f, 220.0f}, {820.0f, 130.0f}, "", 44, kInk),
+                                "continue.message");
     // With too few stars the press says so instead of doing nothing.
     auto* notice = Label(scene, "Notice", f.panel, {0.0f, -455.0f}, {820.0f, 60.0f}, "", 38, kInk)
                        ->gameObject()->AddComponent<Notice>();
     notice->label = notice->gameObject()->GetComponent<Text>();
-    const std::string price = std::to_string(PopupContinue::kContinuePrice) + " stars";
-    MakeButton(scene, "ButtonContinue", f.panel, {0.0f, 40.0f}, price, kGreen, "OnButtonContinue", [popup, notice] {
-        const LossReason* reason = popup->gameObject()->GetComponent<LossReason>();
-        const GameController* game = reason != nullptr ? reason->game.get() : nullptr;
-        if (game != nullptr && game->wallet().stars() < PopupContinue::kContinuePrice) {
-            notice->Show("Not enough stars: " + std::to_string(game->wallet().stars()) + " of " +
-                         std::to_string(PopupContinue::kContinuePrice));
-            return;
-        }
-        popup->OnButtonContinue();
-    });
-    MakeButton(scene, "ButtonWatch", f.panel, {0.0f, -150.0f}, "Watch a video", kBlue, "OnButtonWatch",
-               [popup] { popup->OnButtonWatch(); });
-    MakeButton(scene, "ButtonCancel", f.panel, {0.0f, -340.0f}, "Give up", kGrey, "OnButtonCancel",
-               [popup] { popup->OnButtonCancel(); });
+    const std::string price = std::to_string(PopupContinue::kContinuePrice);
+    KeyButton(scene, "ButtonContinue", f.panel, {0.0f, 40.0f}, "continue.price", kGreen, "OnButtonContinue",
+              [&scene, popup, notice, price] {
+                  const LossReason* reason = popup->gameObject()->GetComponent<LossReason>();
+                  const GameController* game = reason != nullptr ? reason->game.get() : nullptr;
+                  if (game != nullptr && game->wallet().stars() < PopupContinue::kContinuePrice) {
+                      notice->Show(Tr(scene, "continue.not_enough",
+                                      {{"stars", std::to_string(game->wallet().stars())}, {"price", price}}));
+                      return;
+                  }
+                  popup->OnButtonContinue();
+              },
+              {{"stars", price}});
+    KeyButton(scene, "ButtonWatch", f.panel, {0.0f, -150.0f}, "continue.watch", kBlue, "OnButtonWatch",
+              [popup] { popup->OnButtonWatch(); });
+    KeyButton(scene, "ButtonCancel", f.panel, {0.0f, -340.0f}, "continue.give_up", kGrey, "OnButtonCancel",
+              [popup] { popup->OnButtonCancel(); });
     popup->blocker = Blocker(scene, f.root->transform());
     Listed(f.root);
     f.root->SetActive(false);
@@ -230,22 +235,24 @@ PopupVictory* VictoryPopup(Scene& scene, Canvas* canvas) {
     const Frame f = PopupFrame(scene, "PopupVictory", canvas, {900.0f, 1000.0f}, {940.0f, 1048.0f});
     auto* popup = f.root->AddComponent<PopupVictory>();
     popup->Group = f.group;
-    Label(scene, "Title", f.panel, {0.0f, 370.0f}, {820.0f, 140.0f}, "Stack Cleared!", 96, kInk);
+    Localized(Label(scene, "Title", f.panel, {0.0f, 370.0f}, {820.0f, 140.0f}, "", 96, kInk), "victory.title");
     // Timed levels show the time that was left; the others a plain banner.
     RectTransform* win1 = Element(scene, "Win1", f.panel, {0.0f, 180.0f}, {820.0f, 220.0f});
-    Label(scene, "Caption", win1->gameObject()->transform(), {0.0f, 50.0f}, {820.0f, 90.0f}, "Time left", 52, kInk);
+    Localized(Label(scene, "Caption", win1->gameObject()->transform(), {0.0f, 50.0f}, {820.0f, 90.0f}, "", 52, kInk),
+              "victory.time_left");
     popup->TextTime =
         Label(scene, "TextTime", win1->gameObject()->transform(), {0.0f, -50.0f}, {820.0f, 110.0f}, "00:00", 84, kInk);
     popup->Win1 = win1->gameObject();
     RectTransform* win2 = Element(scene, "Win2", f.panel, {0.0f, 180.0f}, {820.0f, 220.0f});
-    Label(scene, "Caption", win2->gameObject()->transform(), {0.0f, 0.0f}, {820.0f, 120.0f}, "Well done!", 72, kInk);
+    Localized(Label(scene, "Caption", win2->gameObject()->transform(), {0.0f, 0.0f}, {820.0f, 120.0f}, "", 72, kInk),
+              "victory.well_done");
     popup->Win2 = win2->gameObject();
     win2->gameObject()->SetActive(false);
     Label(scene, "StarsEarned", f.panel, {0.0f, 20.0f}, {820.0f, 90.0f}, "", 64, kInk);
-    MakeButton(scene, "ButtonNext", f.panel, {0.0f, -130.0f}, "Next level", kGreen, "OnButtonNext",
-               [popup] { popup->OnButtonNext(); });
-    MakeButton(scene, "ButtonRestart", f.panel, {0.0f, -320.0f}, "Replay", kBlue, "OnButtonRestart",
-               [popup] { popup->OnButtonRestart(); });
+    KeyButton(scene, "ButtonNext", f.panel, {0.0f, -130.0f}, "victory.next", kGreen, "OnButtonNext",
+              [popup] { popup->OnButtonNext(); });
+    KeyButton(scene, "ButtonRestart", f.panel, {0.0f, -320.0f}, "victory.replay", kBlue, "OnButtonRestart",
+              [popup] { popup->OnButtonRestart(); });
     Confetti(scene, f.content);
     popup->blocker = Blocker(scene, f.root->transform());
     Listed(f.root);
@@ -257,12 +264,13 @@ PopupVictory* VictoryPopup(Scene& scene, Canvas* canvas) {
 PopupConfirm* ConfirmPopup(Scene& scene, Canvas* canvas) {
     const Frame f = PopupFrame(scene, "PopupConfirm", canvas, {900.0f, 720.0f}, {940.0f, 768.0f});
     auto* popup = f.root->AddComponent<PopupConfirm>();
-    popup->title = Label(scene, "Title", f.panel, {0.0f, 180.0f}, {820.0f, 240.0f}, PopupConfirm::kEndlessNotice, 60, kInk);
-    Button* yes = MakeButton(scene, "ButtonYes", f.panel, {0.0f, -60.0f}, "OK", kGreen, "OnButtonYes",
-                             [popup] { popup->OnButtonYes(); });
+    popup->title =
+        Localized(Label(scene, "Title", f.panel, {0.0f, 180.0f}, {820.0f, 240.0f}, "", 60, kInk), "confirm.endless");
+    Button* yes = KeyButton(scene, "ButtonYes", f.panel, {0.0f, -60.0f}, "confirm.ok", kGreen, "OnButtonYes",
+                            [popup] { popup->OnButtonYes(); });
     popup->yesCaption = yes->gameObject()->GetComponentInChildren<Text>();
-    Button* no = MakeButton(scene, "ButtonNo", f.panel, {0.0f, -240.0f}, "Stay", kGrey, "OnButtonNo",
-                            [popup] { popup->OnButtonNo(); });
+    Button* no = KeyButton(scene, "ButtonNo", f.panel, {0.0f, -240.0f}, "confirm.stay", kGrey, "OnButtonNo",
+                           [popup] { popup->OnButtonNo(); });
     popup->noCaption = no->gameObject()->GetComponentInChildren<Text>();
     popup->noButton = no->gameObject();
     Listed(f.root, [popup] { popup->OnButtonNo(); });
@@ -322,7 +330,8 @@ PopupComplete* CompletePopup(Scene& scene, Canvas* canvas) {
 
     for (const char* icon : {"trophy", "gem", "rainbow", "sunflower", "gift"}) popup->iconList.push_back(std::string(kPictures) + icon);
     for (const char* icon : {"droplet", "snowflake", "umbrella"}) popup->iconFailList.push_back(std::string(kPictures) + icon);
-    popup->congratStrs = {"Amazing", "Brilliant", "Well done", "Superb", "Fantastic"};
+    popup->congratStrs = {"complete.cheer.1", "complete.cheer.2", "complete.cheer.3", "complete.cheer.4",
+                          "complete.cheer.5"};
 
     // Behind the panel, so the rays rise from behind the card's top edge.
     popup->congratFX = Celebration(scene, root);
@@ -343,7 +352,7 @@ PopupComplete* CompletePopup(Scene& scene, Canvas* canvas) {
     popup->congratTxt->fitToWidth = true;
     // One line at any length: a longer title is drawn smaller (the lost form's larger scale is
     // allowed for by the card, which narrows the label by as much).
-    Text* title = Label(scene, "Title", f.panel, {0.0f, 250.0f}, {kCardTitleWidth, 130.0f}, "Level Complete", 92, kInk);
+    Text* title = Label(scene, "Title", f.panel, {0.0f, 250.0f}, {kCardTitleWidth, 130.0f}, "", 92, kInk);
     title->fitToWidth = true;
     popup->titleWidth = kCardTitleWidth;
     popup->textList = {popup->congratTxt->gameObject(), title->gameObject()};
@@ -352,13 +361,13 @@ PopupComplete* CompletePopup(Scene& scene, Canvas* canvas) {
     popup->coinText = CoinLine(scene, f.panel);
     Hidden(popup->coinText->gameObject(), 0.0f);
 
-    popup->continueBtn = MakeButton(scene, "ButtonContinue", f.panel, {0.0f, -230.0f}, "Continue", kGreen,
-                                    "OnButtonContinue", [popup] { popup->OnButtonContinue(); })
+    popup->continueBtn = KeyButton(scene, "ButtonContinue", f.panel, {0.0f, -230.0f}, "complete.continue", kGreen,
+                                   "OnButtonContinue", [popup] { popup->OnButtonContinue(); })
                              ->gameObject();
     popup->continueBtn->SetActive(false);
     // Only a lost challenge shows it, where the other forms show their coins, over Continue.
-    popup->btnRetry = MakeButton(scene, "ButtonRetry", f.panel, {0.0f, -30.0f}, "Retry", kBlue, "OnButtonRetry",
-                                 [popup] { popup->OnButtonRetry(); })
+    popup->btnRetry = KeyButton(scene, "ButtonRetry", f.panel, {0.0f, -30.0f}, "complete.retry", kBlue,
+                                "OnButtonRetry", [popup] { popup->OnButtonRetry(); })
                           ->gameObject();
     Hidden(popup->btnRetry, 0.0f);
     Listed(f.root);

@@ -26,6 +26,7 @@
 #include "screens/SlideMotion.h"
 #include "screens/SoundController.h"
 #include "services/PlayContext.h"
+#include "text/Texts.h"
 
 #include <algorithm>
 #include <string>
@@ -122,7 +123,7 @@ PopupPuzzle* Collection(Scene& scene, Canvas* canvas, HomeUI* home, int puzzles)
     panel->sprite = "ui/rounded/60";
     panel->color = kit::kPanel;
     Transform* panelT = kit::ListPanelTop(scene, panelRt);
-    kit::TitleBand(scene, panelT, kListTitleAt, kListTitleWidth, "Puzzles", kit::kPurple);
+    Localized(kit::TitleBand(scene, panelT, kListTitleAt, kListTitleWidth, "", kit::kPurple), "puzzles.title");
     kit::ChevronKey(scene, "ButtonBack", panelT, kListBackAt, "OnButtonBack", [popup] { popup->OnButtonBack(); });
 
     const float rowsHeight = 2.0f * (kPictureSide + kPictureGap);
@@ -145,16 +146,19 @@ PopupPuzzle* Collection(Scene& scene, Canvas* canvas, HomeUI* home, int puzzles)
         const float headerY = blockHeight * 0.5f - kHeaderHeight * 0.5f;
         Shape(scene, "Header", block, {0.0f, headerY}, {kListWidth - 20.0f, kHeaderHeight - 30.0f}, "ui/rounded/40",
               kit::kRow);
-        const std::string name = p == 0 ? "Countryside" : p == 1 ? "Far Away" : "Puzzle " + std::to_string(p + 1);
-        Label(scene, "Name", block, {-150.0f, headerY + 40.0f}, {560.0f, 80.0f}, name, 60, kit::kInk,
-              TextAnchor::MiddleLeft);
+        const std::string nameKey = p == 0 ? "puzzles.name.1" : p == 1 ? "puzzles.name.2" : "puzzles.name.other";
+        Localized(Label(scene, "Name", block, {-150.0f, headerY + 40.0f}, {560.0f, 80.0f}, "", 60, kit::kInk,
+                        TextAnchor::MiddleLeft),
+                  nameKey, {{"number", std::to_string(p + 1)}});
         popup->progressLabels.push_back(Label(scene, "Progress", block, {-150.0f, headerY - 40.0f}, {560.0f, 70.0f},
                                               "0 / 54", 50, kit::kPurple, TextAnchor::MiddleLeft));
         SkinTile(scene, "Skin", block, {250.0f, headerY + 12.0f}, 120.0f);
         Image* owned = Shape(scene, "SkinOwned", block, {380.0f, headerY + 12.0f}, {110.0f, 64.0f}, "ui/pill", kit::kGreen);
-        Label(scene, "Text", owned->gameObject()->transform(), {0.0f, 0.0f}, {100.0f, 56.0f}, "Owned", 30, kit::kWhite);
+        Localized(Label(scene, "Text", owned->gameObject()->transform(), {0.0f, 0.0f}, {100.0f, 56.0f}, "", 30, kit::kWhite),
+                  "puzzles.owned");
         Image* locked = Shape(scene, "SkinLocked", block, {380.0f, headerY + 12.0f}, {110.0f, 64.0f}, "ui/pill", kit::kGrey);
-        Label(scene, "Text", locked->gameObject()->transform(), {0.0f, 0.0f}, {100.0f, 56.0f}, "Skin", 30, kit::kWhite);
+        Localized(Label(scene, "Text", locked->gameObject()->transform(), {0.0f, 0.0f}, {100.0f, 56.0f}, "", 30, kit::kWhite),
+                  "puzzles.skin");
         popup->skinOwned.push_back(owned->gameObject());
         popup->skinLocked.push_back(locked->gameObject());
         for (int q = 0; q < PuzzleData::kPictures; ++q) {
@@ -191,21 +195,22 @@ PopupPuzzleFragment* FragmentPopup(Scene& scene, Canvas* canvas) {
     RectTransform* centre = Element(scene, "Rows", kit::ListPanelTop(scene, panelRt), {0.0f, -0.5f * kFragmentPanelHeight},
                                     {960.0f, kFragmentPanelHeight});
     Transform* panelT = centre->transform();
-    popup->title = kit::TitleBand(scene, panelT, kPieceTitleAt, kPieceTitleWidth, "New piece!", kit::kPurple,
-                                  kPieceTitleFont);
+    popup->title = Localized(kit::TitleBand(scene, panelT, kPieceTitleAt, kPieceTitleWidth, "", kit::kPurple,
+                                            kPieceTitleFont),
+                             "fragment.new");
     popup->picture = PictureView(scene, "Picture", panelT, {0.0f, 120.0f}, 740.0f, 0, 0);
     popup->picture->gameObject()->SetActive(false);
 
     RectTransform* skinRt = Element(scene, "SkinUnlocked", panelT, {0.0f, -380.0f}, {860.0f, 140.0f});
     Transform* skinT = skinRt->transform();
     SkinTile(scene, "Skin", skinT, {-320.0f, 0.0f}, 110.0f);
-    Label(scene, "Text", skinT, {80.0f, 0.0f}, {680.0f, 110.0f}, "New cube skin unlocked!", 52, kit::kInk);
+    Localized(Label(scene, "Text", skinT, {80.0f, 0.0f}, {680.0f, 110.0f}, "", 52, kit::kInk), "fragment.skin");
     popup->skinUnlocked = skinRt->gameObject();
     popup->skinUnlocked->SetActive(false);
 
     Button* next = RaisedButton(scene, "ButtonFragmentContinue", panelT, {0.0f, -545.0f}, {520.0f, 150.0f}, "ui/pill",
                                 kit::kGreen, "OnButtonContinue", [popup] { popup->OnButtonContinue(); });
-    Caption(scene, next, "Continue", 72);
+    Localized(Caption(scene, next, "", 72), "fragment.continue");
     // The button and its lip come and go together.
     RectTransform* holder = Element(scene, "ContinueItem", panelT, {0.0f, 0.0f}, {960.0f, 1320.0f});
     for (const std::string& part : {std::string("ButtonFragmentContinueLip"), std::string("ButtonFragmentContinue")})
@@ -243,7 +248,7 @@ void CollectionButton(Scene& scene, HomeUI* home, PopupPuzzle* collection) {
                                       home->HideFx();
                                       if (collection != nullptr) collection->Show();
                                   });
-    Caption(scene, button, "Puzzles", kit::kHomeRowKeyFont);
+    Localized(Caption(scene, button, "", kit::kHomeRowKeyFont), "puzzles.button");
     home->objs.push_back(rt->gameObject());
 }
 

@@ -13,6 +13,7 @@
 #include "platform/ui/Text.h"
 #include "platform/ui/UiBuild.h"
 #include "scene/ScreenKit.h"
+#include "text/Texts.h"
 
 namespace mw {
 
@@ -32,22 +33,23 @@ void SaveNotice::Update() {
     if (!checkedStart_) {
         checkedStart_ = true;
         if (!store->MovedAsideTo().empty()) {
-            startMessage_ = MovedAsideMessage(store->MovedAsideTo().string());
+            movedAsideTo_ = store->MovedAsideTo().string();
             startMessageUntil_ = time().unscaledTime + movedAsideSeconds;
         }
     }
     const PrefStore::Waiting waiting = store->WaitingFor();
-    const bool start = !startMessage_.empty() && time().unscaledTime < startMessageUntil_;
+    const bool start = !movedAsideTo_.empty() && time().unscaledTime < startMessageUntil_;
     const bool shown = waiting != PrefStore::Waiting::Nothing || start;
     if (banner != nullptr && banner->activeSelf() != shown) banner->SetActive(shown);
     // Writes waiting matter more than the start's message: they are about progress being made now.
-    const std::string& line = waiting == PrefStore::Waiting::Space ? std::string(kDiskFullMessage)
-                              : waiting == PrefStore::Waiting::Lock ? std::string(kMessage)
-                                                                    : startMessage_;
-    if (shown && text != nullptr && text->text != line) {
-        text->text = line;
+    const char* key = waiting == PrefStore::Waiting::Space ? kDiskFullKey
+                      : waiting == PrefStore::Waiting::Lock ? kMessageKey
+                                                            : kMovedAsideKey;
+    if (shown && text != nullptr && key != shownKey_) {
+        shownKey_ = key;
+        Texts::Of(scene()).Bind(text, key, {{"path", movedAsideTo_}});
         // The start's message is long (it names a file): a taller strip, in smaller type.
-        const bool tall = line == startMessage_;
+        const bool tall = key == kMovedAsideKey;
         if (auto* strip = banner->GetComponent<RectTransform>(); strip != nullptr)
             strip->SetSizeDelta({1080.0f, tall ? 200.0f : 80.0f});
         if (auto* box = text->gameObject()->GetComponent<RectTransform>(); box != nullptr)
@@ -75,8 +77,9 @@ SaveNotice* AddSaveNotice(Scene& scene) {
     auto* shade = strip->gameObject()->AddComponent<Image>();
     shade->color = {0.0f, 0.0f, 0.0f, 0.7f};
     shade->raycastTarget = false;
-    Text* line = ui::Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, {1040.0f, 70.0f}, SaveNotice::kMessage, 34,
-              {1.0f, 1.0f, 1.0f, 1.0f});
+    Text* line = Localized(ui::Label(scene, "Text", strip->gameObject()->transform(), {0.0f, 0.0f}, {1040.0f, 70.0f},
+                                     "", 34, {1.0f, 1.0f, 1.0f, 1.0f}),
+                           SaveNotice::kMessageKey);
 
     auto* notice = canvasObject->AddComponent<SaveNotice>();
     notice->banner = strip->gameObject();

@@ -15,13 +15,12 @@ class Text;
 
 class SaveNotice : public Behaviour {
 public:
-    static constexpr const char* kMessage = "Progress cannot be saved right now: the save file is in use";
-    static constexpr const char* kDiskFullMessage = "Progress is waiting to be saved: the disk is full";
-    // At a start whose store was damaged and replaced: where the old file went, for a while.
-    static std::string MovedAsideMessage(const std::string& where) {
-        return "Your saved progress could not be read, so a new game has begun. The old save file was kept as " +
-               where;
-    }
+    // The banner's lines, keys of the text tables: "Progress cannot be saved right now: the save file
+    // is in use", "Progress is waiting to be saved: the disk is full", and at a start whose store
+    // was damaged and replaced, for a while, where the old file went ({path}).
+    static constexpr const char* kMessageKey = "notice.save_failed";
+    static constexpr const char* kDiskFullKey = "notice.disk_full";
+    static constexpr const char* kMovedAsideKey = "notice.moved_aside";
     float movedAsideSeconds = 12.0f;  // real seconds the start's message stays
 
     SceneObject* banner = nullptr;  // shown while writes are waiting
@@ -34,7 +33,8 @@ private:
     double nextTry_ = 0;
     bool checkedStart_ = false;
     double startMessageUntil_ = 0;
-    std::string startMessage_;
+    std::string movedAsideTo_;  // the old file's path, while the start's message is due
+    const char* shownKey_ = nullptr;
 };
 
 // The notice on its own canvas above everything but the ad overlay, hidden.

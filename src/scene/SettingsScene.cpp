@@ -20,6 +20,7 @@
 #include "screens/Notice.h"
 #include "screens/OpenScreens.h"
 #include "screens/SettingController.h"
+#include "text/Texts.h"
 
 #include <functional>
 #include <string>
@@ -55,12 +56,13 @@ const glm::vec4 kLeaf{0.36f, 0.66f, 0.36f, 1.0f};
 const glm::vec4 kSky{0.30f, 0.55f, 0.90f, 1.0f};
 const glm::vec4 kPlum{0.60f, 0.42f, 0.80f, 1.0f};
 
-// The panel and its six switch rows: rows 140 units high every 160, the panel tall enough for them,
-// the two buttons and the link, and inside the 1920 units of the reference screen's height with its
-// title band (the canvas matches the width, so a taller screen only gains room).
-constexpr float kPanelHeight = 1440.0f;
+// The panel and its seven rows (six switches and the language): rows 140 units high every 160, the
+// panel tall enough for them, the two buttons and the link, and inside the 1920 units of the
+// reference screen's height with its title band (the canvas matches the width, so a taller screen
+// only gains room).
+constexpr float kPanelHeight = 1600.0f;
 constexpr float kPanelTop = kPanelHeight * 0.5f;
-constexpr float kFirstRowY = 560.0f;
+constexpr float kFirstRowY = 640.0f;
 constexpr float kRowStep = 160.0f;
 const glm::vec2 kRowSize{800.0f, 140.0f};
 
@@ -121,11 +123,11 @@ SceneObject* Switch(Scene& scene, const std::string& name, Transform* row, glm::
     Button* button = FlatButton(scene, name, row, position, kSwitchSize, "ui/pill", kSwitchOff, handler, std::move(call));
     Transform* t = button->gameObject()->transform();
     const float knobX = (kSwitchSize.x - kSwitchSize.y) * 0.5f;
-    Label(scene, "Off", t, {knobX - 12.0f, 0.0f}, {100.0f, 80.0f}, "OFF", 34, kWhite);
+    Localized(Label(scene, "Off", t, {knobX - 12.0f, 0.0f}, {100.0f, 80.0f}, "", 34, kWhite), "settings.off");
     Shape(scene, "Knob", t, {-knobX, 0.0f}, {kKnob, kKnob}, "ui/circle", kWhite);
     Image* on = Shape(scene, "On", t, {0.0f, 0.0f}, kSwitchSize, "ui/pill", kit::kGreen);
     Transform* onT = on->gameObject()->transform();
-    Label(scene, "Text", onT, {-knobX + 10.0f, 0.0f}, {100.0f, 80.0f}, "ON", 34, kWhite);
+    Localized(Label(scene, "Text", onT, {-knobX + 10.0f, 0.0f}, {100.0f, 80.0f}, "", 34, kWhite), "settings.on");
     Shape(scene, "Knob", onT, {knobX, 0.0f}, {kKnob, kKnob}, "ui/circle", kWhite);
     return on->gameObject();
 }
@@ -135,17 +137,21 @@ struct RowParts {
     Transform* badge;
 };
 
-RowParts Row(Scene& scene, const std::string& name, Transform* panel, float y, const std::string& caption,
-             glm::vec4 badgeColor) {
+// `captionKey` names the caption's text; a row with a wider control than a switch gives its caption
+// less room.
+RowParts Row(Scene& scene, const std::string& name, Transform* panel, float y, const std::string& captionKey,
+             glm::vec4 badgeColor, float captionWidth = 390.0f) {
     Image* row = Shape(scene, name, panel, {0.0f, y}, kRowSize, "ui/rounded/40", kRow);
     Transform* t = row->gameObject()->transform();
     Image* badge = Shape(scene, "Icon", t, {-320.0f, 0.0f}, {110.0f, 110.0f}, "ui/circle", badgeColor);
-    Label(scene, "Caption", t, {-50.0f, 0.0f}, {390.0f, 100.0f}, caption, 50, kInk, TextAnchor::MiddleLeft);
+    Localized(Label(scene, "Caption", t, {-245.0f + captionWidth * 0.5f, 0.0f}, {captionWidth, 100.0f}, "", 50, kInk,
+                    TextAnchor::MiddleLeft),
+              captionKey);
     return {t, badge->gameObject()->transform()};
 }
 
 // The panel's extent: the shadow under it, the title band over it and a margin.
-constexpr glm::vec2 kContentExtent{960.0f, 1600.0f + 48.0f};
+constexpr glm::vec2 kContentExtent{960.0f, 1760.0f + 48.0f};
 constexpr float kPanelWidth = 920.0f;
 constexpr float kPanelY = -20.0f;
 constexpr float kShadowY = -38.0f;
@@ -203,47 +209,72 @@ Transform* Panel(Scene& scene, Canvas* canvas, Transform* rootT) {
 }
 
 void AddTitle(Scene& scene, Transform* panel, SettingController* popup) {
-    kit::TitleBand(scene, panel, {0.0f, kPanelTop + kBandRise}, kBandWidth, "Settings", kit::kPurple);
+    Localized(kit::TitleBand(scene, panel, {0.0f, kPanelTop + kBandRise}, kBandWidth, "", kit::kPurple), "settings.title");
     kit::CrossKey(scene, "ButtonBack", panel, {kBackX, kPanelTop - kBackDrop}, "OnButtonBack",
                   [popup] { popup->OnButtonBack(); });
 }
 
 // The six switch rows, top to bottom; the controller shows and hides each switch's "On" face.
 void AddSwitchRows(Scene& scene, Transform* panel, SettingController* popup) {
-    const RowParts sound = Row(scene, "RowSound", panel, RowY(0), "Sound", kOrange);
+    const RowParts sound = Row(scene, "RowSound", panel, RowY(0), "settings.sound", kOrange);
     SoundIcon(scene, sound.badge);
     popup->ObjectSoundOn =
         Switch(scene, "SwitchSound", sound.row, kSwitchAt, "OnButtonSound", [popup] { popup->OnButtonSound(); });
-    const RowParts music = Row(scene, "RowMusic", panel, RowY(1), "Music", kPink);
+    const RowParts music = Row(scene, "RowMusic", panel, RowY(1), "settings.music", kPink);
     MusicIcon(scene, music.badge);
     popup->ObjectMusicOn =
         Switch(scene, "SwitchMusic", music.row, kSwitchAt, "OnButtonMusic", [popup] { popup->OnButtonMusic(); });
-    const RowParts vibration = Row(scene, "RowVibration", panel, RowY(2), "Vibration", kTeal);
+    const RowParts vibration = Row(scene, "RowVibration", panel, RowY(2), "settings.vibration", kTeal);
     VibrationIcon(scene, vibration.badge, kTeal);
     popup->ObjectVibrationOn = Switch(scene, "SwitchVibration", vibration.row, kSwitchAt, "OnButtonVibration",
                                       [popup] { popup->OnButtonVibration(); });
-    const RowParts relaxed = Row(scene, "RowRelaxed", panel, RowY(3), "Relaxed", kLeaf);
+    const RowParts relaxed = Row(scene, "RowRelaxed", panel, RowY(3), "settings.relaxed", kLeaf);
     RelaxedIcon(scene, relaxed.badge, kLeaf);
     popup->ObjectRelaxedOn = Switch(scene, "SwitchRelaxed", relaxed.row, kSwitchAt, "OnButtonRelaxed",
                                     [popup] { popup->OnButtonRelaxed(); });
-    const RowParts assist = Row(scene, "RowPictureAssist", panel, RowY(4), "Picture assist", kSky);
+    const RowParts assist = Row(scene, "RowPictureAssist", panel, RowY(4), "settings.picture_assist", kSky);
     PictureAssistIcon(scene, assist.badge);
     popup->ObjectPictureAssistOn = Switch(scene, "SwitchPictureAssist", assist.row, kSwitchAt, "OnButtonPictureAssist",
                                           [popup] { popup->OnButtonPictureAssist(); });
-    const RowParts calm = Row(scene, "RowLessMotion", panel, RowY(5), "Less motion", kPlum);
+    const RowParts calm = Row(scene, "RowLessMotion", panel, RowY(5), "settings.less_motion", kPlum);
     LessMotionIcon(scene, calm.badge);
     popup->ObjectLessMotionOn = Switch(scene, "SwitchLessMotion", calm.row, kSwitchAt, "OnButtonLessMotion",
                                        [popup] { popup->OnButtonLessMotion(); });
 }
 
+void LanguageIcon(Scene& scene, Transform* badge, glm::vec4 badgeColor) {
+    // A globe: a disc with its equator and a meridian.
+    Shape(scene, "Globe", badge, {0.0f, 0.0f}, {66.0f, 66.0f}, "ui/circle", kWhite);
+    Shape(scene, "Sea", badge, {0.0f, 0.0f}, {24.0f, 52.0f}, "ui/circle", badgeColor);
+    Shape(scene, "Land", badge, {0.0f, 0.0f}, {14.0f, 44.0f}, "ui/circle", kWhite);
+    Shape(scene, "Equator", badge, {0.0f, 0.0f}, {58.0f, 7.0f}, "ui/pill", badgeColor);
+}
+
+// The language row: its button names the language shown and moves on to the next at each press.
+constexpr glm::vec2 kLanguageButtonAt{215.0f, 0.0f};
+constexpr glm::vec2 kLanguageButtonSize{310.0f, 100.0f};
+constexpr glm::vec2 kLanguageTextSize{280.0f, 80.0f};
+const glm::vec4 kAmber{0.95f, 0.62f, 0.15f, 1.0f};
+
+void AddLanguageRow(Scene& scene, Transform* panel, SettingController* popup) {
+    const RowParts row = Row(scene, "RowLanguage", panel, RowY(6), "settings.language", kAmber, 280.0f);
+    LanguageIcon(scene, row.badge, kAmber);
+    Button* button = FlatButton(scene, "ButtonLanguage", row.row, kLanguageButtonAt, kLanguageButtonSize, "ui/pill",
+                                kAmber, "OnButtonLanguage", [popup] { popup->OnButtonLanguage(); });
+    popup->languageLabel =
+        Label(scene, "Text", button->gameObject()->transform(), {0.0f, 0.0f}, kLanguageTextSize, "", 40, kWhite);
+}
+
 void AddHomeAndRestart(Scene& scene, Transform* panel, SettingController* popup, float buttonsY) {
     Button* home = RaisedButton(scene, "ButtonHome", panel, {-kButtonX, buttonsY}, kButtonSize, "ui/pill", kBlue,
                                 "OnButtonHome", [popup] { popup->OnButtonHome(); });
-    Label(scene, "Text", home->gameObject()->transform(), {0.0f, 0.0f}, kButtonTextSize, "Home", kButtonFont, kWhite);
+    Localized(Label(scene, "Text", home->gameObject()->transform(), {0.0f, 0.0f}, kButtonTextSize, "", kButtonFont, kWhite),
+              "settings.home");
     Button* restart = RaisedButton(scene, "ButtonRestart", panel, {kButtonX, buttonsY}, kButtonSize, "ui/pill",
                                    kit::kGreen, "OnButtonRestart", [popup] { popup->OnButtonRestart(); });
-    Label(scene, "Text", restart->gameObject()->transform(), {0.0f, 0.0f}, kButtonTextSize, "Restart", kButtonFont,
-          kWhite);
+    Localized(Label(scene, "Text", restart->gameObject()->transform(), {0.0f, 0.0f}, kButtonTextSize, "", kButtonFont,
+                    kWhite),
+              "settings.restart");
 }
 
 // A text link: a clear button the size of its caption, underlined.
@@ -284,10 +315,10 @@ void AddPrivacyLink(Scene& scene, Transform* panel, SettingController* popup, fl
                                  "ui/white", kClear, "OnButtonPrivacy", [&scene, popup, notice, watch] {
                                      const std::string& link = popup->privacyLink;
                                      if (scene.System<LinkSystem>().OpenLink(link)) watch->Watch(link);
-                                     else if (IsSafeWebLink(link)) notice->Show("No browser opened it: " + link);
+                                     else if (IsSafeWebLink(link)) notice->Show(Tr(scene, "settings.no_browser", {{"link", link}}));
                                  });
     Transform* privacyT = privacy->gameObject()->transform();
-    Label(scene, "Text", privacyT, kLinkTextAt, kLinkTextSize, "Privacy Policy", kLinkFont, kLink);
+    Localized(Label(scene, "Text", privacyT, kLinkTextAt, kLinkTextSize, "", kLinkFont, kLink), "settings.privacy");
     Shape(scene, "Underline", privacyT, kUnderlineAt, kUnderlineSize, "ui/pill", kLink);
 }
 
@@ -314,7 +345,8 @@ SettingsSceneObjects AddSettingsObjects(Scene& scene, Camera* camera) {
     Transform* panel = Panel(scene, out.canvas, popup->gameObject()->transform());
     AddTitle(scene, panel, popup);
     AddSwitchRows(scene, panel, popup);
-    const float buttonsY = RowY(5) - kButtonsUnderRows;
+    AddLanguageRow(scene, panel, popup);
+    const float buttonsY = RowY(6) - kButtonsUnderRows;
     AddHomeAndRestart(scene, panel, popup, buttonsY);
     AddPrivacyLink(scene, panel, popup, buttonsY);
     AddBlockerAndBackKey(scene, popup);

@@ -18,6 +18,7 @@
 #include "scene/ScreenKit.h"
 #include "screens/OpenScreens.h"
 #include "screens/SlideMotion.h"
+#include "text/Texts.h"
 
 #include <string>
 
@@ -125,9 +126,9 @@ constexpr glm::vec2 kPriceSize{200.0f, 66.0f};
 constexpr int kPriceFont = 50;
 constexpr glm::vec2 kAdsAt{270.0f, -640.0f};
 constexpr glm::vec2 kAdsSize{380.0f, 170.0f};
-constexpr glm::vec2 kAdBadgeAt{-120.0f, 0.0f};
-constexpr glm::vec2 kAdBadgeSize{96.0f, 60.0f};
-constexpr glm::vec2 kAdBadgeTextSize{90.0f, 54.0f};
+constexpr glm::vec2 kAdBadgeAt{-122.0f, 0.0f};
+constexpr glm::vec2 kAdBadgeSize{120.0f, 60.0f};
+constexpr glm::vec2 kAdBadgeTextSize{114.0f, 54.0f};
 constexpr int kAdBadgeFont = 36;
 constexpr glm::vec2 kAdCoinAt{-20.0f, 0.0f};
 constexpr glm::vec2 kRewardAt{90.0f, 0.0f};
@@ -171,7 +172,7 @@ Transform* ShopPanel(Scene& scene, Canvas* canvas, Transform* rootT) {
 }
 
 void AddTitleAndPurse(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
-    kit::TitleBand(scene, panelT, kBandAt, kBandWidth, "Skins", kit::kPurple);
+    Localized(kit::TitleBand(scene, panelT, kBandAt, kBandWidth, "", kit::kPurple), "shop.title");
     kit::CrossKey(scene, "ButtonClose", panelT, kCloseAt, "HideFx", [shop] { shop->HideFx(); });
     Image* purse = Shape(scene, "Purse", panelT, kPurseAt, kPurseSize, "ui/pill", kit::kInk);
     Shape(scene, "Coin", purse->gameObject()->transform(), kPurseCoinAt, kPurseCoinSize, "ui/circle", kit::kGold);
@@ -224,7 +225,9 @@ void AddBuyButtons(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
     Button* unlock = RaisedButton(scene, "ButtonUnlock", panelT, kUnlockAt, kUnlockSize, "ui/pill", kit::kGreen,
                                   "OnButtonUnlock", [shop] { shop->OnButtonUnlock(); });
     Transform* unlockT = unlock->gameObject()->transform();
-    Label(scene, "Caption", unlockT, kUnlockCaptionAt, kUnlockCaptionSize, "Unlock", kUnlockCaptionFont, kit::kWhite);
+    Localized(
+        Label(scene, "Caption", unlockT, kUnlockCaptionAt, kUnlockCaptionSize, "", kUnlockCaptionFont, kit::kWhite),
+        "shop.unlock");
     shop->coinImg = Shape(scene, "Coin", unlockT, kPriceCoinAt, kButtonCoinSize, "ui/circle", kit::kGold);
     shop->coinRequiredTxt = Label(scene, "Price", unlockT, kPriceAt, kPriceSize, "100", kPriceFont, kit::kWhite);
     shop->btnImg = unlock->gameObject()->GetComponent<Image>();
@@ -236,8 +239,9 @@ void AddBuyButtons(Scene& scene, Transform* panelT, PopupCubeSkin* shop) {
                                [shop] { shop->OnButtonAds(); });
     Transform* adsT = ads->gameObject()->transform();
     Image* badge = Shape(scene, "AdBadge", adsT, kAdBadgeAt, kAdBadgeSize, "ui/pill", kit::kWhite);
-    Label(scene, "Text", badge->gameObject()->transform(), {0.0f, 0.0f}, kAdBadgeTextSize, "AD", kAdBadgeFont,
-          kit::kBlue);
+    Localized(Label(scene, "Text", badge->gameObject()->transform(), {0.0f, 0.0f}, kAdBadgeTextSize, "", kAdBadgeFont,
+                    kit::kBlue),
+              "shop.ad");
     Shape(scene, "Coin", adsT, kAdCoinAt, kButtonCoinSize, "ui/circle", kit::kGold);
     shop->coinRewardTxt = Label(scene, "Reward", adsT, kRewardAt, kRewardSize, "+150", kRewardFont, kit::kWhite);
 }
@@ -262,8 +266,9 @@ void WireOpeners(Scene& scene, GameController& game, HomeUI* home, PopupCubeSkin
                                 });
     Shape(scene, "Icon", open->gameObject()->transform(), kHomeKeyIconAt, kHomeKeyIconSize,
           SkinPreview(kHomeKeyIconSkin), kit::kWhite);
-    Label(scene, "Caption", open->gameObject()->transform(), kHomeKeyCaptionAt, kHomeKeyCaptionSize, "Skins",
-          kHomeKeyCaptionFont, kit::kWhite);
+    Localized(Label(scene, "Caption", open->gameObject()->transform(), kHomeKeyCaptionAt, kHomeKeyCaptionSize, "",
+                    kHomeKeyCaptionFont, kit::kWhite),
+              "shop.button");
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "screens/PlayRequests.h"
 #include "screens/StringFormat.h"
 #include "store/StoreKeys.h"
+#include "text/Texts.h"
 
 #include <cctype>
 
@@ -60,26 +61,31 @@ void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
     if (!challenge) {
         icon = Draw(rng, iconList);
         congrat = Draw(rng, congratStrs);
-        title = "Level Complete";
+        title = "complete.level";
     } else if (challengeResult) {
         congrat = Draw(rng, congratStrs);
         icon = Draw(rng, iconList);
-        title = "Challenge Complete";
+        title = "complete.challenge";
     } else {
         icon = Draw(rng, iconFailList);
-        title = "Challenge Failed";
+        title = "complete.challenge_failed";
     }
     const bool lost = challenge && !challengeResult;
     SetActive(congratFX, !lost);
     if (emoIcon != nullptr && icon != nullptr) emoIcon->sprite = *icon;
-    if (congratTxt != nullptr) congratTxt->text = lost || congrat == nullptr ? std::string() : Capitals(*congrat);
+    // The phrases and the title are keys of the text tables (whose cheers are in capitals already),
+    // read in the player's language; a phrase that is no key is shown as it is, in capitals.
+    Texts& texts = Texts::Of(scene());
+    if (lost || congrat == nullptr) texts.SetPlain(congratTxt, std::string());
+    else if (texts.Has(*congrat)) texts.Bind(congratTxt, *congrat);
+    else texts.SetPlain(congratTxt, Capitals(*congrat));
     if (lost && btnRetry != nullptr) {
         btnRetry->transform()->SetLocalScale(glm::vec3(0.0f));
         btnRetry->SetActive(true);
     }
     if (textList.size() > 1 && textList[1] != nullptr)
         if (Text* label = textList[1]->GetComponentInChildren<Text>(true)) {
-            label->text = title;
+            texts.Bind(label, title);
             if (RectTransform* rt = label->rectTransform(); rt != nullptr && titleWidth > 0.0f)
                 rt->SetSizeDelta({titleWidth / (lost ? kFailedTitleScale : 1.0f), rt->sizeDelta().y});
         }
@@ -87,7 +93,7 @@ void PopupComplete::ShowFx(int coinAdd, bool challenge, bool challengeResult) {
     gameObject()->SetActive(true);
     if (coinText != nullptr) {
         // Built in a local first: "+" + a temporary trips a false -Wrestrict of GCC 12 at -O2.
-        std::string line = StringFormat::MoneyFormat(coinAdd);
+        std::string line = StringFormat::MoneyFormat(coinAdd, texts.decimalMark());
         line.insert(line.begin(), '+');
         coinText->text.swap(line);
     }

@@ -3,23 +3,26 @@
 
 #include "platform/core/SceneObject.h"
 #include "platform/ui/Text.h"
+#include "text/Texts.h"
 
 namespace mw {
 
 void PopupConfirm::Show() {
     onYes_ = nullptr;
-    if (title != nullptr) title->text = kEndlessNotice;
-    if (yesCaption != nullptr) yesCaption->text = "OK";
+    Texts& texts = Texts::Of(scene());
+    texts.Bind(title, "confirm.endless");
+    texts.Bind(yesCaption, "confirm.ok");
     if (noButton != nullptr) noButton->SetActive(false);
     gameObject()->SetActive(true);
 }
 
-void PopupConfirm::Ask(const std::string& question, const std::string& yes, const std::string& no,
-                       std::function<void()> onYes) {
+void PopupConfirm::Ask(const std::string& questionKey, const TextArgs& args, const std::string& yesKey,
+                       const std::string& noKey, std::function<void()> onYes) {
     onYes_ = std::move(onYes);
-    if (title != nullptr) title->text = question;
-    if (yesCaption != nullptr) yesCaption->text = yes;
-    if (noCaption != nullptr) noCaption->text = no;
+    Texts& texts = Texts::Of(scene());
+    texts.Bind(title, questionKey, args);
+    texts.Bind(yesCaption, yesKey);
+    texts.Bind(noCaption, noKey);
     if (noButton != nullptr) noButton->SetActive(true);
     gameObject()->SetActive(true);
 }

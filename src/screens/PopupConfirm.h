@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/core/Behaviour.h"
+#include "text/TextTable.h"
 
 #include <functional>
 #include <string>
@@ -15,18 +16,18 @@ class Text;
 
 class PopupConfirm : public Behaviour {
 public:
-    static constexpr const char* kEndlessNotice = "Restart is off in endless mode";
-
     // Set by the scene.
     Text* title = nullptr;
     Text* yesCaption = nullptr;
     Text* noCaption = nullptr;
     SceneObject* noButton = nullptr;
 
-    // The endless mode's notice.
+    // The endless mode's notice ("confirm.endless" of the text tables).
     void Show();
-    // Asks `question`; the yes button (captioned `yes`) closes the panel and runs `onYes`.
-    void Ask(const std::string& question, const std::string& yes, const std::string& no, std::function<void()> onYes);
+    // Asks the question of `questionKey` (with `args`); the yes button (captioned by `yesKey`) closes
+    // the panel and runs `onYes`. The keys are the text tables', shown in the player's language.
+    void Ask(const std::string& questionKey, const TextArgs& args, const std::string& yesKey, const std::string& noKey,
+             std::function<void()> onYes);
     void Hide();
     void OnButtonYes();
     void OnButtonNo() { Hide(); }

@@ -14,6 +14,10 @@
 #include "platform/ui/CanvasGroup.h"
 #include "screens/SoundController.h"
 #include "store/StoreKeys.h"
+#include "text/Texts.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace mw {
 
@@ -52,6 +56,7 @@ void SettingController::Awake() {
     ShowIf(ObjectLessMotionOn, PlayChoices::lessMotion);
     // A board built before the popup woke is marked now.
     if (LevelController* level = peers().level.get()) level->marks.ApplyPictureMarks();
+    ShowLanguage();
     gameObject()->SetActive(false);
 }
 
@@ -130,6 +135,31 @@ void SettingController::OnButtonHome() {
 void SettingController::OnButtonRestart() {
     Click();
     HideSetting(SettingsOutcome::Restart);
+}
+
+void SettingController::OnButtonLanguage() {
+    Click();
+    Texts& texts = Texts::Of(scene());
+    // "" (the system's) first, then each language; a choice the list lacks starts it over.
+    std::vector<std::string> cycle{""};
+    for (const std::string& code : texts.languages()) cycle.push_back(code);
+    const auto at = std::find(cycle.begin(), cycle.end(), texts.choice());
+    const size_t next = at == cycle.end() ? 0 : (static_cast<size_t>(at - cycle.begin()) + 1) % cycle.size();
+    ChooseLanguage(cycle[next]);
+}
+
+void SettingController::ChooseLanguage(const std::string& choice) {
+    // Stored first, on its own: a game killed right after the press keeps the choice.
+    if (PrefStore* prefs = scene().prefs()) keys::Language.Set(*prefs, choice);
+    Texts::Of(scene()).Choose(choice);
+    ShowLanguage();
+}
+
+void SettingController::ShowLanguage() {
+    Texts& texts = Texts::Of(scene());
+    const std::string name = texts.NameOf(texts.language());
+    if (texts.choice().empty()) texts.Bind(languageLabel, "settings.language_system", {{"language", name}});
+    else texts.SetPlain(languageLabel, name);
 }
 
 void SettingController::OnButtonPrivacy() { scene().System<LinkSystem>().OpenLink(privacyLink); }

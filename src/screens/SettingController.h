@@ -17,6 +17,7 @@ struct IntKey;
 }
 
 class CanvasGroup;
+class Text;
 
 // What follows the settings popup's fade-out.
 enum class SettingsOutcome {
@@ -48,6 +49,8 @@ public:
 
     // The privacy-policy document (a setting); only a plain https address is ever opened.
     std::string privacyLink;
+    // The language button's caption: the language shown, in its own name.
+    Text* languageLabel = nullptr;
     // Shows the home screen after the home button has closed the popup; empty while the game has
     // no home screen, and then the home button only closes the popup.
     std::function<void()> showHome;
@@ -89,6 +92,11 @@ public:
     void OnButtonRestart();
     // Opens the privacy policy in the browser (no click sound).
     void OnButtonPrivacy();
+    // The language button: the next language of the list (the system's first, then every table in
+    // the game's order), stored and shown at once on every screen.
+    void OnButtonLanguage();
+    // Stores `choice` ("fr", or "" for the system's language) and shows it at once.
+    void ChooseLanguage(const std::string& choice);
 
     // One pulse of 10 ms, or of 20 ms for the medium one, while vibration is on.
     void Haptic();
@@ -100,6 +108,7 @@ private:
     void Click() const;
     void Store(const keys::IntKey& key, int value);
     void FlipChoice(bool& choice, SceneObject* face, const keys::IntKey& key);
+    void ShowLanguage();
 
     // Whether play ran when the popup opened: closing resumes only a level that was being played.
     std::function<void()> returnTo_;

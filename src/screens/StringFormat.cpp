@@ -7,7 +7,7 @@
 
 namespace mw {
 
-std::string StringFormat::MoneyFormat(int money) {
+std::string StringFormat::MoneyFormat(int money, std::string_view decimalMark) {
     // The divisions happen in float on purpose: the labels have always shown the float's rounding.
     const float amount = static_cast<float>(money);
     float v = amount;
@@ -29,7 +29,9 @@ std::string StringFormat::MoneyFormat(int money) {
         r = std::to_chars(buffer, buffer + sizeof buffer, static_cast<std::int64_t>(v));
     else
         r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 1);
-    return std::string(buffer, r.ptr) + suffix;
+    std::string text(buffer, r.ptr);
+    if (const size_t point = text.find('.'); point != std::string::npos) text.replace(point, 1, decimalMark);
+    return text + suffix;
 }
 
 }  // namespace mw

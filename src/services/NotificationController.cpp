@@ -3,17 +3,16 @@
 
 #include "platform/core/Log.h"
 #include "platform/core/Random.h"
+#include "text/Texts.h"
 
 namespace mw {
 
-void NotificationController::Awake() {
-    notiMsg = {
-        "Have a nice day! Come and play Marlowin now!!",
-        "More difficult levels for you to challenge. Try it now!!",
-        "Long time no challenge will make your skills worse. Come and train yourself now!",
-        "Don't forget to take a break after working! Relax now by Marlowin!",
-        "More levels for you to challenge! Are you still the winner?",
-    };
+void NotificationController::Awake() { ReadMessages(); }
+
+void NotificationController::ReadMessages() {
+    Texts& texts = Texts::Of(scene());
+    notiMsg.clear();
+    for (int i = 1; i <= kMessageCount; ++i) notiMsg.push_back(texts.Get("reminder.message." + std::to_string(i)));
 }
 
 void NotificationController::OnApplicationPause(bool paused) {
@@ -52,11 +51,15 @@ std::string NotificationController::RandomMessage() {
 void NotificationController::RegisterNotification() {
     if (!service) return;
     // One change: a kill in the middle leaves the reminders as they were, never one or two of three.
-    service->Batch([this] {
+    // In the language the player sees now, which may have changed since the start.
+    ReadMessages();
+    Texts& texts = Texts::Of(scene());
+    const std::string soon = texts.Get("reminder.title.soon"), miss = texts.Get("reminder.title.miss");
+    service->Batch([this, &soon, &miss] {
         CancelAllNotification();
-        ScheduleNotification("Hey You,", RandomMessage(), Days(1));
-        ScheduleNotification("Hey You,", RandomMessage(), Days(2));
-        ScheduleNotification("We miss you", RandomMessage(), Days(7));
+        ScheduleNotification(soon, RandomMessage(), Days(1));
+        ScheduleNotification(soon, RandomMessage(), Days(2));
+        ScheduleNotification(miss, RandomMessage(), Days(7));
     });
 }
 

@@ -19,6 +19,9 @@ public:
     static constexpr const char* NOTIFICATION_CHANNEL_ID = "animal_notification_channel";
     using Days = std::chrono::duration<long long, std::ratio<86400>>;
 
+    // The reminders' messages ("reminder.message.1" ... in the player's language), read when the
+    // object wakes and again before each scheduling.
+    static constexpr int kMessageCount = 5;
     std::vector<std::string> notiMsg;
     NotificationChannel androidNotificationChannel;
     // Set by the scene; null: reminders are off (logged once at start).
@@ -38,6 +41,9 @@ public:
     void ScheduleNotification(const std::string& title, const std::string& message, std::chrono::seconds timeSpan);
     void ScheduleNotificationAndroid(const std::string& title, const std::string& message,
                                      std::chrono::seconds timeSpan);
+
+private:
+    void ReadMessages();
 };
 
 }  // namespace mw

@@ -94,6 +94,8 @@ inline constexpr IntKey Vibration{"Vibration", 1, "SettingController: the vibrat
 inline constexpr IntKey Relaxed{"Relaxed", 0, "SettingController: 1 while timed levels run no clock"};
 inline constexpr IntKey PictureAssist{"PictureAssist", 0, "SettingController: 1 while every picture shows its mark"};
 inline constexpr IntKey LessMotion{"LessMotion", 0, "SettingController: 1 while decorations stand still"};
+// The language the player chose ("fr", "pt_BR"); empty or absent: the system's language.
+inline constexpr TextKey Language{"Language", "SettingController: the language chosen in the settings"};
 
 // Advertisements.
 inline constexpr IntKey RemoveAds{"RemoveAds", 0, "PluginController: 1 once advertisements are removed"};
@@ -128,6 +130,7 @@ inline constexpr std::array kAll{
     Entry{RemoveAds.name, Kind::Int},         Entry{TimeWatchAds.name, Kind::Int},
     Entry{Relaxed.name, Kind::Int},           Entry{PictureAssist.name, Kind::Int},
     Entry{LessMotion.name, Kind::Int},        Entry{StoreVersion.name, Kind::Int},
+    Entry{Language.name, Kind::Text},
 };
 
 }  // namespace mw::keys

@@ -46,8 +46,10 @@ TEST(ContentRegeneration, ToolsReproduceTheCommittedContent) {
     ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_SHAPES) + " --seed 1 --out " + Quote(out)), 0);
 #ifdef MARLOWIN_MAKE_FONT_ATLAS
     fs::create_directories(out / "fonts");
+    fs::create_directories(out / "Texts");
     ASSERT_EQ(RunTool(Quote(MARLOWIN_MAKE_FONT_ATLAS) + " --font " + Quote(kSource / "content/fonts/Comfortaa-Bold.ttf") +
-                      " --out " + Quote(out / "fonts/Comfortaa-Bold-atlas")),
+                      " --texts " + Quote(kSource / "content/Texts") + " --page-texts " +
+                      Quote(out / "Texts/page.json") + " --out " + Quote(out / "fonts/Comfortaa-Bold-atlas")),
               0);
 #endif
 #ifdef MARLOWIN_MAKE_PUZZLES

@@ -25,7 +25,9 @@ TEST(DamagedStoreNotice, SaysWhereTheOldSaveWentThenGoes) {
     EXPECT_TRUE(notice->activeInHierarchy());
     const Text* line = notice->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text, SaveNotice::MovedAsideMessage(aside.string()));
+    EXPECT_EQ(line->text,
+              "Your saved progress could not be read, so a new game has begun. The old save file was kept as " +
+                  aside.string());
     ASSERT_EQ(s.Do("wait 15"), "");
     EXPECT_FALSE(notice->activeInHierarchy());
 }

@@ -46,7 +46,7 @@ TEST(FullDiskGame, AWinOnAFullDiskIsKeptSaidAndSavedOnceThereIsRoom) {
     EXPECT_TRUE(notice->activeInHierarchy());
     const Text* line = notice->transform()->GetChild(0)->gameObject()->GetComponent<Text>();
     ASSERT_NE(line, nullptr);
-    EXPECT_EQ(line->text, SaveNotice::kDiskFullMessage);
+    EXPECT_EQ(line->text, "Progress is waiting to be saved: the disk is full");
 
     disk.full = false;
     ASSERT_EQ(s.Do("frames 60"), "");

@@ -18,5 +18,15 @@ TEST(StringFormat, MoneyFormatTable) {
     for (const auto& [money, text] : cases) EXPECT_EQ(StringFormat::MoneyFormat(money), text) << money;
 }
 
+// The rule stays; only the decimal mark is the language's.
+TEST(StringFormat, TheDecimalMarkIsTheLanguages) {
+    EXPECT_EQ(StringFormat::MoneyFormat(114600, ","), "114,6K");
+    EXPECT_EQ(StringFormat::MoneyFormat(15500, ","), "15,5K");
+    EXPECT_EQ(StringFormat::MoneyFormat(1240000, ","), "1,2M");
+    EXPECT_EQ(StringFormat::MoneyFormat(10000, ","), "10K");
+    EXPECT_EQ(StringFormat::MoneyFormat(9999, ","), "9999");
+    EXPECT_EQ(StringFormat::MoneyFormat(114600, "."), "114.6K");
+}
+
 }  // namespace
 }  // namespace mw

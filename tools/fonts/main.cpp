@@ -1,8 +1,17 @@
-// make-font-atlas: renders the user-interface font's glyphs (printable ASCII and the replacement
-// character) as signed distance fields into one atlas picture, with the metrics text the renderer
-// reads beside it, so that the game starts without rendering a glyph.
-//   make-font-atlas --font content/fonts/Comfortaa-Bold.ttf --out content/fonts/Comfortaa-Bold-atlas
-// writes <out>.png (grey, 1024 wide, as many rows as the glyphs use) and <out>.txt. The same font gives the same bytes.
+// make-font-atlas: renders the user-interface font's glyphs (printable ASCII, every character the
+// game's text tables use, and the replacement character) as signed distance fields into one atlas
+// picture, with the metrics text the renderer reads beside it, so that the game starts without
+// rendering a glyph.
+//   make-font-atlas --font content/fonts/Comfortaa-Bold.ttf --texts content/Texts
+//                   --out content/fonts/Comfortaa-Bold-atlas [--page-texts content/Texts/page.json]
+// writes <out>.png (grey, 1024 wide, as many rows as the glyphs use) and <out>.txt. The same font
+// and tables give the same bytes.
+//
+// With --texts it first checks the tables (TextChecks.h) and fails, writing nothing, when one is
+// unreadable, lacks a key of the English table or has one more, names other parameters than the
+// English text, or holds a character the typeface has no glyph for. --page-texts writes the
+// browser page's own texts (the keys "page.*" of every table) as JSON for the page to read.
+#include "TextChecks.h"
 #include "platform/sdl/FontAtlas.h"
 
 #include <algorithm>
@@ -87,18 +96,21 @@ bool WriteStoredGreyPng(const std::string& path, int width, int height, const st
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::string font, out;
+    std::string font, out, texts, pageTexts;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string flag = argv[i];
         if (flag == "--font") font = argv[i + 1];
         else if (flag == "--out") out = argv[i + 1];
+        else if (flag == "--texts") texts = argv[i + 1];
+        else if (flag == "--page-texts") pageTexts = argv[i + 1];
         else {
             std::cerr << "unknown option " << flag << "\n";
             return 2;
         }
     }
     if (font.empty() || out.empty()) {
-        std::cerr << "usage: make-font-atlas --font FILE.ttf --out PATH (writes PATH.png and PATH.txt)\n";
+        std::cerr << "usage: make-font-atlas --font FILE.ttf [--texts DIR] [--page-texts FILE.json] --out PATH"
+                     " (writes PATH.png and PATH.txt)\n";
         return 2;
     }
     std::ifstream file(font, std::ios::binary);
@@ -116,6 +128,22 @@ int main(int argc, char** argv) {
     }
     std::vector<char32_t> codepoints;
     for (char32_t c = U' '; c <= U'~'; ++c) codepoints.push_back(c);
+    if (!texts.empty()) {
+        mw::tools::TableSet tables;
+        std::vector<std::string> problems = mw::tools::ReadTables(texts, tables);
+        if (problems.empty()) problems = mw::tools::CheckTables(tables, [&](char32_t c) { return atlas.HasGlyph(c); });
+        if (!problems.empty()) {
+            for (const std::string& p : problems) std::cerr << p << "\n";
+            std::cerr << problems.size() << " problem(s) in the text tables of " << texts << "\n";
+            return 1;
+        }
+        for (const char32_t c : mw::tools::CharactersOf(tables))
+            if (c > U'~') codepoints.push_back(c);
+        if (!pageTexts.empty() && !mw::tools::WritePageTexts(tables, pageTexts)) {
+            std::cerr << "cannot write " << pageTexts << "\n";
+            return 1;
+        }
+    }
     codepoints.push_back(U'\uFFFD');
     atlas.Fill(codepoints);
     // The PNG's bytes do not depend on the time or the machine (no date is written).

@@ -107,6 +107,10 @@ const FontAtlas::Glyph& FontAtlas::Get(char32_t codepoint) {
     return glyphs_[codepoint];
 }
 
+bool FontAtlas::HasGlyph(char32_t codepoint) const {
+    return face_ != nullptr && FT_Get_Char_Index(face_, codepoint) != 0;
+}
+
 float FontAtlas::Kerning(char32_t left, char32_t right) {
     if (KernedInFile(left, right)) {
         const auto k = kerning_.find({left, right});

@@ -42,6 +42,8 @@ public:
     // read them.
     bool OpenFace(std::string bytes, std::string& error);
     bool hasFace() const { return face_ != nullptr; }
+    // The face has a glyph of its own for `codepoint` (false without a face).
+    bool HasGlyph(char32_t codepoint) const;
 
     // Reads an atlas written by Metrics() and its picture (one byte a pixel, kSize wide, at least
     // as many rows as the metrics use); false (and `error`) for anything else, the atlas then empty.

@@ -12,6 +12,7 @@
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TextLayout.h"
 
 #include <glm/glm.hpp>
 #include <glm/gtc/matrix_transform.hpp>
@@ -146,47 +147,15 @@ void UiPass::AddText(Scene& scene, const Text& text) {
     if (!font) return;
     const Rect r = rt->rect();
     const glm::mat4& toWorld = rt->transform()->localToWorldMatrix();
-    float size = static_cast<float>(text.fontSize);
+    // Lines: explicit breaks, and words wrapped at the rectangle's width; a text that does not fit
+    // at its size is drawn smaller, down to its floor.
     GlFont::DecodeUtf8(text.text, codepoints_);
-    if (text.fitToWidth) {
-        // The widest line at the label's size; a wider one than the rectangle shrinks the whole text.
-        float widest = 0, run = 0;
-        for (const char32_t c : codepoints_) {
-            run = c == U'\n' ? 0 : run + font->Get(c).advance * size;
-            widest = std::max(widest, run);
-        }
-        if (widest > r.width && r.width > 0) size *= r.width / widest;
-    }
+    std::vector<TextLine>& lines = lines_;
+    const TextFit fit = FitText(codepoints_, static_cast<float>(text.fontSize), text.minFontScale, r.width, r.height,
+                                font->lineHeight(), text.lineSpacing,
+                                [font](char32_t c) { return font->Get(c).advance; }, lines, text.fitToWidth);
+    const float size = fit.size;
     const float lineHeight = font->lineHeight() * size * text.lineSpacing;
-
-    // Lines: explicit breaks, and words wrapped at the rectangle's width (a fitted label never wraps).
-    std::vector<Line>& lines = lines_;
-    lines.clear();
-    size_t lineStart = 0, lastSpace = std::string::npos;
-    float width = 0, widthAtSpace = 0;
-    for (size_t i = 0; i <= codepoints_.size(); ++i) {
-        if (i == codepoints_.size() || codepoints_[i] == U'\n') {
-            lines.push_back({lineStart, i, width});
-            lineStart = i + 1;
-            width = 0;
-            lastSpace = std::string::npos;
-            continue;
-        }
-        const char32_t c = codepoints_[i];
-        if (c == U' ') {
-            lastSpace = i;
-            widthAtSpace = width;
-        }
-        width += font->Get(c).advance * size;
-        if (!text.fitToWidth && width > r.width && lastSpace != std::string::npos && lastSpace > lineStart &&
-            c != U' ') {
-            lines.push_back({lineStart, lastSpace, widthAtSpace});
-            lineStart = lastSpace + 1;
-            width = 0;
-            for (size_t k = lineStart; k <= i; ++k) width += font->Get(codepoints_[k]).advance * size;
-            lastSpace = std::string::npos;
-        }
-    }
 
     const glm::vec2 anchor = Text::AnchorFraction(text.alignment);
     const float blockHeight = lineHeight * static_cast<float>(lines.size());
@@ -194,7 +163,7 @@ void UiPass::AddText(Scene& scene, const Text& text) {
     const float top = r.y + r.height - (r.height - blockHeight) * (1.0f - anchor.y);
     float baseline = top - font->ascender() * size - (lineHeight - font->lineHeight() * size) * 0.5f;
     const float alpha = text.EffectiveAlpha();
-    for (const Line& line : lines) {
+    for (const TextLine& line : lines) {
         float pen = r.x + (r.width - line.width) * anchor.x;
         for (size_t i = line.begin; i < line.end; ++i) {
             const char32_t c = codepoints_[i];

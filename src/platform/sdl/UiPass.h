@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/sdl/GlRenderer.h"
+#include "platform/ui/TextLayout.h"
 
 #include <memory>
 #include <string>
@@ -51,12 +52,8 @@ private:
     std::vector<GpuInstance> instances_;
     std::vector<GlRenderer::QuadBatch> batches_;
     std::unordered_map<std::string, std::unique_ptr<GlFont>> fonts_;
-    struct Line {
-        size_t begin, end;
-        float width;
-    };
     std::vector<char32_t> codepoints_;
-    std::vector<Line> lines_;
+    std::vector<TextLine> lines_;
     std::string defaultFontName_;
     std::vector<Canvas*> roots_;
 

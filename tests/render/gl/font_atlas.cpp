@@ -52,7 +52,8 @@ TEST(FontAtlas, TheCommittedAtlasIsWhatTheFontRendersAndGrowsBelowItsGlyphs) {
     ASSERT_TRUE(fresh.OpenFace(FontBytes(), error)) << error;
     EXPECT_FLOAT_EQ(ready.ascender(), fresh.ascender());
     EXPECT_FLOAT_EQ(ready.lineHeight(), fresh.lineHeight());
-    for (const char32_t c : std::u32string(U"Level 12 TAP TO SELECT? gjqy!")) {
+    // Latin, the accents of the text tables, Cyrillic and Vietnamese's stacked marks.
+    for (const char32_t c : std::u32string(U"Level 12 TAP TO SELECT? gjqy! Nível Уровень İş Màn tự động")) {
         SCOPED_TRACE(static_cast<int>(c));
         const FontAtlas::Glyph* g = ready.Find(c);
         ASSERT_NE(g, nullptr) << "not in the atlas";
@@ -71,11 +72,11 @@ TEST(FontAtlas, TheCommittedAtlasIsWhatTheFontRendersAndGrowsBelowItsGlyphs) {
     // A character the atlas lacks: rendered from the face, placed where no atlas glyph is: every
     // pixel outside its own rectangle stays as the file had it.
     const std::vector<std::uint8_t> before = ready.pixels();
-    ASSERT_EQ(ready.Find(U'\u00e9'), nullptr);
+    ASSERT_EQ(ready.Find(U'\u03bb'), nullptr);
     ASSERT_TRUE(ready.OpenFace(FontBytes(), error)) << error;
-    const FontAtlas::Glyph& added = ready.Get(U'\u00e9');
+    const FontAtlas::Glyph& added = ready.Get(U'\u03bb');
     ASSERT_TRUE(added.visible);
-    EXPECT_EQ(Field(ready, added), Field(fresh, fresh.Get(U'\u00e9')));
+    EXPECT_EQ(Field(ready, added), Field(fresh, fresh.Get(U'\u03bb')));
     const float x0 = added.u0 * FontAtlas::kSize, x1 = added.u1 * FontAtlas::kSize;
     const float y0 = added.v0 * FontAtlas::kSize, y1 = added.v1 * FontAtlas::kSize;
     size_t changedOutside = 0;
