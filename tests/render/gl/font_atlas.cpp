@@ -105,6 +105,9 @@ TEST(FontAtlas, ABrokenAtlasIsRefusedAndLeavesItEmpty) {
         s.replace(s.find(from), from.size(), to);
         return s;
     };
+    // The pen's line, whatever the atlas holds now.
+    const size_t penAt = good.find("\npen ") + 1;
+    const std::string penLine = good.substr(penAt, good.find('\n', penAt) - penAt);
     struct Case {
         const char* what;
         std::string metrics;
@@ -121,7 +124,7 @@ TEST(FontAtlas, ABrokenAtlasIsRefusedAndLeavesItEmpty) {
          file.pixels.size()},
         {"a glyph whose row and height overflow", good + "glyph 233 0 2000000000 10 2000000000 0 0 0 1\n",
          file.pixels.size()},
-        {"a pen whose row overflows", replaced("pen 486 187 61", "pen 1 2147483000 2147483000"), file.pixels.size()},
+        {"a pen whose row overflows", replaced(penLine, "pen 1 2147483000 2147483000"), file.pixels.size()},
         {"an unknown line", good + "sparkle 3\n", file.pixels.size()},
         {"a picture smaller than the atlas", good, 100 * static_cast<size_t>(FontAtlas::kSize)},
     };
