@@ -426,24 +426,28 @@ try {
     'the puzzle pictures are not in the first load, nor asked of the server before the collection opens',
     JSON.stringify({ atFirstFrame: figures.laterAtFirstFrame, puzzleError, laterBefore, laterAfter }));
   await evaluate("Module.marlowin.command('key escape')");
-  await frames(10);
+  // Back on the home screen once its buttons have come back in.
+  await frames(40);
 
   // The privacy link from the settings panel opens in a new tab (window.open is watched, not run).
   await evaluate("window.__opened = []; window.open = (...a) => { window.__opened.push(a); return null; }; 1");
   const settingsError = await evaluate("Module.marlowin.command('button ButtonSetting')");
-  await frames(10);
+  await frames(40);
   const privacyError = await evaluate("Module.marlowin.command('button ButtonPrivacy')");
   const opened = await evaluate('window.__opened');
   check(settingsError === '' && privacyError === '' && opened.length === 1 && /^https?:\/\//.test(opened[0][0]) && opened[0][1] === '_blank',
     'the privacy link opens in a new tab', JSON.stringify({ settingsError, privacyError, opened }));
   await evaluate("Module.marlowin.command('key escape')");
-  await frames(10);
+  await frames(40);
 
   // The tab hidden behind another one, in a level with a clock and a cube in the tray: the game is
   // paused at once and writes its level down (the tray, the clock as it stood), the data folder is
   // saved although no frame runs, and the clock stands still while the tab is away: no frames, and
   // the first frame back moves it by at most one frame.
   const timedLevel = Number(levelRows.find((r) => r[5] !== '')?.[1] ?? 0);
+  // The settings were opened over the home screen and closed back to it: its play button leaves it.
+  if ((await dump()).screens?.home?.shown) await evaluate("Module.marlowin.command('button OnButtonContinue')");
+  await frames(40);
   const levelError = await evaluate(`Module.marlowin.command('level ${timedLevel}')`);
   await touch((await tappableCubes(120000)).cubes[0].point);
   const clockFrom = (await dump()).counters.TimePush;
