@@ -11,6 +11,10 @@
 #define STB_IMAGE_STATIC
 #define STB_IMAGE_IMPLEMENTATION
 #define STBI_NO_STDIO
+// Every picture the game reads is a PNG: the other decoders are left out (a crafted TGA kept one busy
+// for seconds), and no side may pass 8192 pixels.
+#define STBI_ONLY_PNG
+#define STBI_MAX_DIMENSIONS 8192
 #include <stb_image.h>
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
