@@ -132,6 +132,54 @@ bool LevelGenerator::CheckFreeToMove(int id) const {
 }
 
 bool LevelGenerator::FindAWay(int blockId, int type, const std::vector<int>& way, int depth) {
+    if (!pathSearch && way.empty() && depth == 0 && blockId >= 0 && blockId < CellCount() &&
+        blocks[static_cast<std::size_t>(blockId)] == type)
+        return FindEscape(blockId);
+    return FindAWayByPaths(blockId, type, way, depth);
+}
+
+// Every chain the path search follows is a path in the graph of cubes in each other's way. It
+// fails at a cube on its own chain (a cycle), at two cubes facing each other, or at a cube still in
+// the way below depth maxDepth; otherwise it succeeds. Any cycle or facing pair the graph reaches
+// from the cube fails it (followed far enough, a chain into a cycle either closes it or goes too
+// deep), and without them the graph is acyclic, so the deepest chain is its longest path.
+bool LevelGenerator::FindEscape(int blockId) {
+    if (CheckFreeToMove(blockId)) {
+        ++findAWayCalls;
+        return true;
+    }
+    visit_.assign(static_cast<std::size_t>(CellCount()), 0);
+    chain_.resize(static_cast<std::size_t>(CellCount()));
+    int longest = 0;
+    // The path search fails where a cube with cubes in its way lies at a depth beyond maxDepth:
+    // a chain of maxDepth + 2 cubes in the way below the first.
+    return LongestChain(blockId, 0, longest) && longest <= maxDepth + 1;
+}
+
+bool LevelGenerator::LongestChain(int id, int depth, int& longest) {
+    ++findAWayCalls;
+    if (depth > maxDepth + 1) return false;
+    const auto cell = static_cast<std::size_t>(id);
+    visit_[cell] = 1;
+    longest = 0;
+    const int type = blocks[cell];
+    if (IsArrow(type)) {
+        for (int e = Next(id, type); e != -1; e = Next(e, type)) {
+            const int v = blocks[static_cast<std::size_t>(e)];
+            if (v == -1 || v == 0) continue;
+            const auto next = static_cast<std::size_t>(e);
+            if (visit_[next] == 1 || v == OppositeArrow(type)) return false;
+            int below = chain_[next];
+            if (visit_[next] == 0 && !LongestChain(e, depth + 1, below)) return false;
+            longest = std::max(longest, below + 1);
+        }
+    }
+    visit_[cell] = 2;
+    chain_[cell] = longest;
+    return true;
+}
+
+bool LevelGenerator::FindAWayByPaths(int blockId, int type, const std::vector<int>& way, int depth) {
     ++findAWayCalls;
     // The chain is copied at every level, so that sibling branches each see their own.
     std::vector<int> way2 = way;
@@ -144,7 +192,7 @@ bool LevelGenerator::FindAWay(int blockId, int type, const std::vector<int>& way
         const int v = blocks[static_cast<std::size_t>(e)];
         if (v == -1 || v == 0) continue;
         if (v == OppositeArrow(type)) return false;  // the two face each other
-        if (!FindAWay(e, v, way2, depth + 1)) return false;
+        if (!FindAWayByPaths(e, v, way2, depth + 1)) return false;
     }
     return true;
 }

@@ -60,8 +60,11 @@ public:
     int height = 0;
     std::vector<int> blocks;
     int maxDepth = 0;  // recursion limit of FindAWay
+    // Every FindAWay by the path search (to compare what the generator makes with either).
+    bool pathSearch = false;
 
-    // Calls of FindAWay since the last reset (a measure of the search's work).
+    // The search's work since the last reset: calls of the path search, cubes visited by the graph
+    // search.
     std::uint64_t findAWayCalls = 0;
 
     int CellCount() const { return xSize * ySize * height; }
@@ -75,7 +78,11 @@ public:
     bool CheckFreeToMove(int id) const;
     // Whether the cube at blockId, moving along `type` (already stored in its cell), gets out once the
     // cubes in its way have left, recursively; `way` is the chain being resolved.
+    // It answers as FindAWayByPaths does, in time linear in the cubes it reaches (FindEscape).
     bool FindAWay(int blockId, int type, const std::vector<int>& way, int depth = 0);
+    // The search as first written: every chain of cubes in the way followed on its own, which takes
+    // time exponential in the length of a row of cubes. Kept to check FindAWay against.
+    bool FindAWayByPaths(int blockId, int type, const std::vector<int>& way, int depth = 0);
     // A random direction under which the cube at blockId can escape, or -1 ("No way" is logged).
     int GetBlockType(int blockId);
     // A random direction leaving the grid directly from a border cell; -1 for a cell on no border.
@@ -108,6 +115,15 @@ public:
     std::string Line() const { return FormatLevelLine(xSize, ySize, height, blocks); }
 
 private:
+    // FindAWay from the top (no chain yet, the cube's own arrow): the cubes in the way of each
+    // other form a graph; the cube escapes unless that graph, from it, holds a cycle, two cubes
+    // facing each other, or a chain longer than maxDepth allows.
+    bool FindEscape(int blockId);
+    // Depth-first from `id`: false on a cycle or a facing pair; else the longest chain below it.
+    // `depth`: cubes in the way above it; a chain that deep already fails, and the walk ends there.
+    bool LongestChain(int id, int depth, int& longest);
+    std::vector<std::uint8_t> visit_;  // per cell: 0 not seen, 1 on the current chain, 2 done
+    std::vector<int> chain_;           // per cell, once done: its longest chain of cubes in the way
     using FillStep = void (LevelGenerator::*)(int, std::vector<int>&, const std::vector<int>&, int);
     // The breadth-first fill from `ids`; the step order is shuffled anew (carrying over) every pass.
     void Fill(std::vector<int> ids, FillStep step);
