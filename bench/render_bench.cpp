@@ -1,7 +1,8 @@
 // Drawing 1,000 cubes (and 27) at 720 x 1280 offscreen with the antialiasing the renderer chooses: a
 // whole frame (draw list, picture lookups, instance upload, background, the world's calls, resolve),
 // the bare instanced draws of the same cubes from instances already on the GPU (into the same target),
-// both side by side in one loop, and the draw list alone as a headless run keeps it or builds it.
+// both side by side in one loop, the window's frame with multisampling forced on beside the plain
+// one, and the draw list alone as a headless run keeps it or builds it.
 // Each GL case waits for the GL to finish, so the figures are what the (software) renderer spends.
 #include "platform/core/Scene.h"
 #include "platform/core/SceneObject.h"
@@ -158,6 +159,47 @@ void BM_FrameBesideBare(benchmark::State& state) {
     state.counters["samples"] = gl.samples();
 }
 BENCHMARK(BM_FrameBesideBare)->Args({10, 0})->Args({3, 0})->Args({10, 1})->Args({3, 1})->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// What multisampling costs a window: the same board drawn as a window's frame (Draw, as the game
+// presents it, drawn whether or not it changed) by a plain backend and by one with 4x multisampling
+// forced on, one after the other in every iteration; medians of each and of their ratio. The plain
+// frame goes straight into its window, the multisampled one is resolved into its window.
+void BM_MultisampledBesidePlain(benchmark::State& state) {
+    Board board(static_cast<int>(state.range(0)));
+    mw::SdlBackend* plain = Backend(state, false);
+    mw::SdlBackend* multisampled = Backend(state, true);
+    if (!plain || !multisampled) return;
+    const auto frame = [&](mw::SdlBackend& b) {
+        b.MakeCurrent();
+        b.renderer().RedrawNext();
+        b.renderer().Draw(board.scene, board.camera, kWidth, kHeight);
+        glFinish();
+    };
+    frame(*plain);
+    frame(*multisampled);
+    std::vector<double> plains, multis, ratios;
+    using Clock = std::chrono::steady_clock;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
+        frame(*plain);
+        const auto t1 = Clock::now();
+        frame(*multisampled);
+        const auto t2 = Clock::now();
+        plains.push_back(std::chrono::duration<double, std::milli>(t1 - t0).count());
+        multis.push_back(std::chrono::duration<double, std::milli>(t2 - t1).count());
+        ratios.push_back(multis.back() / plains.back());
+    }
+    const auto median = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v.empty() ? 0.0 : v[v.size() / 2];
+    };
+    state.counters["plain_ms"] = median(plains);
+    state.counters["multisampled_ms"] = median(multis);
+    state.counters["multisampled_per_plain"] = median(ratios);
+    state.counters["samples"] = multisampled->renderer().samples();
+    state.counters["into_window"] = multisampled->renderer().FrameInWindow() && plain->renderer().FrameInWindow();
+}
+BENCHMARK(BM_MultisampledBesidePlain)->Arg(10)->Arg(6)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The draw list of the same board kept from frame to frame (nothing changed: it is left as it is)
 // and built anew every frame, as it was before it kept what it built.

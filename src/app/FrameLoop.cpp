@@ -19,6 +19,7 @@ bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
         return false;
     }
     if (presented_ && afterFirstFrame_) std::exchange(afterFirstFrame_, nullptr)();
+    lastShown_ = false;
     if (backend_.Dormant()) {
         // Nobody sees the game: no frame, nothing drawn, no busy loop; the next event wakes it.
         ++dormantSteps_;
@@ -27,7 +28,9 @@ bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
     }
     if (inject) inject(scene_);
     scene_.Frame(dt);
-    backend_.Present(scene_);
+    // A frame that looks as the one on the screen is neither drawn nor shown.
+    lastShown_ = backend_.PresentIfChanged(scene_);
+    if (lastShown_) ++shownFrames_;
     if (!presented_) {
         // The moment the player first sees the game (bench/start-to-first-frame reads this line).
         presented_ = true;
@@ -38,6 +41,10 @@ bool FrameLoop::Step(float dt, const std::function<void(Scene&)>& inject) {
         return false;
     }
     return true;
+}
+
+void FrameLoop::CatchUp(long frames, float dt) {
+    for (long i = 0; i < frames && !finished_ && !scene_.quitRequested(); ++i) scene_.Frame(dt);
 }
 
 void FrameLoop::Finish() {

@@ -21,6 +21,17 @@ public:
     // it takes the events and waits for the next one.
     bool Step(float dt, const std::function<void(Scene&)>& inject = {});
 
+    // Whether the last step's frame was shown: false when it looked as the one on the screen (or
+    // no frame ran).
+    bool lastShown() const { return lastShown_; }
+    // Frames shown so far.
+    long shownFrames() const { return shownFrames_; }
+
+    // Runs `frames` frames of `dt` seconds that nobody sees: no events are taken and nothing is
+    // drawn. A window that rested catches up with the time it slept so, before the frame that takes
+    // what woke it, and the game has stepped every frame, as if it had drawn them.
+    void CatchUp(long frames, float dt);
+
     // Asked before every frame; true ends the run as a quit event would (a caught SIGINT).
     void SetQuitCheck(std::function<bool()> check) { quitCheck_ = std::move(check); }
 
@@ -47,6 +58,8 @@ private:
     std::function<void()> afterFirstFrame_;
     bool finished_ = false;
     bool presented_ = false;
+    bool lastShown_ = false;
+    long shownFrames_ = 0;
     long dormantSteps_ = 0;
 };
 

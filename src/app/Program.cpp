@@ -40,6 +40,9 @@ namespace mw {
 namespace {
 
 constexpr double kRealTimeFrame = 1.0 / 60.0;
+// The longest a resting window sleeps without an event: what changes on the screen that nothing
+// said it would (a step of a behaviour's own) shows at most this late.
+constexpr double kLongestRest = 0.25;
 
 // A browser build without threads makes the scene and then the window, one after the other.
 #if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
@@ -53,7 +56,10 @@ int Fail(std::ostream& err, int code, const std::string& message) {
     return code;
 }
 
-// Follows the clock: frames of real time (the scene clamps long stalls), at most 60 a second.
+// Follows the clock: frames of real time (the scene clamps long stalls), at most 60 a second. A
+// frame that showed nothing new lets the loop rest: it sleeps until the scene next wants a frame
+// seen or an event arrives (at most kLongestRest), then runs the frames it slept through, unseen,
+// and the next one with the events.
 void RunRealTime(FrameLoop& loop, Backend& backend) {
     double last = backend.Now() - kRealTimeFrame;
     double next = backend.Now();
@@ -64,7 +70,19 @@ void RunRealTime(FrameLoop& loop, Backend& backend) {
         next += kRealTimeFrame;
         // After a stall, start pacing afresh instead of racing to catch up.
         if (next < backend.Now()) next = backend.Now();
-        backend.WaitUntil(next);
+        const double wanted = loop.lastShown() ? 0 : std::min(loop.scene().SecondsUntilWantedFrame(), kLongestRest);
+        if (now + wanted <= next) {
+            backend.WaitUntil(next);
+            continue;
+        }
+        backend.WaitForEvent(now + wanted - backend.Now());
+        // The frames slept through, each of its 1/60 s, leaving the next one less than a frame.
+        const auto slept = static_cast<long>((backend.Now() - last) / kRealTimeFrame) - 1;
+        if (slept > 0) {
+            loop.CatchUp(slept, static_cast<float>(kRealTimeFrame));
+            last += static_cast<double>(slept) * kRealTimeFrame;
+        }
+        next = backend.Now();
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "board/PlayChoices.h"
 
+#include "platform/core/Scene.h"
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
 
@@ -26,8 +27,13 @@ void AttentionWobble::Update() {
         shown_ = 0.0f;
         return;
     }
+    // Between shakes, once the player has done nothing for a while, the button waits for them.
+    if (shown_ == 0.0f && scene().DecorationsResting()) return;
     elapsed_ += time().unscaledDeltaTime;
     const float angle = AngleAt(elapsed_);
+    // The next shake is to be seen when it begins.
+    if (angle == 0.0f && period > 0.0f)
+        scene().WantFrameWithin(static_cast<double>(period) - std::fmod(elapsed_, static_cast<double>(period)));
     // Still between shakes: an unchanged rotation is not set again (a change lays the branch out).
     if (angle == shown_) return;
     shown_ = angle;

@@ -1,6 +1,7 @@
 // AttentionWobble: a button's call for attention. Every `period` seconds it rocks about its local z
 // axis for `shakeSeconds` (a damped swing of up to `degrees`), then stands still until the next
-// call; while the player asks for less motion it stands straight. Switching the component off
+// call; while the player asks for less motion it stands straight. Once the player has done nothing
+// for a while it stands still after its shake until they do something again. Switching the component off
 // leaves the object where it is; whoever switches it off also stands the object straight.
 #pragma once
 

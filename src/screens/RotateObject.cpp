@@ -1,6 +1,7 @@
 #include "screens/RotateObject.h"
 
 #include "board/PlayChoices.h"
+#include "platform/core/Scene.h"
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -8,8 +9,9 @@
 namespace mw {
 
 void RotateObject::Update() {
-    // Less motion: the decoration stands still where it is.
-    if (PlayChoices::lessMotion) return;
+    // Less motion, or a player who has done nothing for a while: the decoration stands still
+    // where it is.
+    if (PlayChoices::lessMotion || scene().DecorationsResting()) return;
     Transform* t = transform();
     t->SetLocalEulerAngles(t->localEulerAngles() + rotateSpeed * time().deltaTime);
 }

@@ -1,5 +1,6 @@
 // RotateObject: a decorative spin about the object's local axes, in scaled time, so it stops while
-// the game's time scale is 0, and stands still while the player asks for less motion.
+// the game's time scale is 0, and stands still while the player asks for less motion or has done
+// nothing for a while.
 #pragma once
 
 #include "platform/core/Behaviour.h"

@@ -1,6 +1,7 @@
 #include "screens/ScaleInOut.h"
 
 #include "board/PlayChoices.h"
+#include "platform/core/Scene.h"
 
 #include "platform/core/Time.h"
 #include "platform/core/Transform.h"
@@ -20,8 +21,9 @@ glm::vec3 MoveTowards(const glm::vec3& current, const glm::vec3& target, float m
 }  // namespace
 
 void ScaleInOut::Update() {
-    // Less motion: the decoration stands still where it is.
-    if (PlayChoices::lessMotion) return;
+    // Less motion, or a player who has done nothing for a while: the decoration stands still
+    // where it is.
+    if (PlayChoices::lessMotion || scene().DecorationsResting()) return;
     const glm::vec3 target = up ? maxScale : minScale;
     Transform* t = transform();
     const glm::vec3 scale = MoveTowards(t->localScale(), target, speed * time().unscaledDeltaTime);

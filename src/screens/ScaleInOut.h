@@ -1,6 +1,6 @@
 // ScaleInOut: a decorative pulse between two local scales. It steps in unscaled time, so it keeps
 // pulsing while the game is frozen (a popup over a paused level); it stands still while the player
-// asks for less motion.
+// asks for less motion or has done nothing for a while.
 #pragma once
 
 #include "platform/core/Behaviour.h"

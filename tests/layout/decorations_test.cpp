@@ -6,6 +6,7 @@
 #include "platform/core/SceneObject.h"
 #include "platform/core/Transform.h"
 #include "platform/render/RenderComponents.h"
+#include "screens/AttentionWobble.h"
 #include "screens/RotateObject.h"
 #include "screens/RotateTut.h"
 #include "screens/RunningLight.h"
@@ -16,6 +17,7 @@
 #include <glm/geometric.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -173,6 +175,32 @@ TEST_F(RunningLightTest, TailNeverStartsWhenMidIsBeyondTheEnd) {
 
 // The pointer starts on the first point, walks the path at its speed without carrying a step past
 // a corner, and wraps to the first point after the last.
+// After the player has done nothing for a while the decorations stand still (a still screen is
+// drawn no more; the rocking button waits out its shake); the next input sets them going again.
+TEST(DecorationsTest, RestAfterAWhileWithoutInputAndGoOnWithTheNextInput) {
+    Scene scene;
+    Transform* spin = scene.CreateObject("Spinner")->transform();
+    spin->gameObject()->AddComponent<RotateObject>()->rotateSpeed = {0, 0, 30};
+    Transform* rock = scene.CreateObject("Button")->transform();
+    rock->gameObject()->AddComponent<AttentionWobble>();
+    const auto frames = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) scene.Frame(1.0f / 60.0f);
+    };
+    frames(Scene::kDecorationsRestSeconds + 1.0);
+    const glm::quat spun = spin->localRotation();
+    frames(5.0);
+    EXPECT_EQ(spin->localRotation(), spun);
+    EXPECT_EQ(rock->localEulerAngles(), glm::vec3(0)) << "standing straight between shakes";
+    std::vector<float> angles;
+    scene.input().PointerMove({3, 4});
+    for (int i = 0; i < 150; ++i) {
+        scene.Frame(1.0f / 60.0f);
+        angles.push_back(rock->localEulerAngles().z);
+    }
+    EXPECT_NE(spin->localRotation(), spun);
+    EXPECT_TRUE(std::any_of(angles.begin(), angles.end(), [](float a) { return a != 0.0f; })) << "it rocks again";
+}
+
 TEST(RotateTutTest, RunsRoundThePathAtItsSpeed) {
     Scene scene;
     SceneObject* hint = scene.CreateObject("tutRotate");

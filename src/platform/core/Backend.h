@@ -38,6 +38,12 @@ public:
 
     // Step 8: draw and show the frame the scene just ran.
     virtual void Present(Scene& scene) = 0;
+    // Step 8 as the frame loop takes it: the frame is drawn and shown only when it would look other
+    // than the one on the screen; true when it was. A backend that cannot tell shows every frame.
+    virtual bool PresentIfChanged(Scene& scene) {
+        Present(scene);
+        return true;
+    }
 
     // Monotonic real time in seconds, for runs that follow the clock; only the frame loop reads it.
     virtual double Now() = 0;

@@ -4,6 +4,7 @@
 #include "platform/core/SceneObject.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace mw {
 
@@ -109,8 +110,16 @@ void Scene::RunStarts() {
     startQueue_.clear();
 }
 
+double Scene::SecondsUntilWantedFrame() const {
+    // A pointer held down may become a drag or a hold at any frame.
+    if (input_.GetMouseButton(0)) return 0;
+    const double soonest = std::min(wantedWithin_, tweens_.SecondsUntilMotion(time_));
+    return soonest <= 0 ? 0 : std::min(soonest, sequences_.SecondsUntilDue(time_, kPollSeconds));
+}
+
 void Scene::Frame(float realDeltaSeconds) {
     FlushNewBehaviours();
+    wantedWithin_ = std::numeric_limits<double>::infinity();
 
     // (2) time
     const float real = std::clamp(realDeltaSeconds, 0.0f, time_.maximumDeltaTime);
@@ -161,6 +170,7 @@ void Scene::Frame(float realDeltaSeconds) {
         for (SceneObject* o : queue) DestroyNow(o);
         CompactLists();
     }
+    if (input_.anyThisFrame()) lastInput_ = time_.unscaledTime;
     input_.EndFrame();
 }
 

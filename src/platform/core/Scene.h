@@ -15,6 +15,8 @@
 #include "platform/sequence/SequenceRunner.h"
 #include "platform/tween/Tween.h"
 
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <string>
 #include <typeindex>
@@ -92,6 +94,21 @@ public:
     unsigned long renderChanges() const { return renderChanges_; }
     void NoteRenderChange() { ++renderChanges_; }
 
+    // When the next frame should be seen. A behaviour whose Update changes what is shown on a
+    // schedule of its own (a clock's next second, a filling bar) says within how many seconds of
+    // real time it next will; the wish holds until the next frame begins, so it is made anew in
+    // every Update. A window that rests (nothing it shows changed) may sleep until the soonest of
+    // these wishes, the tweens' and the sequences' (SecondsUntilWantedFrame) or the next input: the
+    // game's frames still run, all of them, when it wakes.
+    void WantFrameWithin(double seconds) { wantedWithin_ = std::min(wantedWithin_, seconds); }
+    double SecondsUntilWantedFrame() const;
+    // A sequence waiting while a condition holds is asked this often in a resting window.
+    static constexpr double kPollSeconds = 0.1;
+    // Decorations (a button rocking for attention, a streak of light) rest once the player has done
+    // nothing for this long, so that a still screen is drawn no more; the next input wakes them.
+    static constexpr double kDecorationsRestSeconds = 6.0;
+    bool DecorationsResting() const { return time_.unscaledTime - lastInput_ > kDecorationsRestSeconds; }
+
     // The system of type T, made on first use.
     template <typename T>
     T& System() {
@@ -130,6 +147,8 @@ private:
     bool quitRequested_ = false;
     double fixedAccumulator_ = 0;
     unsigned long renderChanges_ = 0;
+    double wantedWithin_ = std::numeric_limits<double>::infinity();
+    double lastInput_ = 0;  // unscaled time of the last frame with input
 
     Time time_;
     Random random_;

@@ -30,6 +30,11 @@ public:
     // The mouse wheel's turn during this frame, in notches: y > 0 away from the user (up), x > 0 to
     // the right. A phone has none.
     glm::vec2 mouseScrollDelta() const { return scroll_; }
+    // Whether the player did anything this frame: pressed, moved, released, scrolled, typed.
+    bool anyThisFrame() const {
+        return pressedThisFrame_ || releasedThisFrame_ || position_ != frameStart_ || scroll_ != glm::vec2(0, 0) ||
+               !keysDown_.empty() || !keysUp_.empty();
+    }
 
     float sensitivity = 0.1f;
 

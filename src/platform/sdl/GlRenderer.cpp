@@ -1,5 +1,5 @@
-// Drawing the draw list with OpenGL: meshes uploaded once, one stream of instances per frame, one
-// instanced call per batch, into a multisampled buffer that is resolved for screenshots.
+// Drawing the draw list with OpenGL: meshes uploaded once, the world's instances uploaded when they
+// change, one instanced call per batch, into the window or a frame buffer of its own.
 #include "platform/sdl/GlRenderer.h"
 
 #include "platform/assets/Assets.h"
@@ -58,6 +58,7 @@ GlRenderer::GlRenderer(bool es, int samples) : es_(es), samples_(samples) {
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &worldVbo_);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+    canDiscard_ = es || epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
     samples_ = std::min(samples_, maxSamples_);
     if (samples > 1 && samples_ < samples) Log::Info("multisampling: " + std::to_string(samples_) + "x is the most here");
     ui_ = std::make_unique<UiPass>(*this);
@@ -87,30 +88,35 @@ const Assets& GlRenderer::assets(Scene& scene) {
     return *assets_;
 }
 
-void GlRenderer::DestroyTargets() {
-    const GLuint fbos[] = {msFbo_, fbo_};
-    const GLuint rbs[] = {msColor_, msDepth_, color_, depth_};
-    for (GLuint f : fbos)
-        if (f) glDeleteFramebuffers(1, &f);
-    for (GLuint r : rbs)
+void GlRenderer::DestroyPlainTarget() {
+    if (fbo_) glDeleteFramebuffers(1, &fbo_);
+    for (GLuint r : {color_, depth_})
         if (r) glDeleteRenderbuffers(1, &r);
-    msFbo_ = msColor_ = msDepth_ = fbo_ = color_ = depth_ = 0;
-    targetWidth_ = targetHeight_ = 0;
+    fbo_ = color_ = depth_ = 0;
     haveFrame_ = false;
+}
+
+void GlRenderer::DestroyTargets() {
+    DestroyPlainTarget();
+    if (msFbo_) glDeleteFramebuffers(1, &msFbo_);
+    for (GLuint r : {msColor_, msDepth_})
+        if (r) glDeleteRenderbuffers(1, &r);
+    msFbo_ = msColor_ = msDepth_ = 0;
+    targetWidth_ = targetHeight_ = 0;
     if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
     if (layerColor_) glDeleteTextures(1, &layerColor_);
     layerFbo_ = layerColor_ = 0;
     layerWidth_ = layerHeight_ = 0;
 }
 
-bool GlRenderer::BeginLayer() {
-    if (width_ <= 0 || height_ <= 0) return false;
-    if (!layerFbo_ || layerWidth_ != width_ || layerHeight_ != height_) {
+bool GlRenderer::PrepareLayer(int width, int height) {
+    if (width <= 0 || height <= 0) return false;
+    if (!layerFbo_ || layerWidth_ != width || layerHeight_ != height) {
         if (layerFbo_) glDeleteFramebuffers(1, &layerFbo_);
         if (layerColor_) glDeleteTextures(1, &layerColor_);
         glGenTextures(1, &layerColor_);
         glBindTexture(GL_TEXTURE_2D, layerColor_);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width_, height_, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -119,28 +125,31 @@ bool GlRenderer::BeginLayer() {
         glGenFramebuffers(1, &layerFbo_);
         glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, layerColor_, 0);
-        layerWidth_ = width_;
-        layerHeight_ = height_;
-        if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        layerWidth_ = width;
+        layerHeight_ = height;
+        const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+        glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
+        if (!complete) {
             Log::Warning("the interface's fading layer cannot be made here; fading screens blend element by element");
             glDeleteFramebuffers(1, &layerFbo_);
             glDeleteTextures(1, &layerColor_);
             layerFbo_ = layerColor_ = 0;
-            EndLayer();
             return false;
         }
     }
+    return true;
+}
+
+void GlRenderer::BeginLayer() {
     glBindFramebuffer(GL_FRAMEBUFFER, layerFbo_);
     inLayer_ = true;
     glViewport(0, 0, width_, height_);
     ApplyScissor();
     glClearColor(0, 0, 0, 0);
     glClear(GL_COLOR_BUFFER_BIT);
-    return true;
 }
 
 void GlRenderer::EndLayer() {
-    // The interface is drawn after the resolve, into the plain frame.
     glBindFramebuffer(GL_FRAMEBUFFER, FrameTarget());
     inLayer_ = false;
     glViewport(originX_, originY_, width_, height_);
@@ -163,12 +172,14 @@ void GlRenderer::ApplyScissor() {
     glScissor(scissor_.x + ox, scissor_.y + oy, scissor_.w, scissor_.h);
 }
 
-bool GlRenderer::EnsureTargets(int width, int height) {
+bool GlRenderer::EnsureTargets(int width, int height, bool plain) {
     if (width <= 0 || height <= 0) return false;
     width_ = width;
     height_ = height;
-    if (width == targetWidth_ && height == targetHeight_ && fbo_) return true;
-    DestroyTargets();
+    if (width == targetWidth_ && height == targetHeight_ && (fbo_ || !plain) && (msFbo_ || samples_ <= 1)) return true;
+    // The multisampled buffer alone serves a frame resolved into the window; made at another size,
+    // or wanted now, the plain one is made anew.
+    if (width != targetWidth_ || height != targetHeight_) DestroyTargets();
     auto makeTarget = [&](GLuint& fbo, GLuint& color, GLuint& depth, int samples) {
         glGenFramebuffers(1, &fbo);
         glBindFramebuffer(GL_FRAMEBUFFER, fbo);
@@ -184,18 +195,19 @@ bool GlRenderer::EnsureTargets(int width, int height) {
         glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
         return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     };
-    if (!makeTarget(fbo_, color_, depth_, 1)) {
+    if (plain && !fbo_ && !makeTarget(fbo_, color_, depth_, 1)) {
         Log::Error("the GL frame buffer of " + std::to_string(width) + "x" + std::to_string(height) + " is incomplete");
         DestroyTargets();
         return false;
     }
-    if (samples_ > 1 && !makeTarget(msFbo_, msColor_, msDepth_, samples_)) {
+    if (samples_ > 1 && !msFbo_ && !makeTarget(msFbo_, msColor_, msDepth_, samples_)) {
         Log::Warning("multisampling is not available here; edges are not smoothed");
         glDeleteFramebuffers(1, &msFbo_);
         glDeleteRenderbuffers(1, &msColor_);
         glDeleteRenderbuffers(1, &msDepth_);
         msFbo_ = msColor_ = msDepth_ = 0;
         samples_ = 0;
+        if (!plain) return EnsureTargets(width, height, true);
     }
     targetWidth_ = width;
     targetHeight_ = height;
@@ -295,12 +307,11 @@ void GlRenderer::ApplyBlend(const Material& m) {
     }
 }
 
-void GlRenderer::ClearToBackground(const glm::vec4& clear, bool uncovered) {
+void GlRenderer::ClearToBackground(const glm::vec4& clear) {
     glDepthMask(GL_TRUE);
     // A column of the window clears only itself: the bands beside it are drawn already.
     SetScissor(originX_ != 0 || originY_ != 0, 0, 0, width_, height_);
-    if (uncovered) glClearColor(0, 0, 0, 0);
-    else glClearColor(clear.r, clear.g, clear.b, 1.0f);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     SetScissor(false, 0, 0, 0, 0);
     const glm::vec3 c(clear);
@@ -308,22 +319,14 @@ void GlRenderer::ClearToBackground(const glm::vec4& clear, bool uncovered) {
     backBottom_ = c * glm::vec3(0.86f, 0.84f, 0.92f);
 }
 
-void GlRenderer::DrawBackground(bool under) {
+void GlRenderer::DrawBackground() {
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
-    if (under) {
-        // Under the resolved world, whose alpha is how much of each pixel it covers: what it left
-        // uncovered takes the background, edges included, and the frame ends opaque.
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE_MINUS_DST_ALPHA, GL_ONE);
-    } else {
-        // At the far plane, behind the opaque world already drawn: only what it left uncovered is
-        // shaded, and what blends is drawn over it afterwards.
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
-        glDisable(GL_BLEND);
-    }
+    // At the far plane, behind the opaque world already drawn: only what it left uncovered is
+    // shaded, and what blends is drawn over it afterwards.
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_BLEND);
     glUseProgram(background_.id);
     glUniform3fv(background_.colorTop, 1, glm::value_ptr(backTop_));
     glUniform3fv(background_.colorBottom, 1, glm::value_ptr(backBottom_));
@@ -332,8 +335,8 @@ void GlRenderer::DrawBackground(bool under) {
     ++stats_.drawCalls;
 }
 
-void GlRenderer::DrawWorld(Scene& scene, bool background) {
-    const Assets& files = assets(scene);
+void GlRenderer::DrawWorld(bool background) {
+    const Assets& files = *assets_;
     if (worldUploaded_ && worldRevision_ == list_.revision()) {
         IssueWorldBatches(background);
         return;
@@ -421,7 +424,7 @@ void GlRenderer::IssueWorldBatches(bool background) {
     for (size_t bi = 0; bi < list_.batches().size(); ++bi) {
         const DrawBatch& b = list_.batches()[bi];
         if (background && b.material->IsTransparent()) {
-            DrawBackground(false);
+            DrawBackground();
             background = false;
         }
         ApplyBlend(*b.material);
@@ -468,15 +471,18 @@ void GlRenderer::IssueWorldBatches(bool background) {
                                     static_cast<GLsizei>(b.count));
         }
     }
-    if (background) DrawBackground(false);
+    if (background) DrawBackground();
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
-void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInstance>& instances,
-                           const std::vector<QuadBatch>& batches, bool depthTest, bool premultiplied) {
-    if (batches.empty()) return;
-    UploadInstances(instanceVbo_, instanceCapacity_, instances);
+void GlRenderer::UploadQuadInstances(const std::vector<GpuInstance>& instances) {
+    if (!instances.empty()) UploadInstances(instanceVbo_, instanceCapacity_, instances);
+}
+
+void GlRenderer::DrawQuadBatches(const glm::mat4& viewProj, const QuadBatch* batches, std::uint32_t count,
+                                 bool depthTest, bool premultiplied) {
+    if (count == 0) return;
     if (depthTest) {
         glEnable(GL_DEPTH_TEST);
         glDepthFunc(GL_LEQUAL);
@@ -494,17 +500,17 @@ void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInsta
     glUniform1i(quad_.font, 1);
     GlMesh& gm = MeshFor(Mesh::SharedQuad().get());
     glBindVertexArray(gm.vao);
-    for (const QuadBatch& b : batches) {
+    for (const QuadBatch* b = batches; b != batches + count; ++b) {
         glActiveTexture(GL_TEXTURE1);
-        glBindTexture(GL_TEXTURE_2D, b.font);
+        glBindTexture(GL_TEXTURE_2D, b->font);
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, b.texture);
-        SetInstanceAttributes(instanceVbo_, b.first);
+        glBindTexture(GL_TEXTURE_2D, b->texture);
+        SetInstanceAttributes(instanceVbo_, b->first);
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(gm.indexCount), GL_UNSIGNED_INT, nullptr,
-                                static_cast<GLsizei>(b.count));
+                                static_cast<GLsizei>(b->count));
         ++stats_.drawCalls;
-        stats_.instances += static_cast<int>(b.count);
-        stats_.triangles += 2 * static_cast<int>(b.count);
+        stats_.instances += static_cast<int>(b->count);
+        stats_.triangles += 2 * static_cast<int>(b->count);
     }
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
@@ -512,10 +518,13 @@ void GlRenderer::DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInsta
 
 void GlRenderer::Render(Scene& scene, const Camera& camera) {
     const Screen& screen = scene.screen();
-    inWindow_ = false;
+    inWindow_ = resolveIntoWindow_ = false;
     originX_ = originY_ = 0;
     if (!ok_ || !EnsureTargets(screen.width, screen.height)) return;
-    DrawFrame(scene, camera);
+    Prepare(scene, camera);
+    DrawFrame(camera);
+    // The window's picture is not this one: the next window frame is drawn whatever it shows.
+    redrawNext_ = true;
 }
 
 void GlRenderer::SetDrawIntoWindow(bool on) {
@@ -527,47 +536,116 @@ void GlRenderer::SetDrawIntoWindow(bool on) {
     intoWindow_ = on && depthBits > 0;
 }
 
-void GlRenderer::DrawFrame(Scene& scene, const Camera& camera) {
+void GlRenderer::Prepare(Scene& scene, const Camera& camera) {
     list_.Build(scene, camera);
+    assets(scene);
+    ui_->Record(scene, width_, height_);
+}
+
+void GlRenderer::DrawFrame(const Camera& camera) {
     stats_ = list_.stats();
-    const bool multisampled = msFbo_ && !inWindow_;
-    glBindFramebuffer(GL_FRAMEBUFFER, multisampled ? msFbo_ : FrameTarget());
+    // Multisampled, the whole frame goes into the samples and is resolved once at the end: the
+    // interface is tested against the world's depth where it was drawn (a camera's canvas is hidden
+    // by cubes in front of it), and nothing but the colour leaves the samples.
+    const bool multisampled = msFbo_ != 0;
+    frameFbo_ = multisampled ? msFbo_ : inWindow_ ? 0 : fbo_;
+    const int x = originX_, y = originY_;
+    if (multisampled) originX_ = originY_ = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
     inLayer_ = false;
     glViewport(originX_, originY_, width_, height_);
-    // Multisampled, the world alone goes into the samples, over nothing: each sample's alpha says
-    // how much of it the world covers, and the resolve averages colour and coverage alike.
-    ClearToBackground(camera.backgroundColor, multisampled);
-    DrawWorld(scene, !multisampled);
-    // The world resolved, its depth with it (a camera's canvas is hidden by cubes in front of it);
-    // the background then goes under it and the interface over it on the plain frame, one sample
-    // a pixel: the world's edges keep their smoothing against the background, and the interface's
-    // shapes and glyphs smooth their own.
+    ClearToBackground(camera.backgroundColor);
+    DrawWorld(true);
+    ui_->Draw();
     if (multisampled) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, fbo_);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-        glBlitFramebuffer(0, 0, width_, height_, 0, 0, width_, height_, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
-        glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
-        DrawBackground(true);
+        originX_ = x;
+        originY_ = y;
+        if (!resolveIntoWindow_ || !Resolve(0, x, y)) {
+            if (resolveIntoWindow_) EnsureTargets(width_, height_, true);
+            Resolve(fbo_, 0, 0);
+            resolveIntoWindow_ = false;
+        }
+        Discard(GL_READ_FRAMEBUFFER, {GL_COLOR_ATTACHMENT0, GL_DEPTH_ATTACHMENT});
+    } else if (inWindow_) {
+        // The window's depth is needed no more once its frame is drawn.
+        glBindFramebuffer(GL_FRAMEBUFFER, 0);
+        Discard(GL_FRAMEBUFFER, {GL_DEPTH});
     }
-    ui_->Draw(scene, width_, height_);
-    haveFrame_ = true;
+    frameFbo_ = resolveIntoWindow_ || inWindow_ ? 0 : fbo_;
+    glBindFramebuffer(GL_FRAMEBUFFER, frameFbo_);
+    haveFrame_ = !resolveIntoWindow_ && !inWindow_;
+}
+
+bool GlRenderer::Resolve(GLuint target, int x, int y) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, msFbo_);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+    // A first try into the window asks the GL whether it takes it (ES wants equal formats).
+    const bool ask = target == 0 && !windowResolveChecked_;
+    if (ask) while (glGetError() != GL_NO_ERROR) {}
+    glBlitFramebuffer(0, 0, width_, height_, x, y, x + width_, y + height_, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    if (!ask) return true;
+    windowResolveChecked_ = true;
+    if (glGetError() == GL_NO_ERROR) return true;
+    windowResolveRefused_ = true;
+    Log::Info("multisampling: the window takes no resolve here; the frame goes through a buffer of its own");
+    return false;
+}
+
+void GlRenderer::Discard(GLenum target, std::initializer_list<GLenum> attachments) {
+    if (canDiscard_) glInvalidateFramebuffer(target, static_cast<GLsizei>(attachments.size()), attachments.begin());
 }
 
 void GlRenderer::RedrawWorld() {
-    if (!ok_ || !fbo_) return;
+    const GLuint target = msFbo_ ? msFbo_ : fbo_;
+    if (!ok_ || !target) return;
     stats_ = list_.stats();
-    glBindFramebuffer(GL_FRAMEBUFFER, msFbo_ ? msFbo_ : fbo_);
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     glViewport(0, 0, width_, height_);
     glDepthMask(GL_TRUE);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     IssueWorldBatches(false);
 }
 
-void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height) {
+bool GlRenderer::SameAsShown(const WindowKey& key) const {
+    if (redrawNext_ || !(key == shown_) || !ui_->SameAsDrawn()) return false;
+    if (!key.drawn || list_.revision() == shownRevision_) return true;
+    // The list moved; its contents may not have (a transform set to where it was).
+    if (list_.instances().size() != shownInstances_.size() || list_.batches().size() != shownBatches_.size() ||
+        list_.view != shownView_ || list_.projection != shownProjection_)
+        return false;
+    for (size_t i = 0; i < shownBatches_.size(); ++i) {
+        const DrawBatch &a = list_.batches()[i], &b = shownBatches_[i];
+        if (a.kind != b.kind || a.mesh != b.mesh || a.submesh != b.submesh || a.material != b.material ||
+            a.sprite != b.sprite || a.transparent != b.transparent || a.queue != b.queue || a.first != b.first ||
+            a.count != b.count)
+            return false;
+    }
+    return shownInstances_.empty() || std::memcmp(shownInstances_.data(), list_.instances().data(),
+                                                  shownInstances_.size() * sizeof(DrawInstance)) == 0;
+}
+
+void GlRenderer::KeepShown(const WindowKey& key) {
+    shown_ = key;
+    redrawNext_ = false;
+    if (key.drawn && shownRevision_ != list_.revision()) {
+        shownRevision_ = list_.revision();
+        shownInstances_.assign(list_.instances().begin(), list_.instances().end());
+        shownBatches_.assign(list_.batches().begin(), list_.batches().end());
+        shownView_ = list_.view;
+        shownProjection_ = list_.projection;
+    }
+}
+
+bool GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height) {
+    if (!ok_) return false;
     // The game fills its play area (a centred portrait column in a wide window); bands beside it.
     const PlayArea area = PlayAreaIn(width, height);
     const bool fits = camera && scene.screen().width == area.width && scene.screen().height == area.height;
+    width_ = area.width;
+    height_ = area.height;
+    if (fits) Prepare(scene, *camera);
+    const WindowKey key{width, height, fits, camera ? camera->backgroundColor : glm::vec4(0.0f)};
+    if (SameAsShown(key)) return false;
     // The bands: the whole window in a darker shade of the background, the column drawn over it.
     const auto bands = [&] {
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -580,23 +658,32 @@ void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height)
     };
     // A plain frame goes straight into the window (into its column, beside the bands): the copy onto
     // the window turns the picture upside down on the way, which a software renderer does with a
-    // shaded pass that it builds at its first use (tens of milliseconds at the start).
-    if (fits && intoWindow_ && samples_ <= 1) {
-        if (!ok_) return;
-        inWindow_ = true;
+    // shaded pass that it builds at its first use (tens of milliseconds at the start). A
+    // multisampled one is resolved straight into it, where the GL takes that: ES only at the same
+    // place (a window that is all play area).
+    inWindow_ = fits && intoWindow_ && samples_ <= 1;
+    resolveIntoWindow_ = fits && intoWindow_ && samples_ > 1 && !windowResolveRefused_ &&
+                         (!es_ || (area.x == 0 && area.y == 0));
+    if (inWindow_ || resolveIntoWindow_) {
+        if (resolveIntoWindow_ && !EnsureTargets(area.width, area.height, false)) return false;
+        // The plain buffer serves screenshots alone: it goes until one is taken.
+        if (fbo_) DestroyPlainTarget();
         bands();
         originX_ = area.x;
         originY_ = area.y;
         width_ = area.width;
         height_ = area.height;
-        DrawFrame(scene, *camera);
+        DrawFrame(*camera);
         SetScissor(false, 0, 0, 0, 0);
         glBindFramebuffer(GL_FRAMEBUFFER, 0);
-        return;
-    }
-    inWindow_ = false;
-    if (fits) {
-        Render(scene, *camera);
+        if (inWindow_ || resolveIntoWindow_) {
+            KeepShown(key);
+            return true;
+        }
+    } else if (fits) {
+        originX_ = originY_ = 0;
+        if (!EnsureTargets(area.width, area.height)) return false;
+        DrawFrame(*camera);
     } else if (EnsureTargets(area.width, area.height)) {
         glBindFramebuffer(GL_FRAMEBUFFER, fbo_);
         glViewport(0, 0, width_, height_);
@@ -605,17 +692,19 @@ void GlRenderer::Draw(Scene& scene, const Camera* camera, int width, int height)
         stats_ = {};
         haveFrame_ = true;
     }
-    if (!fbo_) return;
+    if (!fbo_) return false;
     bands();
     glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo_);
     glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
     glBlitFramebuffer(0, 0, width_, height_, area.x, area.y, area.x + area.width, area.y + area.height,
                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    KeepShown(key);
+    return true;
 }
 
 bool GlRenderer::ReadPixels(ImageRgba& out) {
-    if (!haveFrame_ || inWindow_ || !fbo_) return false;
+    if (!haveFrame_ || !fbo_) return false;
     out.width = width_;
     out.height = height_;
     out.pixels.resize(static_cast<size_t>(width_) * static_cast<size_t>(height_) * 4);

@@ -1,8 +1,9 @@
 // The OpenGL renderer: draws the frame's draw list (instanced cubes, quads for sprites, lines and
-// particles) over a soft gradient background, then the user interface. Multisampled, the world goes
-// into its own multisampled buffer, which is resolved into a plain one where the background goes
-// under it and the interface over it; screenshots read that, and it is copied onto the window. A
-// plain frame that fills the window may go straight into the window instead.
+// particles) over a soft gradient background, then the user interface. Multisampled, the whole frame
+// goes into a multisampled buffer that is resolved once: straight into the window where it fills
+// the window's play area, else into a plain frame buffer (which screenshots read). A plain frame
+// that fills the window goes straight into the window. A window's frame that would look exactly
+// as the one shown is not drawn at all.
 #pragma once
 
 #include "platform/render/Renderer.h"
@@ -12,6 +13,7 @@
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,14 +49,18 @@ public:
     // Draws into the frame buffer at the scene's screen size.
     void Render(Scene& scene, const Camera& camera) override;
     // A whole frame at width x height: the scene as `camera` sees it (only the background without
-    // one), then onto the window.
-    void Draw(Scene& scene, const Camera* camera, int width, int height);
+    // one), then onto the window. False, with nothing drawn, when it would be the frame last drawn
+    // there, pixel for pixel: the same world (instances, camera, background), the same interface
+    // (quads, scissors, layers) and the same window size.
+    bool Draw(Scene& scene, const Camera* camera, int width, int height);
+    // The next Draw draws, changed or not (the window lost what it showed: exposed, resized).
+    void RedrawNext() { redrawNext_ = true; }
     // Whether Draw puts a frame without multisampling straight into the window's framebuffer (which
     // then needs a depth buffer), into its play area with the bands beside it, with no frame buffer
     // of its own and no copy. ReadPixels has no such frame: render it again with Render first.
     void SetDrawIntoWindow(bool on);
-    // The last frame went straight into the window.
-    bool FrameInWindow() const { return inWindow_; }
+    // The last frame went straight into the window (plain, or resolved from its samples).
+    bool FrameInWindow() const { return inWindow_ || resolveIntoWindow_; }
 
     // Draws the last frame's world batches again from the instances already on the GPU: no draw
     // list, no background, no interface. For measuring the bare instanced draws.
@@ -74,16 +80,19 @@ public:
         std::uint32_t first;
         std::uint32_t count;
     };
-    // Draws quads with the given projection, blended, writing no depth; with depthTest, world
-    // objects nearer than a quad hide it.
+    // The interface's quads of this frame, uploaded once before its batches are drawn.
+    void UploadQuadInstances(const std::vector<GpuInstance>& instances);
+    // Draws `count` batches of the uploaded quads with the given projection, blended, writing no
+    // depth; with depthTest, world objects nearer than a quad hide it.
     // premultiplied: the colours already carry their alpha (a layer put back on the frame).
-    void DrawQuads(const glm::mat4& viewProj, const std::vector<GpuInstance>& instances,
-                   const std::vector<QuadBatch>& batches, bool depthTest, bool premultiplied = false);
-    // A layer the size of the frame for a group of the interface that fades as one: BeginLayer
-    // draws into it from clear (false when it cannot be made: draw into the frame as before);
-    // EndLayer draws into the frame again, and the layer's texture holds what was drawn, its
-    // colours premultiplied by their alpha, rows bottom first.
-    bool BeginLayer();
+    void DrawQuadBatches(const glm::mat4& viewProj, const QuadBatch* batches, std::uint32_t count, bool depthTest,
+                         bool premultiplied = false);
+    // A layer of width x height for a group of the interface that fades as one: PrepareLayer makes
+    // it (false when it cannot be made: draw into the frame as before); BeginLayer draws into it
+    // from clear; EndLayer draws into the frame again, and the layer's texture holds what was
+    // drawn, its colours premultiplied by their alpha, rows bottom first.
+    bool PrepareLayer(int width, int height);
+    void BeginLayer();
     void EndLayer();
     // The interface's scissor in the frame's pixels (origin at its bottom left), wherever the frame
     // lies in its target; kept across the fading layer and back.
@@ -108,20 +117,38 @@ private:
     void Upload(GlMesh& gm, const Mesh& mesh);
     void SetInstanceAttributes(GLuint buffer, std::uint32_t firstInstance);
     void ApplyScissor();
-    bool EnsureTargets(int width, int height);
+    // The plain frame buffer and (with multisampling) the multisampled one at width x height; the
+    // plain one only when `plain`.
+    bool EnsureTargets(int width, int height, bool plain = true);
     void DestroyTargets();
-    // The scene into the frame's target (the window or the plain frame buffer, through the
+    void DestroyPlainTarget();
+    // The draw list and the interface's recording of the frame, at width_ x height_.
+    void Prepare(Scene& scene, const Camera& camera);
+    // The prepared frame into its target (the window or the plain frame buffer, through the
     // multisampled one when there is one), at width_ x height_.
-    void DrawFrame(Scene& scene, const Camera& camera);
-    GLuint FrameTarget() const { return inWindow_ ? 0 : fbo_; }
-    // Clears the frame to the camera's colour (with `uncovered`, to nothing at all: transparent
-    // black) and sets the background's two colours from it.
-    void ClearToBackground(const glm::vec4& clear, bool uncovered);
-    // The background's gradient where nothing opaque was drawn (at the far plane), or, `under`,
-    // beneath the resolved world as far as its alpha leaves the pixel uncovered.
-    void DrawBackground(bool under);
+    void DrawFrame(const Camera& camera);
+    // The multisampled frame resolved into `target` at (x, y); false when the GL refused.
+    bool Resolve(GLuint target, int x, int y);
+    // Tells the GL that what the target holds is needed no more (a tiled GPU then need not write
+    // it back to memory).
+    void Discard(GLenum target, std::initializer_list<GLenum> attachments);
+    // Whether the prepared frame is the one last drawn into the window, as `key` says.
+    struct WindowKey {
+        int width = 0, height = 0;
+        bool drawn = false;  // a camera's frame, not only the background
+        glm::vec4 clear{0.0f};
+        bool operator==(const WindowKey&) const = default;
+    };
+    bool SameAsShown(const WindowKey& key) const;
+    void KeepShown(const WindowKey& key);
+    // The target the frame is drawn into now.
+    GLuint FrameTarget() const { return frameFbo_; }
+    // Clears the frame to the camera's colour and sets the background's two colours from it.
+    void ClearToBackground(const glm::vec4& clear);
+    // The background's gradient where nothing opaque was drawn (at the far plane).
+    void DrawBackground();
     // With `background`, the background goes in after the opaque batches.
-    void DrawWorld(Scene& scene, bool background);
+    void DrawWorld(bool background);
     // The world's batches from the instances on the GPU; with `background`, the background goes in
     // after the opaque ones.
     void IssueWorldBatches(bool background);
@@ -153,7 +180,21 @@ private:
     int width_ = 0, height_ = 0;
     int originX_ = 0, originY_ = 0;
     bool inWindow_ = false;
+    // The multisampled frame goes straight into the window (false: through the plain frame buffer).
+    bool resolveIntoWindow_ = false;
+    // The GL refused a resolve into the window (formats that differ): never tried again.
+    bool windowResolveRefused_ = false;
+    bool windowResolveChecked_ = false;
+    bool canDiscard_ = false;
+    GLuint frameFbo_ = 0;
     bool inLayer_ = false;
+    // What the window shows: its key, the world's list as drawn, and whether it must be drawn again.
+    bool redrawNext_ = true;
+    WindowKey shown_;
+    unsigned long shownRevision_ = 0;
+    std::vector<DrawInstance> shownInstances_;
+    std::vector<DrawBatch> shownBatches_;
+    glm::mat4 shownView_{1.0f}, shownProjection_{1.0f};
     struct {
         bool on = false;
         int x = 0, y = 0, w = 0, h = 0;

@@ -246,6 +246,17 @@ void SdlBackend::HandleFingerEvent(Input& input, const SDL_TouchFingerEvent& e) 
 
 void SdlBackend::HandleEvent(Scene& scene, const SDL_Event& e) {
     Input& input = scene.input();
+    // The window may have lost what it showed: the next frame is drawn whatever it looks like.
+    if (e.type == SDL_WINDOWEVENT) {
+        switch (e.window.event) {
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+            case SDL_WINDOWEVENT_MAXIMIZED:
+            case SDL_WINDOWEVENT_SHOWN: renderer_->RedrawNext(); break;
+            default: break;
+        }
+    }
     if (scripted_ && !IsCloseRequest(e)) return;
     switch (e.type) {
         case SDL_QUIT:
@@ -283,14 +294,23 @@ void SdlBackend::ReadScreen(Screen& screen) {
 glm::vec4 SdlBackend::SafeAreaOf(int w, int h, const glm::vec4& inset) { return SafeAreaInside(w, h, inset); }
 
 void SdlBackend::Present(Scene& scene) {
+    renderer_->RedrawNext();
+    PresentIfChanged(scene);
+}
+
+bool SdlBackend::PresentIfChanged(Scene& scene) {
     MakeCurrent();
     int w = 0, h = 0;
     DrawableSize(w, h);
     Camera* camera = Camera::main(scene);
     if (!camera) LogUnsupportedOnce("drawing without a main camera");
-    renderer_->Draw(scene, camera, w, h);
+    // A new scene is drawn whatever the last one showed.
+    if (shown_ != &scene) renderer_->RedrawNext();
+    if (!renderer_->Draw(scene, camera, w, h)) return false;
     shown_ = &scene;
     SDL_GL_SwapWindow(window_);
+    ++presents_;
+    return true;
 }
 
 double SdlBackend::Now() {

@@ -56,7 +56,11 @@ public:
     const char* name() const override { return "sdl"; }
     void PollEvents(Scene& scene) override;
     void ReadScreen(Screen& screen) override;
+    // Draws and shows the frame whatever it looks like.
     void Present(Scene& scene) override;
+    bool PresentIfChanged(Scene& scene) override;
+    // Frames shown so far.
+    long presents() const { return presents_; }
     double Now() override;
     void WaitUntil(double seconds) override;
     // The last frame shown; a frame that went straight into the window is drawn again from the
@@ -115,6 +119,7 @@ private:
     long long touchFinger_ = -1;  // the finger that is the pointer, -1 for none
     Uint64 start_ = 0;
     bool ownsSdl_ = false;
+    long presents_ = 0;
 };
 
 }  // namespace mw

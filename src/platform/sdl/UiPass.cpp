@@ -73,14 +73,16 @@ GlFont* UiPass::FontFor(Scene& scene, const std::string& name) {
 }
 
 void UiPass::Push(QuadShape shape, GLuint texture, const GpuInstance& instance) {
-    const auto index = static_cast<std::uint32_t>(instances_.size());
-    instances_.push_back(instance);
-    instances_.back().color1[0] = static_cast<float>(shape);
+    std::vector<GpuInstance>& instances = frame_.instances;
+    std::vector<GlRenderer::QuadBatch>& batches = frame_.batches;
+    const auto index = static_cast<std::uint32_t>(instances.size());
+    instances.push_back(instance);
+    instances.back().color1[0] = static_cast<float>(shape);
     // Only pictures read unit 0 and only glyphs unit 1: every other quad joins any batch.
     const GLuint picture = shape == QuadShape::Texture ? texture : 0;
     const GLuint font = shape == QuadShape::Glyph ? texture : 0;
-    if (!batches_.empty()) {
-        GlRenderer::QuadBatch& b = batches_.back();
+    if (batches.size() > pendingBatch_) {
+        GlRenderer::QuadBatch& b = batches.back();
         if (b.first + b.count == index && (picture == 0 || b.texture == 0 || b.texture == picture) &&
             (font == 0 || b.font == 0 || b.font == font)) {
             if (picture != 0) b.texture = picture;
@@ -89,7 +91,7 @@ void UiPass::Push(QuadShape shape, GLuint texture, const GpuInstance& instance) 
             return;
         }
     }
-    batches_.push_back({picture, font, index, 1});
+    batches.push_back({picture, font, index, 1});
 }
 
 void UiPass::AddImage(Scene& scene, const Image& image) {
@@ -228,7 +230,8 @@ void UiPass::Walk(Scene& scene, const Transform* t, const ClipWindow& window) {
     if (fading != nullptr && (layered_ || fading->alpha <= 0.0f || fading->alpha >= 1.0f)) fading = nullptr;
     if (fading != nullptr) {
         FlushPending();
-        if (renderer_.BeginLayer()) {
+        if (renderer_.PrepareLayer(width_, height_)) {
+            frame_.commands.push_back({.kind = Command::Kind::BeginLayer});
             layered_ = true;
             fadingAlpha = fading->alpha;
             fading->alpha = 1.0f;
@@ -265,7 +268,7 @@ void UiPass::PutLayer(CanvasGroup* group, float alpha) {
     depthTest_ = depthTest;
     group->alpha = alpha;
     layered_ = false;
-    renderer_.EndLayer();
+    frame_.commands.push_back({.kind = Command::Kind::EndLayer});
     const RectTransform* root = canvas_->gameObject()->GetComponent<RectTransform>();
     if (root == nullptr) return;
     const Rect r = root->rect();
@@ -279,12 +282,10 @@ void UiPass::PutLayer(CanvasGroup* group, float alpha) {
     Set4(g.extra, -1, 0, 0, 0);
     Set4(g.uvRect, 0, 1, 1, 0);  // the layer's rows start at the bottom
     Push(QuadShape::Texture, renderer_.layerTexture(), g);
-    renderer_.DrawQuads(viewProj_, instances_, batches_, depthTest_, true);
-    instances_.clear();
-    batches_.clear();
+    FlushCanvas(viewProj_, depthTest_, true);
 }
 
-void UiPass::ApplyScissor() { renderer_.SetScissor(scissor_.on, scissor_.x, scissor_.y, scissor_.w, scissor_.h); }
+void UiPass::ApplyScissor() { frame_.commands.push_back({.kind = Command::Kind::Scissor, .scissor = scissor_}); }
 
 void UiPass::FlushPending() {
     for (auto& [name, font] : fonts_)
@@ -292,13 +293,55 @@ void UiPass::FlushPending() {
     FlushCanvas(viewProj_, depthTest_);
 }
 
-void UiPass::FlushCanvas(const glm::mat4& viewProj, bool depthTest) {
-    renderer_.DrawQuads(viewProj, instances_, batches_, depthTest);
-    instances_.clear();
-    batches_.clear();
+void UiPass::FlushCanvas(const glm::mat4& viewProj, bool depthTest, bool premultiplied) {
+    const size_t end = frame_.batches.size();
+    if (end == pendingBatch_) return;
+    frame_.commands.push_back({.kind = Command::Kind::Quads,
+                               .depthTest = depthTest,
+                               .premultiplied = premultiplied,
+                               .viewProj = viewProj,
+                               .first = static_cast<std::uint32_t>(pendingBatch_),
+                               .count = static_cast<std::uint32_t>(end - pendingBatch_)});
+    pendingBatch_ = end;
 }
 
-void UiPass::Draw(Scene& scene, int width, int height) {
+bool UiPass::SameAsDrawn() const {
+    if (!haveDrawn_ || frame_.commands != drawn_.commands || frame_.instances.size() != drawn_.instances.size() ||
+        frame_.batches.size() != drawn_.batches.size())
+        return false;
+    for (size_t i = 0; i < frame_.batches.size(); ++i) {
+        const GlRenderer::QuadBatch &a = frame_.batches[i], &b = drawn_.batches[i];
+        if (a.texture != b.texture || a.font != b.font || a.first != b.first || a.count != b.count) return false;
+    }
+    return frame_.instances.empty() ||
+           std::memcmp(frame_.instances.data(), drawn_.instances.data(), frame_.instances.size() * sizeof(GpuInstance)) == 0;
+}
+
+void UiPass::Draw() {
+    renderer_.UploadQuadInstances(frame_.instances);
+    for (const Command& c : frame_.commands) {
+        switch (c.kind) {
+            case Command::Kind::Quads:
+                renderer_.DrawQuadBatches(c.viewProj, frame_.batches.data() + c.first, c.count, c.depthTest,
+                                          c.premultiplied);
+                break;
+            case Command::Kind::BeginLayer: renderer_.BeginLayer(); break;
+            case Command::Kind::EndLayer: renderer_.EndLayer(); break;
+            case Command::Kind::Scissor:
+                renderer_.SetScissor(c.scissor.on, c.scissor.x, c.scissor.y, c.scissor.w, c.scissor.h);
+                break;
+        }
+    }
+    renderer_.SetScissor(false, 0, 0, 0, 0);
+    std::swap(frame_, drawn_);
+    frame_.Clear();
+    haveDrawn_ = true;
+}
+
+void UiPass::Record(Scene& scene, int width, int height) {
+    frame_.Clear();
+    pendingBatch_ = 0;
+    scissor_ = {};
     const CanvasSystem* system = scene.FindSystem<CanvasSystem>();
     if (!system) return;
     width_ = width;

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <limits>
 #include <exception>
 
 namespace mw {
@@ -146,6 +147,29 @@ void SequenceRunner::Clear() {
         if (e.handle && !e.running) e.handle.destroy();
     entries_.clear();
     calls_.clear();
+}
+
+double SequenceRunner::SecondsUntilDue(const Time& time, double pollSeconds) const {
+    using Kind = Sequence::promise_type::WaitKind;
+    const double scale = time.timeScale;
+    const auto scaled = [scale](double seconds) {
+        return scale > 0 ? std::max(0.0, seconds) / scale : std::numeric_limits<double>::infinity();
+    };
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Entry& e : entries_) {
+        if (e.stopped || !e.handle || e.handle.done()) continue;
+        const auto& p = e.handle.promise();
+        switch (p.kind) {
+            case Kind::None:
+            case Kind::NextFrame: return 0;
+            case Kind::Seconds: soonest = std::min(soonest, scaled(p.remaining)); break;
+            case Kind::UnscaledSeconds: soonest = std::min(soonest, std::max(0.0, p.remaining)); break;
+            case Kind::While: soonest = std::min(soonest, pollSeconds); break;
+        }
+    }
+    for (const Call& c : calls_)
+        if (!c.cancelled) soonest = std::min(soonest, scaled(c.remaining));
+    return soonest;
 }
 
 void SequenceRunner::Step(const Time& time) {

@@ -40,6 +40,10 @@ public:
 
     // Frame step: resumes every sequence whose wait is over, then fires due delayed calls.
     void Step(const Time& time);
+    // Seconds of real time until a step would resume a sequence or fire a call: 0 for one waiting a
+    // frame, `pollSeconds` for one waiting while a condition holds (only asking tells when it ends),
+    // the nearest wait's end otherwise; infinity when nothing waits (or the time scale stops it).
+    double SecondsUntilDue(const Time& time, double pollSeconds) const;
 
 private:
     struct Entry {

@@ -4,6 +4,7 @@
 #include "platform/core/Time.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace mw {
 
@@ -192,6 +193,17 @@ void TweenRunner::Step(const Time& time) {
     stepping_ = false;
     entries_.erase(std::remove_if(entries_.begin(), entries_.end(), [](const Entry& x) { return x.dead; }),
                    entries_.end());
+}
+
+double TweenRunner::SecondsUntilMotion(const Time& time) const {
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const Entry& e : entries_) {
+        if (e.dead) continue;
+        if (e.delay <= 0) return 0;
+        const double rate = e.ignoreTimeScale ? 1.0 : static_cast<double>(time.timeScale);
+        if (rate > 0) soonest = std::min(soonest, static_cast<double>(e.delay) / rate);
+    }
+    return soonest;
 }
 
 void TweenRunner::Cancel(TweenId id, bool callComplete) {

@@ -64,6 +64,9 @@ public:
 
     // Frame step, after the sequences.
     void Step(const Time& time);
+    // Seconds of real time until a step would move something: 0 while a tween runs, the end of the
+    // nearest delay while they all wait, infinity when there is none (or the time scale stops them).
+    double SecondsUntilMotion(const Time& time) const;
     // The scene calls this when an object is destroyed: its tweens end without callbacks.
     void ObjectDestroyed(const SceneObject* target) { Cancel(target, false); }
 
