@@ -341,8 +341,11 @@ void GlRenderer::DrawWorld(bool background) {
         IssueWorldBatches(background);
         return;
     }
-    // The instances as the shaders read them, with each cube's picture layer looked up.
+    // The instances as the shaders read them, with each cube's picture layer looked up: what this
+    // list does not show may give its layer up.
     gpu_.resize(list_.instances().size());
+    pictures_.BeginUse();
+    skins_.BeginUse();
     for (const DrawBatch& b : list_.batches()) {
         const bool cubes = b.kind == DrawBatch::Kind::Mesh && b.material->shader == shaders::kCube;
         // Quads carry their shape and their picture's place in the interface atlas.

@@ -112,8 +112,19 @@ void PictureArray::Grow(int capacity, const Assets& assets) {
     capacity_ = capacity;
 }
 
+int PictureArray::Unused() const {
+    int best = -1;
+    for (int l = 0; l < static_cast<int>(asked_.size()); ++l)
+        if (asked_[static_cast<size_t>(l)] != round_ && (best < 0 || asked_[static_cast<size_t>(l)] < asked_[static_cast<size_t>(best)]))
+            best = l;
+    return best;
+}
+
 int PictureArray::Layer(const std::string& name, const Assets& assets) {
-    if (auto it = layers_.find(name); it != layers_.end()) return it->second;
+    if (auto it = layers_.find(name); it != layers_.end()) {
+        if (it->second >= 0) asked_[static_cast<size_t>(it->second)] = round_;
+        return it->second;
+    }
     ImageRgba image;
     int layer = -1;
     if (LoadPicture(name, assets, image)) {
@@ -122,10 +133,23 @@ int PictureArray::Layer(const std::string& name, const Assets& assets) {
                          std::to_string(image.height) + ", not " + std::to_string(size_) + "x" +
                          std::to_string(size_) + " as every item picture; drawn plain");
         } else {
-            if (static_cast<int>(names_.size()) >= capacity_) Grow(std::max(32, capacity_ * 2), assets);
-            if (static_cast<int>(names_.size()) < capacity_) {
-                layer = static_cast<int>(names_.size());
-                names_.push_back(name);
+            // Full: the pictures of earlier boards give their layers up before the array grows, so
+            // that it holds what is drawn now and no more.
+            const int free = static_cast<int>(names_.size()) >= capacity_ ? Unused() : -1;
+            if (free >= 0) {
+                layers_.erase(names_[static_cast<size_t>(free)]);
+                names_[static_cast<size_t>(free)] = name;
+                layer = free;
+            } else {
+                if (static_cast<int>(names_.size()) >= capacity_) Grow(std::max(32, capacity_ * 2), assets);
+                if (static_cast<int>(names_.size()) < capacity_) {
+                    layer = static_cast<int>(names_.size());
+                    names_.push_back(name);
+                    asked_.push_back(round_);
+                }
+            }
+            if (layer >= 0) {
+                asked_[static_cast<size_t>(layer)] = round_;
                 glBindTexture(GL_TEXTURE_2D_ARRAY, texture_);
                 Upload(layer, image.pixels);
             } else {

@@ -24,10 +24,15 @@ public:
     PictureArray& operator=(const PictureArray&) = delete;
 
     // The layer of the picture `name` (resource name without ".png"), loading it on first use, its
-    // mipmaps with it; -1 when it cannot be shown.
+    // mipmaps with it; -1 when it cannot be shown. A full array makes room in a layer whose picture
+    // nothing has asked for since the last BeginUse, and grows only when every layer is in use.
     int Layer(const std::string& name, const Assets& assets);
+    // A new round of Layer calls begins (the world's instances are written anew): what is not
+    // asked for in it may give its layer up.
+    void BeginUse() { ++round_; }
     GLuint texture() const { return texture_; }
     int layerCount() const { return static_cast<int>(names_.size()); }
+    int capacity() const { return capacity_; }
 
 private:
     void Grow(int capacity, const Assets& assets);
@@ -38,7 +43,12 @@ private:
     GLuint texture_ = 0;
     int capacity_ = 0;
     std::vector<std::uint8_t> levelA_, levelB_;  // the levels being made
+    // A layer whose picture nothing asked for in this round, the least recently asked; -1 for none.
+    int Unused() const;
+
     std::vector<std::string> names_;  // by layer
+    std::vector<unsigned long> asked_;  // by layer: the round it was last asked for in
+    unsigned long round_ = 0;
     std::unordered_map<std::string, int> layers_;  // -1 for failed names
 };
 

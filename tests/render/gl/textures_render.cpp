@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,52 @@ TEST_F(PictureTexturesTest, EveryLevelIsThereAsTheGlWouldMakeIt) {
         EXPECT_GT(lastMean[3], 0u) << names[i] << ": the smallest level is empty";
         EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
     }
+}
+
+// Board after board with other pictures: the array keeps to the pictures the current board asks for,
+// a full array giving up the layers of pictures no longer asked for, and grows only when one board
+// asks for more than it holds.
+TEST_F(PictureTexturesTest, AFullArrayReusesTheLayersOfPicturesNoLongerDrawn) {
+    const Assets assets(ContentDir());
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(ContentDir() + "/CubeItem/MaterialCube"))
+        if (entry.path().extension() == ".png") names.push_back("CubeItem/MaterialCube/" + entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    ASSERT_GE(names.size(), 80u);
+    PictureArray array;
+    const auto board = [&](size_t first, size_t count) {
+        array.BeginUse();
+        std::vector<int> layers;
+        for (size_t i = first; i < first + count; ++i) layers.push_back(array.Layer(names[i], assets));
+        return layers;
+    };
+    const std::vector<int> one = board(0, 20);
+    const int capacity = array.capacity();
+    ASSERT_GE(capacity, 20);
+    for (size_t first = 20; first + 20 <= 80; first += 20) {
+        const std::vector<int> layers = board(first, 20);
+        EXPECT_EQ(array.capacity(), capacity) << "board from " << first << ": no growth";
+        EXPECT_EQ(std::set<int>(layers.begin(), layers.end()).size(), 20u) << "each picture its own layer";
+        for (int l : layers) EXPECT_GE(l, 0);
+    }
+    // The first board again: its pictures read back in, each where the GL shows it.
+    const std::vector<int> again = board(0, 20);
+    EXPECT_EQ(array.capacity(), capacity);
+    glBindTexture(GL_TEXTURE_2D_ARRAY, array.texture());
+    std::vector<std::uint8_t> layers(static_cast<size_t>(128 * 128 * 4) * static_cast<size_t>(capacity));
+    glGetTexImage(GL_TEXTURE_2D_ARRAY, 0, GL_RGBA, GL_UNSIGNED_BYTE, layers.data());
+    for (size_t i = 0; i < again.size(); ++i) {
+        ImageRgba image;
+        std::string error;
+        ASSERT_TRUE(DecodeImage(assets.LoadBytes(names[i] + ".png").bytes, image, error)) << error;
+        EXPECT_TRUE(std::equal(image.pixels.begin(), image.pixels.end(),
+                               layers.begin() + static_cast<std::ptrdiff_t>(again[i]) * 128 * 128 * 4))
+            << names[i];
+    }
+    // One board asking for more than the array holds makes it grow.
+    board(0, static_cast<size_t>(capacity) + 1);
+    EXPECT_GT(array.capacity(), capacity);
+    EXPECT_EQ(glGetError(), static_cast<GLenum>(GL_NO_ERROR));
 }
 
 // The levels `from`..`to` of the bound 2D texture against those the GL makes from its level 0: the
