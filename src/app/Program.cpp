@@ -70,6 +70,8 @@ void RunRealTime(FrameLoop& loop, Backend& backend) {
         next += kRealTimeFrame;
         // After a stall, start pacing afresh instead of racing to catch up.
         if (next < backend.Now()) next = backend.Now();
+        // Nobody sees the game: the step ran no frame and waited for an event itself.
+        if (backend.Dormant()) continue;
         const double wanted = loop.lastShown() ? 0 : std::min(loop.scene().SecondsUntilWantedFrame(), kLongestRest);
         if (now + wanted <= next) {
             backend.WaitUntil(next);

@@ -58,7 +58,11 @@ GlRenderer::GlRenderer(bool es, int samples) : es_(es), samples_(samples) {
     glGenBuffers(1, &instanceVbo_);
     glGenBuffers(1, &worldVbo_);
     glGetIntegerv(GL_MAX_SAMPLES, &maxSamples_);
+#if defined(__EMSCRIPTEN__)
+    canDiscard_ = true;  // WebGL 2 is OpenGL ES 3.0
+#else
     canDiscard_ = es || epoxy_gl_version() >= 43 || epoxy_has_gl_extension("GL_ARB_invalidate_subdata");
+#endif
     samples_ = std::min(samples_, maxSamples_);
     if (samples > 1 && samples_ < samples) Log::Info("multisampling: " + std::to_string(samples_) + "x is the most here");
     ui_ = std::make_unique<UiPass>(*this);
@@ -610,7 +614,7 @@ void GlRenderer::RedrawWorld() {
 }
 
 bool GlRenderer::SameAsShown(const WindowKey& key) const {
-    if (redrawNext_ || !(key == shown_) || !ui_->SameAsDrawn()) return false;
+    if (!skipUnchanged_ || redrawNext_ || !(key == shown_) || !ui_->SameAsDrawn()) return false;
     if (!key.drawn || list_.revision() == shownRevision_) return true;
     // The list moved; its contents may not have (a transform set to where it was).
     if (list_.instances().size() != shownInstances_.size() || list_.batches().size() != shownBatches_.size() ||

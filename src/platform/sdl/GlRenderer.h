@@ -49,10 +49,13 @@ public:
     // Draws into the frame buffer at the scene's screen size.
     void Render(Scene& scene, const Camera& camera) override;
     // A whole frame at width x height: the scene as `camera` sees it (only the background without
-    // one), then onto the window. False, with nothing drawn, when it would be the frame last drawn
-    // there, pixel for pixel: the same world (instances, camera, background), the same interface
-    // (quads, scissors, layers) and the same window size.
+    // one), then onto the window. With SetSkipUnchanged, false, with nothing drawn, when it would be
+    // the frame last drawn there, pixel for pixel: the same world (instances, camera, background),
+    // the same interface (quads, scissors, layers) and the same window size.
     bool Draw(Scene& scene, const Camera* camera, int width, int height);
+    // Whether Draw leaves out a frame that looks as the last one (a window that keeps what it
+    // shows until the next swap); off, every Draw draws.
+    void SetSkipUnchanged(bool on) { skipUnchanged_ = on; }
     // The next Draw draws, changed or not (the window lost what it showed: exposed, resized).
     void RedrawNext() { redrawNext_ = true; }
     // Whether Draw puts a frame without multisampling straight into the window's framebuffer (which
@@ -190,6 +193,7 @@ private:
     bool inLayer_ = false;
     // What the window shows: its key, the world's list as drawn, and whether it must be drawn again.
     bool redrawNext_ = true;
+    bool skipUnchanged_ = false;
     WindowKey shown_;
     unsigned long shownRevision_ = 0;
     std::vector<DrawInstance> shownInstances_;

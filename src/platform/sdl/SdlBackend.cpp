@@ -92,6 +92,8 @@ std::unique_ptr<SdlBackend> SdlBackend::Create(const SdlBackendOptions& options,
         return nullptr;
     }
     b->renderer_->SetDrawIntoWindow(true);
+    // The window keeps the frame it was last given: an unchanged one need not be drawn again.
+    b->renderer_->SetSkipUnchanged(true);
     return b;
 }
 
