@@ -22,6 +22,7 @@
 #include "store/StoreKeys.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <string>
 
@@ -77,6 +78,9 @@ void GameController::RunClock(float dt) {
             if (parts_.clock != nullptr) {
                 parts_.clock->text = FormatClockText(std::max(0, static_cast<int>(left)));
                 parts_.clock->color = left <= kClockWarningSeconds ? kClockWarning : glm::vec4(1);
+                // The next second shown, in real time: a resting window wakes for it.
+                if (const float scale = time().timeScale; scale > 0 && left > 0)
+                    scene().WantFrameWithin((left - std::floor(left)) / scale);
             }
             if (left <= kClockWarningSeconds && alert != nullptr)
                 alert->volume = static_cast<float>(SettingController::Sound);

@@ -154,7 +154,11 @@ void TrayFlow::RunCombo(float dt) {
     if (combo_ >= 1) {
         comboTime_ += dt;
         if (comboTime_ >= comboWindow_) combo_ = 0;
-        if (parts_.comboTimer != nullptr) parts_.comboTimer->fillAmount = 1.0f - comboTime_ / comboWindow_;
+        if (parts_.comboTimer != nullptr) {
+            parts_.comboTimer->fillAmount = 1.0f - comboTime_ / comboWindow_;
+            // The bar empties all the while: drawn 30 times a second at least.
+            host_.scene().WantFrameWithin(1.0 / 30.0);
+        }
     } else {
         if (parts_.comboTimer != nullptr) parts_.comboTimer->fillAmount = 0;
         comboWindow_ = std::max(kComboWindowRest, comboWindow_);
