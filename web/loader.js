@@ -14,6 +14,26 @@ var Module;
   var pixelBudget = { maxRatio: 2, maxPixels: 1500000 };
 
   // --- words on the page ------------------------------------------------------------------------
+  // The page speaks the browser's language as the game does: the exact table (pt-BR -> pt_BR), then
+  // the bare language, then a regional table of it, else English. English keeps its longer advice.
+  var texts = (function () {
+    var all = (build.page && build.page.texts) || {};
+    var wanted = navigator.languages && navigator.languages.length ? navigator.languages : [navigator.language || 'en'];
+    for (var i = 0; i < wanted.length; ++i) {
+      var code = String(wanted[i]).replace('-', '_');
+      var bare = code.split('_')[0].toLowerCase();
+      if (all[code]) return { lang: code, t: all[code] };
+      if (all[bare]) return { lang: bare, t: all[bare] };
+      for (var k in all) if (k.split('_')[0] === bare) return { lang: k, t: all[k] };
+    }
+    return { lang: 'en', t: null };
+  })();
+  page.language = texts.lang;
+  document.documentElement.lang = texts.lang.replace('_', '-');
+  // The table's words away from English; `english` (paragraphs) in English.
+  function words(key, english) {
+    return texts.lang !== 'en' && texts.t && texts.t[key] ? [texts.t[key]] : english;
+  }
   page.showMessage = function (paragraphs) {
     var box = document.getElementById('message-text');
     box.textContent = '';
@@ -47,8 +67,8 @@ var Module;
     if (percent) percent.textContent = text || Math.floor(100 * Math.min(1, fraction)) + ' %';
   }
   function failed(what, error) {
-    page.showMessage([what + ' (' + (error && error.message ? error.message : String(error)) + ').',
-      'Check the connection and reload the page. Once the game has run here, it also starts without a network.']);
+    page.showMessage(words('error', [what + ' (' + (error && error.message ? error.message : String(error)) + ').',
+      'Check the connection and reload the page. Once the game has run here, it also starts without a network.']));
   }
 
   // --- can it run here? -------------------------------------------------------------------------
@@ -59,10 +79,10 @@ var Module;
     gl = null;
   }
   if (!gl) {
-    page.showMessage([
+    page.showMessage(words('no_webgl', [
       'This browser cannot draw the game: it needs WebGL 2, which is switched off or missing here.',
       'Try turning on hardware acceleration (graphics acceleration) in the browser\'s settings, updating the browser, or another browser.',
-    ]);
+    ]));
     return;
   }
   var loseProbe = gl.getExtension('WEBGL_lose_context');
@@ -82,7 +102,7 @@ var Module;
     setStatus: function () {},
     pixelBudget: pixelBudget,
     onAbort: function (what) {
-      page.showMessage(['The game stopped with an error (' + what + ').', 'Reload the page to start it again.']);
+      page.showMessage(words('error', ['The game stopped with an error (' + what + ').', 'Reload the page to start it again.']));
     },
   };
   Module.canvas.addEventListener('webglcontextcreationerror', function (e) {
@@ -91,9 +111,9 @@ var Module;
   // Called by the program when it cannot start (web/pre.js).
   page.programFailed = function (why) {
     page.showMessage(/WebGL/.test(why)
-      ? ['This browser cannot draw the game: ' + why + '.',
-         'Try turning on hardware acceleration in the browser\'s settings, updating the browser, or another browser.']
-      : ['The game cannot start: ' + why + '.', 'Reload the page to try again.']);
+      ? words('no_webgl', ['This browser cannot draw the game: ' + why + '.',
+         'Try turning on hardware acceleration in the browser\'s settings, updating the browser, or another browser.'])
+      : words('error', ['The game cannot start: ' + why + '.', 'Reload the page to try again.']));
   };
 
   var total = 0, got = {};
@@ -137,7 +157,7 @@ var Module;
       data = null;
       return d;
     };
-    setProgress(1, 'Starting…');
+    setProgress(1, texts.lang !== 'en' && texts.t && texts.t.loading ? texts.t.loading : 'Starting…');
     var script = document.createElement('script');
     script.src = 'marlowin.js';
     script.onerror = function () { failed('The game could not be downloaded', 'marlowin.js'); };

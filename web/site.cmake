@@ -1,5 +1,6 @@
 # Assembles the served site after the program is linked (cmake -P, called by the web build):
 #   -DSITE=<site folder> -DPAGE=<web/ of the sources> -DICONS=<web/icons> -DLATER=<staged later files>
+#   [-DTEXTS=<the page's texts in every language: content/Texts/page.json>]
 # It copies the page, its manifest and icons, and the files the game reads only later (fetched then);
 # names the build by a digest of everything the page loads; writes that name, the files' sizes and
 # the later files' names into build.js (read by the page) and sw.js (the service worker); and
@@ -34,6 +35,13 @@ foreach(f marlowin.wasm marlowin.data)
   file(SIZE "${SITE}/${f}" n)
   string(APPEND sizes "\"${f}\": ${n}, ")
 endforeach()
+# The page's own texts (loading, errors) in every language the game has, for the page to pick from.
+set(page_texts "null")
+if(DEFINED TEXTS AND EXISTS "${TEXTS}")
+  file(READ "${TEXTS}" page_texts)
+  string(SHA256 d "${page_texts}")
+  string(APPEND digests "texts ${d}\n")
+endif()
 string(SHA256 version "${digests}")
 string(SUBSTRING "${version}" 0 16 version)
 
@@ -42,8 +50,10 @@ foreach(f IN LISTS later_files)
   string(APPEND later_json "\"${f}\", ")
 endforeach()
 file(WRITE "${SITE}/build.js.tmp"
-  "// This build of the page: its name, the sizes of the files it downloads, the files it fetches later.\n"
-  "var MARLOWIN_BUILD = { version: '${version}', sizes: { ${sizes}}, later: [ ${later_json}] };\n")
+  "// This build of the page: its name, the sizes of the files it downloads, the files it fetches later,\n"
+  "// and the page's texts.\n"
+  "var MARLOWIN_BUILD = { version: '${version}', sizes: { ${sizes}}, later: [ ${later_json}],\n"
+  "  page: ${page_texts} };\n")
 file(COPY_FILE "${SITE}/build.js.tmp" "${SITE}/build.js" ONLY_IF_DIFFERENT)
 file(REMOVE "${SITE}/build.js.tmp")
 

@@ -573,6 +573,10 @@ try {
     { name: 'without WebGL 2 the page says so, and what to try',
       script: "const real = HTMLCanvasElement.prototype.getContext; HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };",
       started: false, message: /WebGL 2.*Try/ },
+    { name: 'and a browser speaking French is told so in French',
+      script: "Object.defineProperty(navigator, 'languages', { get: () => ['fr-FR', 'fr'] }); " +
+        "const real = HTMLCanvasElement.prototype.getContext; HTMLCanvasElement.prototype.getContext = function (kind, ...rest) { return /webgl/.test(kind) ? null : real.call(this, kind, ...rest); };",
+      started: false, message: /^Ce navigateur ne peut pas afficher le jeu/ },
   ];
   for (const c of cases) {
     const result = await inTab(server.url, phone, c.script, async (tab) => {
