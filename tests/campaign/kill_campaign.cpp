@@ -5,17 +5,13 @@
 // it), and reopen on a level that hints can finish.
 //
 //   kill_campaign [--trials N] [--seed S] [--actions K]
-#include "../scene/PlaySceneFixture.h"
+#include "GameRun.h"
 #include "../scene/session_moves.h"
 #include "app/PrefsCommand.h"
 #include "platform/core/Log.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -23,8 +19,6 @@
 #include <fstream>
 #include <random>
 #include <thread>
-
-extern char** environ;
 
 namespace {
 
@@ -134,37 +128,6 @@ Rehearsal Rehearse(const fs::path& folder, int level, int actions, std::mt19937&
     return r;
 }
 
-pid_t Spawn(const fs::path& folder, const fs::path& script, const fs::path& errors = "/dev/null") {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    const std::string program = MARLOWIN_GAME_PROGRAM;
-    const std::string data = folder.string(), file = script.string(), content = mw::test::ShippedContent();
-    const std::string seed = std::to_string(PlaySession::kSeed);
-    std::vector<std::string> args{program, "--headless", "--log-level", "off", "--data-dir", data, "--content", content,
-                                  "--seed", seed, "--script", file};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-}
-
-bool IntegrityOk(const fs::path& file) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK;
-    sqlite3_stmt* st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_step(st) == SQLITE_ROW &&
-         std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return ok;
-}
-
 // Finishes the reopened level with hints (continuing when the clock runs out). Empty on success.
 std::string FinishReopened(const fs::path& folder) {
     { auto store = mw::PrefStore::Open(folder); store->SetInt("CountHint", 100000); store->SetInt("TotalStar", 100000); }
@@ -207,7 +170,7 @@ int main(int argc, char** argv) {
         // One whole run: it tells how long a run takes and must end where the rehearsal ended.
         fresh();
         auto begun = std::chrono::steady_clock::now();
-        pid_t pid = Spawn(data, script, work.path() / "run.err");
+        pid_t pid = mw::test::SpawnGameRun(data, script, work.path() / "run.err");
         int status = 0;
         waitpid(pid, &status, 0);
         const long micros = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - begun).count();
@@ -229,12 +192,12 @@ int main(int argc, char** argv) {
         }
 
         fresh();
-        pid = Spawn(data, script);
+        pid = mw::test::SpawnGameRun(data, script);
         std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<long>(0, micros)(rng)));
         kill(pid, SIGKILL);
         waitpid(pid, &status, 0);
 
-        if (!IntegrityOk(data / "prefs.sqlite")) {
+        if (!mw::test::StoreIntegrityOk(data / "prefs.sqlite")) {
             std::printf("trial %d: the store is corrupt\n", t);
             ++corrupt;
             continue;

@@ -9,26 +9,20 @@
 // moments must never go back as N grows (nothing committed is lost).
 //
 //   stop_at_every_write [--stride K] [--first N]   kill at writes N, N+K, N+2K, ... (default 1, 1)
-#include "../scene/PlaySceneFixture.h"
+#include "GameRun.h"
 #include "../scene/session_moves.h"
 #include "app/PrefsCommand.h"
 #include "levelgen/LevelCheck.h"
 #include "levelgen/LevelGenerator.h"
 #include "platform/core/Log.h"
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <set>
-
-extern char** environ;
 
 namespace {
 
@@ -144,44 +138,6 @@ Rehearsal Rehearse(const fs::path& folder) {
     return r;
 }
 
-pid_t Spawn(const fs::path& folder, const fs::path& script, long stopAt) {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    const std::string program = MARLOWIN_GAME_PROGRAM;
-    const std::string data = folder.string(), file = script.string(), content = mw::test::ShippedContent();
-    const std::string seed = std::to_string(PlaySession::kSeed);
-    std::vector<std::string> args{program, "--headless", "--log-level", "off", "--data-dir", data, "--content", content,
-                                  "--seed", seed, "--script", file};
-    std::vector<char*> argv;
-    for (std::string& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    std::vector<std::string> env;
-    for (char** e = environ; *e != nullptr; ++e)
-        if (std::strncmp(*e, "MARLOWIN_STOP_AT_WRITE=", 23) != 0) env.emplace_back(*e);
-    if (stopAt > 0) env.push_back("MARLOWIN_STOP_AT_WRITE=" + std::to_string(stopAt));
-    std::vector<char*> envp;
-    for (std::string& e : env) envp.push_back(e.data());
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    return spawned == 0 ? pid : -1;
-}
-
-bool IntegrityOk(const fs::path& file) {
-    sqlite3* db = nullptr;
-    bool ok = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) == SQLITE_OK;
-    sqlite3_stmt* st = nullptr;
-    ok = ok && sqlite3_prepare_v2(db, "PRAGMA integrity_check", -1, &st, nullptr) == SQLITE_OK;
-    ok = ok && sqlite3_step(st) == SQLITE_ROW &&
-         std::strcmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
-    sqlite3_finalize(st);
-    sqlite3_close(db);
-    return ok;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -213,7 +169,7 @@ int main(int argc, char** argv) {
         fs::remove_all(data);
         fs::create_directories(data);
         { auto store = mw::PrefStore::Open(data); Prepare(*store); }
-        const pid_t pid = Spawn(data, script, n);
+        const pid_t pid = mw::test::SpawnGameRun(data, script, "/dev/null", "MARLOWIN_STOP_AT_WRITE=" + std::to_string(n));
         int status = 0;
         waitpid(pid, &status, 0);
         const bool killed = WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL;
@@ -223,7 +179,7 @@ int main(int argc, char** argv) {
         }
         if (killed) ++points, lastKilled = n;
         if (!killed) completed = n;
-        if (!IntegrityOk(data / mw::PrefStore::kFileName)) {
+        if (!mw::test::StoreIntegrityOk(data / mw::PrefStore::kFileName)) {
             std::printf("write %ld: the store is corrupt\n", n);
             ++corrupt;
             continue;

@@ -15,19 +15,7 @@ using mw::PrefStore;
 using mw::test::FullDiskVfs;
 using mw::test::TempFolder;
 
-// What another connection reads from the file (through the same disk, with room on it).
-std::string FileValue(const std::filesystem::path& folder, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string out = "<none>";
-    sqlite3_open_v2((folder / PrefStore::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT value FROM prefs WHERE key = '" + key + "'").c_str(), -1, &s, nullptr);
-    if (s != nullptr && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0) != nullptr)
-        out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return out;
-}
+using mw::test::StoredInFile;
 
 struct FullDisk : ::testing::Test {
     FullDiskVfs disk;  // before the store opens
@@ -38,7 +26,7 @@ struct FullDisk : ::testing::Test {
     std::string OnFile(const std::string& key) {
         const bool was = disk.full;
         disk.full = false;
-        std::string v = FileValue(folder.path(), key);
+        std::string v = StoredInFile(folder.path(), key);
         disk.full = was;
         return v;
     }

@@ -16,31 +16,20 @@ namespace {
 
 using test::PlaySession;
 
-std::string FileValue(const std::filesystem::path& folder, const std::string& key) {
-    sqlite3* db = nullptr;
-    std::string out = "<none>";
-    sqlite3_open_v2((folder / PrefStore::kFileName).c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
-    sqlite3_stmt* s = nullptr;
-    sqlite3_prepare_v2(db, ("SELECT value FROM prefs WHERE key = '" + key + "'").c_str(), -1, &s, nullptr);
-    if (s != nullptr && sqlite3_step(s) == SQLITE_ROW && sqlite3_column_text(s, 0) != nullptr)
-        out = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-    sqlite3_finalize(s);
-    sqlite3_close(db);
-    return out;
-}
+using test::StoredInFile;
 
 TEST(FullDiskGame, AWinOnAFullDiskIsKeptSaidAndSavedOnceThereIsRoom) {
     test::FullDiskVfs disk;
     test::SceneDataFolder data;
     PlaySession s(data.path(), test::WithHints(test::StartOn(4)));
     ASSERT_TRUE(s.WaitForPlay());
-    const std::string coinsBefore = FileValue(data.path(), "Coin");
+    const std::string coinsBefore = StoredInFile(data.path(), "Coin");
     disk.full = true;
     ASSERT_EQ(test::FinishWithHints(s), "");
     ASSERT_EQ(s.Do("frames 60"), "");
     const int coins = s.store->GetInt("Coin", -1);
     EXPECT_EQ(s.store->GetInt("CurrentLevel"), 5) << "the game goes on from what it kept";
-    EXPECT_EQ(FileValue(data.path(), "CurrentLevel"), "4") << "nothing reached the file";
+    EXPECT_EQ(StoredInFile(data.path(), "CurrentLevel"), "4") << "nothing reached the file";
     SceneObject* notice = s.scene.Find("SaveNotice");
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->activeInHierarchy());
@@ -51,10 +40,10 @@ TEST(FullDiskGame, AWinOnAFullDiskIsKeptSaidAndSavedOnceThereIsRoom) {
     disk.full = false;
     ASSERT_EQ(s.Do("frames 60"), "");
     EXPECT_FALSE(notice->activeInHierarchy());
-    EXPECT_EQ(FileValue(data.path(), "CurrentLevel"), "5");
-    EXPECT_EQ(FileValue(data.path(), "Coin"), std::to_string(coins));
-    EXPECT_NE(FileValue(data.path(), "Coin"), coinsBefore) << "the win paid coins";
-    EXPECT_NE(FileValue(data.path(), "CompleteLevel"), "<none>");
+    EXPECT_EQ(StoredInFile(data.path(), "CurrentLevel"), "5");
+    EXPECT_EQ(StoredInFile(data.path(), "Coin"), std::to_string(coins));
+    EXPECT_NE(StoredInFile(data.path(), "Coin"), coinsBefore) << "the win paid coins";
+    EXPECT_NE(StoredInFile(data.path(), "CompleteLevel"), "<none>");
 }
 
 }  // namespace

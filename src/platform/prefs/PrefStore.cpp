@@ -559,7 +559,10 @@ bool PrefStore::Write(std::string_view key, Kind kind, const Value& value) {
                    (readOnly_ ? "the store is read-only" : "the store has no database"));
         return false;
     }
-    HeldWrite w{std::string(key), kind, value};
+    return Put({std::string(key), kind, value}, "write");
+}
+
+bool PrefStore::Put(HeldWrite w, const char* what) {
     if (collectingOn_) {
         collecting_.push_back(std::move(w));
         return true;
@@ -583,7 +586,7 @@ bool PrefStore::Write(std::string_view key, Kind kind, const Value& value) {
         collecting_.push_back(std::move(w));
         return true;
     }
-    Log::Error("Preference write of " + std::string(key) + " failed: " + ErrorText(db_, rc));
+    Log::Error(std::string("Preference ") + what + " of " + w.key + " failed: " + ErrorText(db_, rc));
     return false;
 }
 
@@ -679,31 +682,7 @@ bool PrefStore::Flush() {
 bool PrefStore::DeleteKey(std::string_view key) {
     if (!delete_ || readOnly_) return false;
     if (!HasKey(key)) return false;
-    HeldWrite w{std::string(key), std::nullopt, {}};
-    if (collectingOn_) {
-        collecting_.push_back(std::move(w));
-        return true;
-    }
-    if (!held_.empty() && transactionDepth_ == 0) {
-        held_.push_back({std::move(w)});
-        return true;
-    }
-    const int rc = Step(w);
-    if (rc == SQLITE_DONE) {
-        if (transactionDepth_ > 0) journal_.push_back(std::move(w));
-        return true;
-    }
-    if ((IsBusy(rc) || IsFull(rc)) && transactionDepth_ == 0) {
-        Hold({std::move(w)}, IsFull(rc) ? Waiting::Space : Waiting::Lock);
-        return true;
-    }
-    if (IsFull(rc)) {
-        Spill();
-        collecting_.push_back(std::move(w));
-        return true;
-    }
-    Log::Error("Preference delete of " + std::string(key) + " failed: " + ErrorText(db_, rc));
-    return false;
+    return Put({std::string(key), std::nullopt, {}}, "delete");
 }
 
 std::vector<PrefStore::Entry> PrefStore::List() const {

@@ -133,6 +133,9 @@ private:
 
     bool Prepare();
     bool Write(std::string_view key, Kind kind, const Value& value);
+    // A write or a delete (`what`, for the log) to the file, or kept behind the waiting ones, or kept
+    // for room; false when SQLite refused it for another reason.
+    bool Put(HeldWrite w, const char* what);
     // One write or delete straight to the file; the SQLite result code.
     int Step(const HeldWrite& w);
     void Hold(HeldGroup group, Waiting why);
